@@ -1,0 +1,13 @@
+#include "engine/log.h"
+
+#include <charconv>
+
+namespace engine {
+
+void Log::append(std::string& s, double v) {
+  char buf[32];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  if (ec == std::errc{}) s.append(buf, end);
+}
+
+} // namespace engine

@@ -1,0 +1,14 @@
+#pragma once
+// Where the game keeps what it writes for the player: the progress store,
+// analytics files and pending reminders.
+#include <filesystem>
+
+namespace platform {
+
+// $XDG_DATA_HOME/brickbreaker, else ~/.local/share/brickbreaker.
+std::filesystem::path defaultDataDir();
+
+// The progress store inside a data folder.
+std::filesystem::path storeFile(const std::filesystem::path& dataDir);
+
+} // namespace platform

@@ -1,0 +1,84 @@
+#pragma once
+// The progress store kept in an SQLite file. Reads come from a copy held in
+// memory (the map reads its keys every frame); every write goes to the file
+// first and is on disk when the call returns.
+#include "engine/log.h"
+#include "engine/store.h"
+
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace platform {
+
+// Why a store file could not be used; openStore decides what each one means.
+enum class StoreFault {
+  Damaged,    // not a database, damaged pages, or not laid out as a store
+  Unreadable, // missing rights, a folder in its place, locked by another program
+  Unwritable, // readable, but changes cannot be saved
+};
+
+class StoreError : public std::runtime_error {
+public:
+  StoreError(StoreFault fault, const std::string& reason)
+      : std::runtime_error(reason), fault_(fault) {}
+  StoreFault fault() const { return fault_; }
+
+private:
+  StoreFault fault_;
+};
+
+namespace detail {
+struct CloseDb {
+  void operator()(sqlite3* db) const;
+};
+struct FinalizeStatement {
+  void operator()(sqlite3_stmt* statement) const;
+};
+using Db = std::unique_ptr<sqlite3, CloseDb>;
+using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
+} // namespace detail
+
+class SqliteStore final : public engine::Store {
+public:
+  using Entries = std::map<std::string, Value, std::less<>>;
+
+  // Opens the store in `file`, creating it when absent. Throws StoreError
+  // when the file cannot serve as the store; the file is left as it was.
+  // Later write failures are reported on `log`.
+  explicit SqliteStore(std::filesystem::path file, engine::Log log = {});
+
+  std::int32_t getInt(std::string_view key, std::int32_t absent = 0) const override;
+  float getFloat(std::string_view key) const override;
+  std::string getString(std::string_view key) const override;
+  bool hasKey(std::string_view key) const override;
+  void setInt(std::string_view key, std::int32_t value) override;
+  void setFloat(std::string_view key, float value) override;
+  void setString(std::string_view key, std::string_view value) override;
+  Entries all() const override { return cache_.all(); }
+
+  const std::filesystem::path& file() const { return file_; }
+
+  // Every entry of a store file, read without creating or changing anything
+  // (a missing file is an empty store). Throws StoreError.
+  static Entries readAll(const std::filesystem::path& file, const engine::Log& log = {});
+
+private:
+  void bindEntry(std::string_view key, std::string_view kind);
+  void commit(std::string_view key);
+
+  std::filesystem::path file_;
+  engine::Log log_;
+  detail::Db db_;
+  detail::Statement upsert_;
+  engine::MemoryStore cache_;
+  bool failing_ = false;
+};
+
+// Writes every entry into `store` (seeds a fallback store with saved progress).
+void putAll(engine::Store& store, const SqliteStore::Entries& entries);
+
+} // namespace platform

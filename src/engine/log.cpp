@@ -10,4 +10,10 @@ void Log::append(std::string& s, double v) {
   if (ec == std::errc{}) s.append(buf, end);
 }
 
+void Log::append(std::string& s, float v) {
+  char buf[32];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  if (ec == std::errc{}) s.append(buf, end);
+}
+
 } // namespace engine

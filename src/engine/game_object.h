@@ -1,0 +1,154 @@
+#pragma once
+// A scene object: name, tag, collision layer, active flag, a place in the
+// hierarchy, a transform, and the parts and behaviours it carries.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/behaviour.h"
+#include "engine/handle.h"
+#include "engine/math.h"
+#include "engine/physics_parts.h"
+#include "engine/visuals.h"
+
+namespace engine {
+
+class Runtime;
+
+class GameObject {
+public:
+  GameObject(Runtime& rt, std::string name);
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+  ~GameObject();
+
+  Runtime& runtime() const { return *rt_; }
+  ObjRef handle() const { return ObjRef(anchor_); }
+
+  const std::string& name() const { return name_; }
+  void setName(std::string name) { name_ = std::move(name); }
+  const std::string& tag() const { return tag_; }
+  void setTag(std::string tag) { tag_ = std::move(tag); }
+  bool compareTag(std::string_view tag) const { return tag_ == tag; }
+  int layer() const { return layer_; }
+  void setLayer(int layer);
+
+  // Shown and hidden. Hiding calls onDisable of the behaviours it reaches.
+  bool activeSelf() const { return active_; }
+  bool activeInHierarchy() const;
+  void setActive(bool active);
+  bool isTemplate() const { return template_; }
+  bool removalRequested() const { return removalRequested_; }
+  // Removal takes effect at the end of the frame.
+  void destroy();
+
+  // Hierarchy. Reparenting keeps the world position, rotation and size
+  // unless keepWorld is false.
+  GameObject* parent() const { return parent_; }
+  const std::vector<GameObject*>& children() const { return children_; }
+  void setParent(GameObject* parent, bool keepWorld = true);
+
+  // Transform: local values, world values derived. Rotation is in degrees
+  // about the depth axis.
+  Vec3 localPosition() const { return localPos_; }
+  void setLocalPosition(Vec3 p);
+  float localRotation() const { return localRot_; }
+  void setLocalRotation(float degrees);
+  Vec3 localScale() const { return localScale_; }
+  void setLocalScale(Vec3 s);
+  Vec3 position() const;
+  void setPosition(Vec3 world);
+  float rotation() const;
+  void setRotation(float degrees);
+  Vec3 lossyScale() const;
+  // Parent-space point -> world point.
+  Vec3 toWorld(Vec3 local) const;
+  Vec3 toLocal(Vec3 world) const;
+
+  // Behaviours.
+  template <class T, class... Args> T& add(Args&&... args);
+  template <class T> T* get() const;
+  template <class T> T* getInChildren() const;
+  template <class T> Ref<T> ref(T* part) const { return Ref<T>(handle(), part); }
+  const std::vector<std::unique_ptr<Behaviour>>& behaviours() const { return behaviours_; }
+
+  // Physics parts.
+  RigidBody* body() { return body_ ? &*body_ : nullptr; }
+  const RigidBody* body() const { return body_ ? &*body_ : nullptr; }
+  RigidBody& addBody(BodyType type);
+  Collider& addCollider(const Collider& shape);
+  std::vector<Collider>& colliders() { return colliders_; }
+  // First shape of the kind, or null.
+  Collider* box();
+  Collider* circle();
+
+  // Visual parts.
+  SpriteRenderer* sprite() { return sprite_ ? &*sprite_ : nullptr; }
+  SpriteRenderer& addSprite(SpriteId id, Color color = {}, int order = 0, Vec2 size = {1, 1});
+  TextMesh* text() { return text_ ? &*text_ : nullptr; }
+  TextMesh& addText(TextMesh text);
+
+private:
+  friend class Runtime;
+  friend class Physics;
+  friend class Collider;
+  void attach(std::unique_ptr<Behaviour> b);
+  // Calls the hooks of showing or hiding when activeInHierarchy() changed.
+  void hierarchyActiveChanged(bool wasActive);
+  void transformChanged();
+  void markPhysicsDirty();
+
+  Runtime* rt_;
+  std::shared_ptr<detail::Anchor> anchor_;
+  std::string name_;
+  std::string tag_;
+  int layer_ = 0;
+  bool active_ = true;
+  bool template_ = false;
+  bool persistent_ = false;
+  bool removalRequested_ = false;
+  bool physicsDirty_ = false; // queued for the next transform-to-body sync
+  bool shapesDirty_ = false;  // fixtures must be rebuilt
+  bool sizesDirty_ = false;   // fixtures keep their shapes at a new size
+  Vec2 builtScale_{};         // scale the fixtures were built at
+  std::size_t index_ = 0; // slot in the runtime's object list
+
+  GameObject* parent_ = nullptr;
+  std::vector<GameObject*> children_;
+  Vec3 localPos_{};
+  float localRot_ = 0.0f;
+  Vec3 localScale_{1, 1, 1};
+
+  std::vector<std::unique_ptr<Behaviour>> behaviours_;
+  std::optional<RigidBody> body_;
+  std::vector<Collider> colliders_;
+  std::optional<SpriteRenderer> sprite_;
+  std::optional<TextMesh> text_;
+};
+
+template <class T, class... Args> T& GameObject::add(Args&&... args) {
+  auto b = std::make_unique<T>(std::forward<Args>(args)...);
+  T& ref = *b;
+  attach(std::move(b));
+  return ref;
+}
+
+template <class T> T* GameObject::get() const {
+  for (const auto& b : behaviours_)
+    if (auto* t = dynamic_cast<T*>(b.get())) return t;
+  return nullptr;
+}
+
+template <class T> T* GameObject::getInChildren() const {
+  if (auto* t = get<T>()) return t;
+  for (auto* c : children_)
+    if (auto* t = c->getInChildren<T>()) return t;
+  return nullptr;
+}
+
+template <class T> Ref<T> BehaviourOf<T>::self() const {
+  return Ref<T>(gameObject().handle(), const_cast<T*>(static_cast<const T*>(this)));
+}
+
+} // namespace engine

@@ -1,0 +1,91 @@
+#pragma once
+// Input as the game reads it: the touches of this frame with their phases
+// and screen positions (pixels, origin at the bottom left), and whether
+// the space key went down this frame.
+#include <array>
+#include <cstddef>
+#include <deque>
+#include <vector>
+
+#include "engine/math.h"
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Cancelled };
+
+struct Touch {
+  int fingerId = 0;
+  TouchPhase phase = TouchPhase::Began;
+  Vec2 position{};
+};
+
+class InputState {
+public:
+  static constexpr std::size_t kMaxTouches = 10;
+  int touchCount() const { return static_cast<int>(count_); }
+  const Touch& touch(int i) const { return touches_[static_cast<std::size_t>(i)]; }
+  bool spaceDown() const { return spaceDown_; }
+
+  void clear() {
+    count_ = 0;
+    spaceDown_ = false;
+  }
+  void addTouch(const Touch& t) {
+    if (count_ < kMaxTouches) touches_[count_++] = t;
+  }
+  void setSpaceDown(bool down) { spaceDown_ = down; }
+
+private:
+  std::array<Touch, kMaxTouches> touches_{};
+  std::size_t count_ = 0;
+  bool spaceDown_ = false;
+};
+
+// Turns raw finger events (down, move, up) into per-frame touch phases: a
+// touch is Began in the frame it went down, Moved or Stationary while it
+// stays, Ended in the frame it was lifted (an up in the same frame as its
+// down shows Began first and Ended in the next frame).
+class TouchTracker {
+public:
+  void down(int finger, Vec2 pos);
+  void move(int finger, Vec2 pos);
+  void up(int finger, Vec2 pos);
+  void cancel(int finger);
+  void keySpace() { space_ = true; }
+  // Writes this frame's snapshot and forgets ended touches.
+  void snapshot(InputState& out);
+  bool anyDown() const;
+
+private:
+  struct Finger {
+    int id;
+    Vec2 pos, lastReported;
+    bool fresh = true;   // went down since the last snapshot
+    bool lifted = false; // lifted since the last snapshot
+    bool cancelled = false;
+    bool over = false; // its end was reported: dropped after the snapshot
+  };
+  Finger* find(int id);
+  std::vector<Finger> fingers_;
+  bool space_ = false;
+};
+
+// Where a frame's input comes from: the window, a script, the bot.
+class InputSource {
+public:
+  virtual ~InputSource() = default;
+  virtual void poll(InputState& out) = 0;
+};
+
+// Scripted input for tests: raw events queued for coming frames.
+class ScriptedInput final : public InputSource {
+public:
+  // Events for the next frame polled (call repeatedly per frame).
+  TouchTracker& now() { return tracker_; }
+  void poll(InputState& out) override { tracker_.snapshot(out); }
+
+private:
+  TouchTracker tracker_;
+};
+
+} // namespace engine

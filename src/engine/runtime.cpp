@@ -1,0 +1,396 @@
+#include "engine/runtime.h"
+
+#include <algorithm>
+
+namespace engine {
+
+Runtime::Runtime()
+    : store_(std::make_unique<MemoryStore>()), resources_(std::make_unique<MemoryResources>()),
+      inputSource_(std::make_unique<ScriptedInput>()), physics_(std::make_unique<Physics>(*this)) {
+  objects_.reserve(1024);
+  updates_.reserve(256);
+  fixedUpdates_.reserve(64);
+  lateUpdates_.reserve(64);
+  doomed_.reserve(64);
+  timers_.reserve(32);
+  sequences_.reserve(32);
+}
+
+Runtime::~Runtime() {
+  // Objects go first: their bodies belong to the physics world.
+  std::vector<GameObject*> all;
+  for (auto& o : objects_) all.push_back(o.get());
+  destroyNow(all);
+  for (auto& s : sequences_) s.handle.destroy();
+}
+
+SpriteId Runtime::sprite(std::string_view name) {
+  for (std::size_t i = 1; i < spriteNames_.size(); ++i)
+    if (spriteNames_[i] == name) return static_cast<SpriteId>(i);
+  spriteNames_.emplace_back(name);
+  return static_cast<SpriteId>(spriteNames_.size() - 1);
+}
+
+// --- Objects ---------------------------------------------------------------
+
+void Runtime::registerObject(std::unique_ptr<GameObject> o) {
+  o->index_ = objects_.size();
+  objects_.push_back(std::move(o));
+}
+
+GameObject& Runtime::create(std::string name, GameObject* parent) {
+  auto o = std::make_unique<GameObject>(*this, std::move(name));
+  GameObject& ref = *o;
+  if (parent) {
+    ref.template_ = parent->template_;
+    ref.setParent(parent, false);
+  }
+  registerObject(std::move(o));
+  return ref;
+}
+
+GameObject& Runtime::createTemplate(std::string name) {
+  auto o = std::make_unique<GameObject>(*this, std::move(name));
+  o->template_ = true;
+  GameObject& ref = *o;
+  registerObject(std::move(o));
+  return ref;
+}
+
+void Runtime::behaviourAttached(Behaviour& b) {
+  if (deferAwake_ > 0)
+    pendingAwake_.push_back(&b);
+  else
+    awaken(b);
+}
+
+void Runtime::awaken(Behaviour& b) {
+  if (b.awoken_ || b.object_->removalRequested_) return;
+  b.awoken_ = true;
+  b.awake();
+  queueStart(b);
+}
+
+void Runtime::queueStart(Behaviour& b) {
+  if (!b.started_) pendingStart_.push_back(&b);
+}
+
+void Runtime::flushAwakes(std::size_t first) {
+  // Index loop: an awake may create more objects.
+  for (std::size_t i = first; i < pendingAwake_.size(); ++i) awaken(*pendingAwake_[i]);
+  pendingAwake_.resize(first);
+}
+
+void Runtime::activated(GameObject& o) {
+  // Behaviours that never started because they were hidden start now.
+  for (auto& b : o.behaviours_)
+    if (b->awoken_ && !b->started_) queueStart(*b);
+  for (auto* c : o.children_)
+    if (c->active_) activated(*c);
+}
+
+GameObject& Runtime::copyTree(const GameObject& src, GameObject* parent, Remap::Pairs& pairs) {
+  auto o = std::make_unique<GameObject>(*this, src.name_);
+  GameObject& dst = *o;
+  dst.tag_ = src.tag_;
+  dst.layer_ = src.layer_;
+  dst.active_ = src.active_;
+  dst.localPos_ = src.localPos_;
+  dst.localRot_ = src.localRot_;
+  dst.localScale_ = src.localScale_;
+  if (src.body_) dst.body_.emplace(*src.body_);
+  dst.colliders_ = std::vector<Collider>(src.colliders_.begin(), src.colliders_.end());
+  for (auto& c : dst.colliders_) c.owner_ = &dst;
+  dst.sprite_ = src.sprite_;
+  dst.text_ = src.text_;
+  if (parent) {
+    dst.parent_ = parent;
+    parent->children_.push_back(&dst);
+  }
+  registerObject(std::move(o));
+  pairs.emplace_back(&src, &dst);
+  for (const GameObject* c : src.children_) copyTree(*c, &dst, pairs);
+  return dst;
+}
+
+GameObject& Runtime::spawn(const GameObject& source, Vec3 position, float rotation) {
+  Remap::Pairs pairs;
+  GameObject& root = copyTree(source, nullptr, pairs);
+  root.localPos_ = position;
+  root.localRot_ = rotation;
+  const std::size_t firstOfCopy = pendingAwake_.size();
+  ++deferAwake_;
+  for (auto& [src, dst] : pairs)
+    for (const auto& b : src->behaviours_) dst->attach(b->clone());
+  Remap remap(pairs);
+  for (auto& [src, dst] : pairs)
+    for (const auto& b : dst->behaviours_) b->remap(remap);
+  for (auto& [src, dst] : pairs) dst->markPhysicsDirty();
+  --deferAwake_;
+  // Only the copy wakes here: a spawn from an awake must not wake the rest
+  // of a scene in the middle of that awake.
+  if (deferAwake_ == 0) flushAwakes(firstOfCopy);
+  return root;
+}
+
+void Runtime::destroy(GameObject& o) {
+  if (o.removalRequested_) return;
+  o.removalRequested_ = true;
+  doomed_.push_back(&o);
+}
+
+GameObject& Runtime::rootOf(GameObject& o) {
+  GameObject* root = &o;
+  while (root->parent_) root = root->parent_;
+  return *root;
+}
+
+void Runtime::keepAcrossScenes(GameObject& o) {
+  // The root is marked, so that whatever hangs below it, now or later, stays.
+  rootOf(o).persistent_ = true;
+}
+
+std::vector<GameObject*> Runtime::findWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  for (const auto& o : objects_)
+    if (!o->template_ && o->tag_ == tag && o->activeInHierarchy()) out.push_back(o.get());
+  return out;
+}
+
+GameObject* Runtime::findOneWithTag(std::string_view tag) const {
+  for (const auto& o : objects_)
+    if (!o->template_ && o->tag_ == tag && o->activeInHierarchy()) return o.get();
+  return nullptr;
+}
+
+GameObject* Runtime::find(std::string_view name) const {
+  for (const auto& o : objects_)
+    if (!o->template_ && o->name_ == name && o->activeInHierarchy()) return o.get();
+  return nullptr;
+}
+
+void Runtime::destroyNow(std::vector<GameObject*>& doomed) {
+  // Whole subtrees go; collect children after their parents.
+  for (std::size_t i = 0; i < doomed.size(); ++i)
+    for (auto* c : doomed[i]->children_)
+      if (!c->removalRequested_ || std::find(doomed.begin(), doomed.end(), c) == doomed.end()) {
+        c->removalRequested_ = true;
+        doomed.push_back(c);
+      }
+  std::sort(doomed.begin(), doomed.end());
+  doomed.erase(std::unique(doomed.begin(), doomed.end()), doomed.end());
+  auto dying = [](Behaviour* b) { return b->object_->removalRequested_; };
+  std::erase_if(updates_, dying);
+  std::erase_if(fixedUpdates_, dying);
+  std::erase_if(lateUpdates_, dying);
+  std::erase_if(pendingStart_, dying);
+  std::erase_if(pendingAwake_, dying);
+  for (GameObject* o : doomed) {
+    physics_->removed(*o);
+    if (o->parent_ && !o->parent_->removalRequested_) std::erase(o->parent_->children_, o);
+  }
+  for (GameObject* o : doomed) o->anchor_->object = nullptr;
+  // Swap-remove from the object list; order among survivors may change,
+  // lookups promise no order.
+  for (GameObject* o : doomed) {
+    const std::size_t i = o->index_;
+    if (i != objects_.size() - 1) {
+      std::swap(objects_[i], objects_.back());
+      objects_[i]->index_ = i;
+    }
+    objects_.pop_back();
+  }
+  doomed.clear();
+}
+
+// --- Delayed calls and sequences ------------------------------------------
+
+void Runtime::scheduleCall(Behaviour& b, void (Behaviour::*op)(), float delay, float period) {
+  timers_.push_back(Timer{b.gameObject().handle(), &b, op, time_ + delay, period, timerOrder_++});
+}
+
+void Runtime::runTimers() {
+  // Calls scheduled while this runs wait for a later frame.
+  const std::uint64_t cutoff = timerOrder_;
+  for (;;) {
+    Timer* next = nullptr;
+    for (auto& t : timers_)
+      if (t.order < cutoff && t.due <= time_ && t.owner &&
+          (!next || t.due < next->due || (t.due == next->due && t.order < next->order)))
+        next = &t;
+    if (!next) break;
+    Behaviour* target = next->target;
+    auto op = next->op;
+    if (next->period >= 0) {
+      next->due += std::max(next->period, 1e-4f);
+      next->order = timerOrder_++;
+    } else {
+      next->owner = nullptr; // spent
+    }
+    (target->*op)();
+  }
+  std::erase_if(timers_, [](const Timer& t) { return !t.owner; });
+}
+
+void Runtime::park(Running& r) {
+  auto& p = r.handle.promise();
+  p.resumeAt = time_ + std::max(0.0f, p.waitSeconds);
+  p.resumeFrame = frameCount_ + 1;
+}
+
+void Runtime::startSequence(Behaviour& b, Sequence seq) {
+  Running r{b.gameObject().handle(), seq.release()};
+  if (!r.handle) return;
+  r.handle.resume(); // runs up to its first wait, as a call would
+  if (r.handle.done()) {
+    r.handle.destroy();
+    return;
+  }
+  park(r);
+  sequences_.push_back(r);
+}
+
+void Runtime::runSequences() {
+  for (std::size_t i = 0; i < sequences_.size(); ++i) {
+    Running& r = sequences_[i];
+    if (!r.owner) {
+      r.handle.destroy();
+      r.handle = {};
+      continue;
+    }
+    auto& p = r.handle.promise();
+    if (frameCount_ < p.resumeFrame || time_ < p.resumeAt) continue;
+    Sequence::Handle h = r.handle;
+    h.resume(); // may start more sequences: `r` may dangle after this
+    if (h.done()) {
+      h.destroy();
+      sequences_[i].handle = {};
+    } else {
+      park(sequences_[i]);
+    }
+  }
+  std::erase_if(sequences_, [](const Running& r) { return !r.handle; });
+}
+
+// --- Scenes ----------------------------------------------------------------
+
+void Runtime::addScene(std::string name, SceneBuilder build) { scenes_[std::move(name)] = std::move(build); }
+
+void Runtime::loadScene(std::string_view name) { requestedScene_ = name; }
+
+AsyncLoad& Runtime::loadSceneAsync(std::string_view name) {
+  async_ = std::make_unique<AsyncLoad>();
+  async_->scene = name;
+  return *async_;
+}
+
+void Runtime::loadSceneNow(std::string_view name) { changeScene(std::string(name)); }
+
+void Runtime::changeScene(const std::string& name) {
+  auto it = scenes_.find(name);
+  if (it == scenes_.end()) {
+    log_.line("Scene '", name, "' is not known; staying in '", sceneName_, "'");
+    return;
+  }
+  // Removals already requested go first: the scene's removal below would
+  // otherwise leave them queued after their objects are gone.
+  if (!doomed_.empty()) destroyNow(doomed_);
+  std::vector<GameObject*> leaving;
+  for (auto& o : objects_)
+    if (!rootOf(*o).persistent_) {
+      o->removalRequested_ = true;
+      leaving.push_back(o.get());
+    }
+  destroyNow(leaving);
+  sceneName_ = name;
+  // A loaded scene's objects wake once all of them exist.
+  ++deferAwake_;
+  it->second(*this);
+  --deferAwake_;
+  if (deferAwake_ == 0) flushAwakes();
+}
+
+// --- Frames ----------------------------------------------------------------
+
+void Runtime::runStarts() {
+  // Index loop: a start may spawn objects, which then start in this frame
+  // after it.
+  for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
+    Behaviour* b = pendingStart_[i];
+    // An object whose removal was requested before its start never starts.
+    if (b->started_ || b->object_->removalRequested_ || !b->object_->activeInHierarchy()) continue;
+    b->started_ = true;
+    const std::uint8_t h = b->hooks();
+    if (h & kHookUpdate) updates_.push_back(b);
+    if (h & kHookFixedUpdate) fixedUpdates_.push_back(b);
+    if (h & kHookLateUpdate) lateUpdates_.push_back(b);
+    b->start();
+  }
+  pendingStart_.clear();
+}
+
+void Runtime::fixedStep() {
+  for (std::size_t i = 0; i < fixedUpdates_.size(); ++i)
+    if (fixedUpdates_[i]->object_->activeInHierarchy()) fixedUpdates_[i]->fixedUpdate(kFixedStep);
+  physics_->step(kFixedStep);
+  physics_->dispatchContacts();
+}
+
+void Runtime::frame(float dt) {
+  ++frameCount_;
+  deltaTime_ = std::clamp(dt, 0.0f, maxDeltaTime_);
+  time_ += deltaTime_;
+
+  if (inputSource_)
+    inputSource_->poll(input_);
+  else
+    input_.clear();
+
+  runStarts();
+
+  accumulator_ += deltaTime_;
+  while (accumulator_ >= kFixedStep) {
+    fixedStep();
+    accumulator_ -= kFixedStep;
+  }
+
+  // The lists only change in runStarts and endOfFrame, so plain loops are safe.
+  for (Behaviour* b : updates_)
+    if (b->object_->activeInHierarchy()) b->update(deltaTime_);
+
+  runTimers();
+  runSequences();
+  tweens_.advance(deltaTime_);
+
+  for (Behaviour* b : lateUpdates_)
+    if (b->object_->activeInHierarchy()) b->lateUpdate(deltaTime_);
+
+  if (draw_) draw_();
+  endOfFrame();
+}
+
+void Runtime::endOfFrame() {
+  if (!doomed_.empty()) destroyNow(doomed_);
+  if (async_ && !async_->isDone) {
+    if (async_->progress < 0.9f) {
+      async_->progress = 0.9f;
+    } else if (async_->allowSceneActivation) {
+      async_->progress = 1.0f;
+      async_->isDone = true;
+      requestedScene_ = async_->scene;
+    }
+  }
+  if (!requestedScene_.empty()) {
+    std::string name = std::move(requestedScene_);
+    requestedScene_.clear();
+    changeScene(name);
+  }
+}
+
+void Runtime::run(float seconds, float dt) {
+  if (dt <= 0) return; // no time would ever pass
+  const double end = time_ + seconds - dt * 0.5;
+  while (time_ < end) frame(dt);
+}
+
+} // namespace engine

@@ -1,0 +1,204 @@
+#pragma once
+// The game runtime: owns the scene objects and runs one frame at a time in
+// this order, the only order behaviours may rely on:
+//   1. input snapshot;
+//   2. start of every behaviour created since the last frame (a loaded
+//      scene's objects start after all of them were created; an object
+//      spawned later starts on its first frame, after its spawner's code);
+//   3. fixed physics steps of 0.02 s from an accumulator (capped): fixed
+//      hooks, transforms into bodies, Box2D step, bodies into transforms,
+//      then the queued contact and overlap hooks;
+//   4. frame update of every active behaviour;
+//   5. delayed calls that are due, timed sequences, tweens;
+//   6. late update;
+//   7. drawing (when a window is attached);
+//   8. end of frame: removals take effect, then a requested scene change.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/behaviour.h"
+#include "engine/camera.h"
+#include "engine/game_object.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/physics.h"
+#include "engine/random.h"
+#include "engine/remap.h"
+#include "engine/resources.h"
+#include "engine/scenes.h"
+#include "engine/sequence.h"
+#include "engine/services.h"
+#include "engine/store.h"
+#include "engine/tweens.h"
+
+namespace engine {
+
+class Runtime {
+public:
+  static constexpr float kFixedStep = 0.02f;
+
+  Runtime();
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  // --- Services -----------------------------------------------------------
+  Store& store() { return *store_; }
+  void setStore(std::unique_ptr<Store> s) { store_ = std::move(s); }
+  const Resources& resources() const { return *resources_; }
+  void setResources(std::unique_ptr<Resources> r) { resources_ = std::move(r); }
+  Log& log() { return log_; }
+  Random& random() { return random_; }
+  Camera& camera() { return camera_; }
+  Screen& screen() { return screen_; }
+  Physics& physics() { return *physics_; }
+  Tweens& tweens() { return tweens_; }
+  Services& services() { return services_; }
+  const InputState& input() const { return input_; }
+  void setInputSource(std::unique_ptr<InputSource> src) { inputSource_ = std::move(src); }
+  InputSource* inputSource() const { return inputSource_.get(); }
+  // Sprite names to ids (0 is "no sprite"); the renderer draws by name.
+  SpriteId sprite(std::string_view name);
+  const std::string& spriteName(SpriteId id) const { return spriteNames_[id]; }
+  std::size_t spriteCount() const { return spriteNames_.size(); }
+
+  // --- Clock --------------------------------------------------------------
+  float deltaTime() const { return deltaTime_; }
+  float fixedDeltaTime() const { return kFixedStep; }
+  double time() const { return time_; }
+  long long frameCount() const { return frameCount_; }
+  int targetFrameRate() const { return targetFrameRate_; }
+  void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+  // A frame longer than this is cut to it, so a stall does not run a burst
+  // of physics steps.
+  float maxDeltaTime() const { return maxDeltaTime_; }
+  void setMaxDeltaTime(float s) { maxDeltaTime_ = s; }
+  // Fraction of a fixed step accumulated but not yet simulated.
+  float interpolationAlpha() const { return static_cast<float>(accumulator_ / kFixedStep); }
+
+  // --- Objects ------------------------------------------------------------
+  GameObject& create(std::string name, GameObject* parent = nullptr);
+  // A template: never updated, drawn or simulated; spawned copies are live.
+  GameObject& createTemplate(std::string name);
+  // Deep copy of an object or template with its children, parts and
+  // behaviour fields, placed at a world position and rotation.
+  GameObject& spawn(const GameObject& source, Vec3 position, float rotation = 0);
+  void destroy(GameObject& o);
+  // Kept across scene changes (the object's root is kept).
+  void keepAcrossScenes(GameObject& o);
+
+  // Lookups (active, non-template objects; objects whose removal was
+  // requested this frame are still found). They scan: use them at events.
+  std::vector<GameObject*> findWithTag(std::string_view tag) const;
+  GameObject* findOneWithTag(std::string_view tag) const;
+  GameObject* find(std::string_view name) const;
+  template <class T> std::vector<T*> findAll() const;
+  std::size_t objectCount() const { return objects_.size(); }
+  // Every object, templates and hidden ones included, in no promised order
+  // (the renderer walks it once per frame).
+  const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+
+  // --- Scenes -------------------------------------------------------------
+  void addScene(std::string name, SceneBuilder build);
+  // Changes scene at the end of the current frame.
+  void loadScene(std::string_view name);
+  AsyncLoad& loadSceneAsync(std::string_view name);
+  // Changes scene now (start-up, tests); not from inside a frame.
+  void loadSceneNow(std::string_view name);
+  const std::string& sceneName() const { return sceneName_; }
+  bool hasScene(std::string_view name) const { return scenes_.count(std::string(name)) != 0; }
+
+  // --- Frames -------------------------------------------------------------
+  void frame(float dt);
+  // Runs frames of dt until `seconds` of game time have passed.
+  void run(float seconds, float dt = 1.0f / 60.0f);
+  void setDrawHook(std::function<void()> draw) { draw_ = std::move(draw); }
+
+private:
+  friend class GameObject;
+  friend class Behaviour;
+  struct Timer {
+    ObjRef owner;
+    Behaviour* target;
+    void (Behaviour::*op)();
+    double due;
+    float period; // < 0: one-shot
+    std::uint64_t order;
+  };
+  struct Running {
+    ObjRef owner;
+    Sequence::Handle handle;
+  };
+
+  void registerObject(std::unique_ptr<GameObject> o);
+  void behaviourAttached(Behaviour& b);
+  void awaken(Behaviour& b);
+  void queueStart(Behaviour& b);
+  void activated(GameObject& o);
+  // Wakes the behaviours queued from index `first` on.
+  void flushAwakes(std::size_t first = 0);
+  // Whether an object stays across scene changes is its root's choice.
+  static GameObject& rootOf(GameObject& o);
+  void runStarts();
+  void fixedStep();
+  void runTimers();
+  void runSequences();
+  void endOfFrame();
+  void destroyNow(std::vector<GameObject*>& doomed);
+  void changeScene(const std::string& name);
+  void scheduleCall(Behaviour& b, void (Behaviour::*op)(), float delay, float period);
+  void startSequence(Behaviour& b, Sequence seq);
+  void park(Running& r);
+  GameObject& copyTree(const GameObject& src, GameObject* parent, Remap::Pairs& pairs);
+
+  std::unique_ptr<Store> store_;
+  std::unique_ptr<Resources> resources_;
+  Log log_;
+  Random random_;
+  Camera camera_;
+  Screen screen_;
+  Services services_;
+  InputState input_;
+  std::unique_ptr<InputSource> inputSource_;
+  std::vector<std::string> spriteNames_{""};
+  Tweens tweens_;
+  std::unique_ptr<Physics> physics_;
+
+  float deltaTime_ = 0;
+  double time_ = 0;
+  double accumulator_ = 0;
+  long long frameCount_ = 0;
+  int targetFrameRate_ = 60;
+  float maxDeltaTime_ = 0.25f;
+
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  int deferAwake_ = 0;
+  std::vector<Behaviour*> pendingAwake_;
+  std::vector<Behaviour*> pendingStart_;
+  std::vector<Behaviour*> updates_, fixedUpdates_, lateUpdates_;
+  std::vector<GameObject*> doomed_;
+  std::vector<Timer> timers_;
+  std::uint64_t timerOrder_ = 0;
+  std::vector<Running> sequences_;
+
+  std::map<std::string, SceneBuilder, std::less<>> scenes_;
+  std::string sceneName_;
+  std::string requestedScene_;
+  std::unique_ptr<AsyncLoad> async_;
+  std::function<void()> draw_;
+};
+
+template <class T> std::vector<T*> Runtime::findAll() const {
+  std::vector<T*> out;
+  for (const auto& o : objects_)
+    if (!o->isTemplate() && o->activeInHierarchy())
+      for (const auto& b : o->behaviours())
+        if (auto* t = dynamic_cast<T*>(b.get())) out.push_back(t);
+  return out;
+}
+
+} // namespace engine

@@ -1,0 +1,24 @@
+#pragma once
+// Platform services the game reaches through the runtime. The app wires a
+// backend for each; headless runs get in-memory ones. Analytics channels
+// and the notifier may be absent (null): callers test first.
+#include <memory>
+
+#include "engine/analytics.h"
+#include "engine/app_info.h"
+#include "engine/audio.h"
+#include "engine/notifier.h"
+
+namespace engine {
+
+struct Services {
+  std::unique_ptr<AppInfo> appInfo = std::make_unique<FixedAppInfo>();
+  std::unique_ptr<Notifier> notifier;
+  // The app's own analytics SDK and the engine's built-in analytics service.
+  std::unique_ptr<Analytics> appAnalytics;
+  std::unique_ptr<Analytics> engineAnalytics;
+  // Never null: silent until a window with a sound device replaces it.
+  std::unique_ptr<Audio> audio = std::make_unique<NullAudio>();
+};
+
+} // namespace engine

@@ -1,0 +1,30 @@
+#pragma once
+// What a scene object shows: a sprite or a world-space text label. The
+// runtime only keeps these values; a renderer (when there is a window)
+// draws them.
+#include <cstdint>
+#include <string>
+
+#include "engine/math.h"
+
+namespace engine {
+
+// Index into the runtime's sprite catalogue (Runtime::sprites()).
+using SpriteId = std::uint16_t;
+inline constexpr SpriteId kNoSprite = 0;
+
+struct SpriteRenderer {
+  SpriteId sprite = kNoSprite;
+  Color color{};
+  int order = 0;    // drawing order: higher draws later
+  Vec2 size{1, 1};  // world size at scale 1, centred on the object
+};
+
+struct TextMesh {
+  std::string text;
+  float fontSize = 0.3f; // world units
+  Color color{};
+  int order = 100;
+};
+
+} // namespace engine

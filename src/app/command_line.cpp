@@ -1,0 +1,94 @@
+#include "app/command_line.h"
+
+#include <cstdio>
+
+#include <CLI/CLI.hpp>
+
+namespace app {
+
+std::optional<int> parseCommandLine(int argc, char** argv, Options& o) {
+  CLI::App cli{"Brick Breaker: break every brick with the ball and keep it in play."};
+  cli.set_help_all_flag("--help-all", "Everything the command line takes");
+
+  cli.add_option("--data-dir", o.dataDir, "Folder of the saved progress")->type_name("DIR");
+  cli.add_option("--level", o.level, "Level to play")->check(CLI::PositiveNumber);
+  cli.add_option("--seed", o.seed, "Random seed (a seed replays a game)");
+  cli.add_option("--log", o.logFile, "Write the diagnostic log to FILE ('-' for stderr)")
+      ->type_name("FILE");
+  bool headless = false, autoplay = false;
+  cli.add_flag("--headless", headless, "No window: simulated time");
+  cli.add_flag("--autoplay", autoplay, "A bot plays (with --headless)");
+  cli.add_option("--levels", o.levels, "With --autoplay: levels to play in a row")
+      ->check(CLI::PositiveNumber);
+  cli.add_option("--max-seconds", o.maxSeconds, "With --autoplay: simulated seconds per level")
+      ->check(CLI::PositiveNumber);
+  std::string window;
+  cli.add_option("--window", window, "Window size, e.g. 540x960")->type_name("WxH");
+  cli.add_flag("--fullscreen", o.fullscreen, "Start in full screen (F11 toggles)");
+  bool noAudio = false;
+  cli.add_flag("--no-audio", noAudio, "Play without sound");
+  cli.add_option("--renderer", o.renderer, "auto, software or accelerated")
+      ->check(CLI::IsMember({"auto", "software", "accelerated"}));
+  cli.add_option("--screenshot", o.screenshot, "Write a PNG of the window, then exit")
+      ->type_name("PATH");
+  cli.add_option("--after", o.screenshotAfter, "Seconds before the screenshot")
+      ->check(CLI::NonNegativeNumber);
+
+  auto* info = cli.add_subcommand("level-info", "Print a level as the game loads it (JSON)");
+  info->add_option("level", o.levelArg, "Level number or level file")->required();
+  info->add_option("--levels-dir", o.levelsDir, "Folder of the numbered level files")
+      ->type_name("DIR");
+  auto* check = cli.add_subcommand("check-levels", "Check every level file");
+  check->add_option("dir", o.levelsDir, "Folder of the numbered level files")->type_name("DIR");
+  check->add_option("--levels-dir", o.levelsDir, "Same as DIR")->type_name("DIR");
+  auto* store = cli.add_subcommand("store", "Read the saved progress");
+  store->require_subcommand(1);
+  auto* dump = store->add_subcommand("dump", "Every saved key and value");
+  auto* get = store->add_subcommand("get", "One saved value");
+  get->add_option("key", o.storeKey, "Key (case-sensitive)")->required();
+  store->add_option("--data-dir", o.dataDir, "Folder of the saved progress")->type_name("DIR");
+  dump->add_option("--data-dir", o.dataDir, "Folder of the saved progress")->type_name("DIR");
+  get->add_option("--data-dir", o.dataDir, "Folder of the saved progress")->type_name("DIR");
+
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return cli.exit(e);
+  }
+
+  if (!window.empty()) {
+    int w = 0, h = 0;
+    char x = 0, extra = 0;
+    if (std::sscanf(window.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || x != 'x' || w < 90 ||
+        h < 160) {
+      std::fprintf(stderr, "--window: '%s' is not a size such as 540x960 (at least 90x160)\n",
+                   window.c_str());
+      return 2;
+    }
+    o.width = w;
+    o.height = h;
+  }
+  o.audio = !noAudio;
+  o.seedGiven = cli.count("--seed") > 0;
+  if (*info)
+    o.mode = Mode::LevelInfo;
+  else if (*check)
+    o.mode = Mode::CheckLevels;
+  else if (*dump)
+    o.mode = Mode::StoreDump;
+  else if (*get)
+    o.mode = Mode::StoreGet;
+  else if (autoplay) {
+    if (!headless) {
+      std::fprintf(stderr, "--autoplay runs with --headless\n");
+      return 2;
+    }
+    o.mode = Mode::Autoplay;
+  } else if (headless) {
+    std::fprintf(stderr, "--headless needs --autoplay (nothing else runs without a window)\n");
+    return 2;
+  }
+  return std::nullopt;
+}
+
+} // namespace app

@@ -1,0 +1,254 @@
+#include "app/game_scene.h"
+
+#include "levels/levels_manager.h"
+#include "play/ball_script.h"
+#include "play/block_script.h"
+#include "play/bounus_move.h"
+#include "play/destroy.h"
+#include "play/explosion_effect.h"
+#include "play/fireball.h"
+#include "play/floor_script.h"
+#include "play/game_manager.h"
+#include "play/limit_screen_move.h"
+#include "play/object_pool.h"
+#include "play/paddle_script.h"
+#include "play/rotate_script.h"
+#include "play/text_score_script.h"
+#include "ui/sound_manager.h"
+#include "ui/ui_manager.h"
+
+namespace app {
+namespace {
+
+using engine::GameObject;
+using engine::Runtime;
+using engine::Vec2;
+using engine::Vec3;
+
+// Layout in world units; the camera is centred on the origin.
+constexpr float kWallWidth = 1.1f;
+constexpr float kWallLength = 14.0f; // beyond the visible height on any phone
+constexpr float kPaddleY = -3.8f;    // a thumb's height above the bottom edge
+constexpr float kPaddleLooksTall = 0.25f;
+constexpr float kFloorY = -4.9f; // just below the paddle's reach
+constexpr float kFloorHeight = 0.6f;
+constexpr float kBallRadius = 0.14f;
+constexpr float kPickupSize = 0.45f;
+constexpr float kExplosionSize = 2.2f; // at the scale a brick gives it, a brick wide
+constexpr float kPopupFontSize = 0.32f;
+
+// Drawing order, back to front.
+constexpr int kBackgroundOrder = -100;
+constexpr int kWallOrder = -10;
+constexpr int kBrickOrder = 0;
+constexpr int kPickupOrder = 5;
+constexpr int kPaddleOrder = 8;
+constexpr int kFlameOrder = 9;
+constexpr int kBallOrder = 10;
+constexpr int kExplosionOrder = 20;
+constexpr int kFingerOrder = 50;
+
+struct Walls {
+  GameObject* left;
+  GameObject* right;
+};
+
+void setUpCameraAndBackground(Runtime& rt, const GameSceneSettings& s) {
+  rt.camera().orthographicSize = s.cameraHalfHeight;
+  rt.camera().position = {0, 0, -10};
+  GameObject& bg = rt.create("Background");
+  const float h = 2 * s.cameraHalfHeight;
+  // Wide enough for any portrait or square screen.
+  bg.addSprite(rt.sprite("background"), {}, kBackgroundOrder, {h * 1.2f, h});
+}
+
+GameObject& makeWall(Runtime& rt, std::string name, Vec2 size, Vec2 offset) {
+  GameObject& wall = rt.create(std::move(name));
+  engine::Collider& box = wall.addCollider(engine::Collider::box(size, offset));
+  box.setMaterial({0.0f, 1.0f, 1.0f});
+  GameObject& look = rt.create("look", &wall);
+  look.setLocalPosition(offset);
+  look.addSprite(rt.sprite("wall"), {}, kWallOrder, size);
+  return wall;
+}
+
+Walls makeWalls(Runtime& rt) {
+  GameObject& left = makeWall(rt, "LeftWall", {kWallWidth, kWallLength}, {});
+  GameObject& right = makeWall(rt, "RightWall", {kWallWidth, kWallLength}, {});
+  // The top wall's lower face is its position: the line above the field.
+  GameObject& top = makeWall(rt, "TopWall", {kWallLength, kWallWidth}, {0, kWallWidth / 2});
+  auto& placer = rt.create("Walls").add<LimitScreenMove>();
+  placer._leftSide = left.handle();
+  placer._rightSide = right.handle();
+  placer._topBlock = top.handle();
+  return {&left, &right};
+}
+
+GameObject& makePaddle(Runtime& rt, const GameSceneSettings& s, const Walls& walls) {
+  GameObject& paddle = rt.create("Paddle");
+  paddle.setTag("Paddle");
+  paddle.setLocalPosition({0, kPaddleY, 0});
+  paddle.addBody(engine::BodyType::Kinematic);
+  paddle.addCollider(engine::Collider::box(s.colliderRegularSize)).setMaterial({0, 1, 1});
+
+  GameObject& look = rt.create("paddle", &paddle);
+  // At every size the picture is as wide as the box and about this tall.
+  const Vec2 spriteSize{s.colliderRegularSize.x / s.paddleRegularSize.x,
+                        kPaddleLooksTall / s.paddleRegularSize.y};
+  look.addSprite(rt.sprite("paddle"), {}, kPaddleOrder, spriteSize);
+  look.setLocalScale({s.paddleRegularSize.x, s.paddleRegularSize.y, 0});
+
+  auto& script = paddle.add<PaddleScript>();
+  script.leftLimit = walls.left->handle();
+  script.rightLimit = walls.right->handle();
+  script.paddle = look.handle();
+  script.paddleRegularSize = s.paddleRegularSize;
+  script.paddleLargeSize = s.paddleLargeSize;
+  script.paddleXLargeSize = s.paddleXLargeSize;
+  script.colliderRegularSize = s.colliderRegularSize;
+  script.colliderLargeSize = s.colliderLargeSize;
+  script.colliderXLargeSize = s.colliderXLargeSize;
+  return paddle;
+}
+
+void makeFloor(Runtime& rt) {
+  GameObject& floor = rt.create("Floor");
+  floor.setLocalPosition({0, kFloorY, 0});
+  floor.addCollider(engine::Collider::box({kWallLength * 2, kFloorHeight})).setSensor(true);
+  floor.addSprite(rt.sprite("floor"), {}, kWallOrder, {kWallLength, kFloorHeight});
+  floor.add<FloorScript>();
+}
+
+GameObject& makeBallTemplate(Runtime& rt, const GameSceneSettings& s) {
+  GameObject& ball = rt.createTemplate("Ball");
+  ball.setTag("Ball");
+  ball.setLayer(rt.physics().layer("Ball"));
+  ball.addBody(engine::BodyType::Kinematic).setFixedRotation(true);
+  ball.addCollider(engine::Collider::circle(kBallRadius)).setMaterial({0.0f, 1.0f, 1.0f});
+  ball.addSprite(rt.sprite("ball"), {}, kBallOrder, {2 * kBallRadius, 2 * kBallRadius});
+
+  GameObject& flame = rt.create("flame", &ball);
+  flame.addSprite(rt.sprite("flame"), {}, kFlameOrder, {4 * kBallRadius, 4 * kBallRadius});
+  flame.add<Fireball>();
+  flame.setActive(false);
+
+  auto& script = ball.add<BallScript>();
+  script._speedY = s.ballStartSpeed;
+  script._maxSpeedY = s.ballMaxSpeed;
+  script.fireBall = flame.handle();
+  // Balls still flying when the level is won go with the bricks.
+  ball.add<Destroy>();
+  return ball;
+}
+
+GameObject& makeBrickTemplate(Runtime& rt) {
+  GameObject& effect = rt.createTemplate("Explosion");
+  effect.addSprite(rt.sprite("explosion"), {}, kExplosionOrder, {kExplosionSize, kExplosionSize});
+  effect.add<ExplosionEffect>();
+
+  GameObject& brick = rt.createTemplate("Brick");
+  brick.setTag("Brick");
+  brick.addCollider(engine::Collider::box({1, 1})).setMaterial({0.0f, 1.0f, 1.0f});
+  brick.addSprite(rt.sprite("brick/other"), {}, kBrickOrder);
+  auto& script = brick.add<Block_Script>();
+  script.blue = rt.sprite("brick/blue");
+  script.green = rt.sprite("brick/green");
+  script.white = rt.sprite("brick/white");
+  script.red = rt.sprite("brick/red");
+  script.purple = rt.sprite("brick/purple");
+  script.yellow = rt.sprite("brick/yellow");
+  script.silver = rt.sprite("brick/silver");
+  script.bronze = rt.sprite("brick/bronze");
+  script.gold = rt.sprite("brick/gold");
+  script.block = rt.sprite("brick/block");
+  script.explosion = effect.handle();
+  return brick;
+}
+
+GameObject& makePickupTemplate(Runtime& rt, const GameSceneSettings& s, std::string tag,
+                               std::string_view sprite) {
+  GameObject& pickup = rt.createTemplate(tag);
+  pickup.setTag(std::move(tag));
+  pickup.setLayer(rt.physics().layer("Pickup"));
+  // Dynamic, so that it meets the kinematic paddle and the static floor;
+  // it is moved by code, never by gravity.
+  engine::RigidBody& body = pickup.addBody(engine::BodyType::Dynamic);
+  body.setGravityScale(0);
+  body.setFixedRotation(true);
+  pickup.addCollider(engine::Collider::box({kPickupSize, kPickupSize})).setSensor(true);
+  pickup.add<BounusMove>().Speed = s.pickupFallSpeed;
+  pickup.add<Destroy>();
+
+  GameObject& look = rt.create("look", &pickup);
+  look.addSprite(rt.sprite(sprite), {}, kPickupOrder, {kPickupSize, kPickupSize});
+  look.add<RotateScript>().speed = s.pickupSpin;
+  return pickup;
+}
+
+void setUpLayers(Runtime& rt) {
+  engine::Physics& physics = rt.physics();
+  const int ball = physics.layer("Ball");
+  const int pickup = physics.layer("Pickup");
+  // Pickups fall through balls and one another; they meet paddle and floor.
+  physics.setLayerCollision(pickup, ball, false);
+  physics.setLayerCollision(pickup, pickup, false);
+}
+
+ObjectPool& makePopupPool(Runtime& rt, const GameSceneSettings& s) {
+  GameObject& label = rt.createTemplate("ScoreLabel");
+  label.addText({"", kPopupFontSize, engine::Color{255, 236, 140, 255}});
+  label.add<TextScoreScript>();
+
+  // At the world origin: popups are placed by world position.
+  GameObject& holder = rt.create("ScorePopups");
+  auto& pool = holder.add<ObjectPool>();
+  pool.prefab = label.handle();
+  pool.initialSize = s.popupPoolSize;
+  return pool;
+}
+
+GameObject& makeTutorialFinger(Runtime& rt) {
+  GameObject& finger = rt.create("TutorialFinger");
+  finger.setLocalPosition({0.6f, kPaddleY - 0.6f, 0});
+  finger.addSprite(rt.sprite("tutorial_finger"), {}, kFingerOrder, {0.8f, 0.8f});
+  return finger;
+}
+
+} // namespace
+
+void buildGameScene(Runtime& rt, const GameSceneSettings& s) {
+  setUpCameraAndBackground(rt, s);
+  setUpLayers(rt);
+  const Walls walls = makeWalls(rt);
+  GameObject& paddle = makePaddle(rt, s, walls);
+  makeFloor(rt);
+  GameObject& ball = makeBallTemplate(rt, s);
+  GameObject& brick = makeBrickTemplate(rt);
+
+  // The loader wakes before the controller, which has it load the level.
+  GameObject& bricks = rt.create("Bricks");
+  auto& levels = rt.create("LevelsManager").add<LevelsManager>();
+  levels.brick = brick.handle();
+  levels.parentBrick = bricks.handle();
+  levels.DistanceBrickSpace = s.distanceBrickSpace;
+
+  ObjectPool& pool = makePopupPool(rt, s);
+  GameObject& finger = makeTutorialFinger(rt);
+  auto& ui = rt.create("UiManager").add<UiManager>();
+  rt.create("SoundManager").add<SoundManager>();
+
+  auto& game = rt.create("GameManager").add<GameManager>();
+  game.ballInstance = ball.handle();
+  game.paddle = paddle.handle();
+  game.BStar = makePickupTemplate(rt, s, "Star", "pickup/star").handle();
+  game.BSuperStar = makePickupTemplate(rt, s, "SuperStar", "pickup/superstar").handle();
+  game.BFireball = makePickupTemplate(rt, s, "FireBall", "pickup/fireball").handle();
+  game.BScale = makePickupTemplate(rt, s, "LargePaddle", "pickup/largepaddle").handle();
+  game.BLive = makePickupTemplate(rt, s, "Live", "pickup/live").handle();
+  game.maxLevel = s.maxLevel;
+  game.uiManager = ui.self();
+  game.tutorialFinger = finger.handle();
+  game._textScorePooling = pool.self();
+}
+
+} // namespace app

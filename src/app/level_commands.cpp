@@ -1,0 +1,57 @@
+#include "app/level_commands.h"
+
+#include <charconv>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+
+#include <nlohmann/json.hpp>
+
+#include "app/game_scene.h"
+#include "app/level_tools.h"
+#include "engine/resources.h"
+
+namespace app {
+namespace {
+
+std::filesystem::path levelsDirOr(const std::string& dir) {
+  return dir.empty() ? engine::FolderResources::defaultRoot() / "Levels"
+                     : std::filesystem::path(dir);
+}
+
+std::optional<int> asNumber(std::string_view s) {
+  int n = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
+  if (ec != std::errc{} || end != s.data() + s.size()) return std::nullopt;
+  return n;
+}
+
+} // namespace
+
+int levelInfoCommand(const std::string& levelOrFile, const std::string& levelsDir,
+                     std::ostream& out) {
+  if (auto n = asNumber(levelOrFile)) return levelInfo(*n, levelsDirOr(levelsDir), out);
+  // A level file: its folder holds the numbered files, its name is the number.
+  const std::filesystem::path file(levelOrFile);
+  const auto n = asNumber(file.filename().string());
+  if (!n) {
+    out << nlohmann::json{{"error", "'" + levelOrFile +
+                                        "' is neither a level number nor a level file named by "
+                                        "its number"},
+                          {"line", 0}}
+               .dump()
+        << '\n';
+    return 1;
+  }
+  const auto dir = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+  return levelInfo(*n, dir, out);
+}
+
+int checkLevelsCommand(const std::string& levelsDir, std::ostream& out) {
+  // The number of levels the game plays through is a designer value.
+  const auto settings = loadGameSceneSettings(
+      engine::FolderResources::defaultRoot() / "scenes" / "game.toml", std::cerr);
+  return checkLevels(levelsDirOr(levelsDir), settings.maxLevel, out);
+}
+
+} // namespace app

@@ -1,0 +1,29 @@
+#pragma once
+// A brick of the field: its kind, its look per kind, and the hit steps
+// (hard bricks step down a kind per hit, coloured bricks explode).
+#include "engine/runtime.h"
+#include "play/type_brick.h"
+
+class Block_Script : public engine::BehaviourOf<Block_Script> {
+public:
+  // Look of each kind (set on the brick template).
+  engine::SpriteId blue{}, green{}, white{}, red{}, purple{}, yellow{}, silver{}, bronze{}, gold{},
+      block{};
+  // The explosion effect spawned when a coloured brick breaks.
+  engine::ObjRef explosion;
+  TypeBrick CurrentType = TypeBrick::empty;
+  bool IsExplosion = false;
+  bool _isAnimate = false;
+
+  void start() override;
+  void HitMe();
+  void PlayAnimation();
+  engine::SpriteId RandomColor();
+
+private:
+  // The sprite of a kind; none for the kinds that keep the template's look.
+  engine::SpriteId spriteOf(TypeBrick kind) const;
+  engine::SpriteId colourSprite(int r) const;
+  void show(engine::SpriteId sprite);
+  void squash();
+};

@@ -1,0 +1,75 @@
+#pragma once
+// The level in play: its state machine, the launch, the win and the loss,
+// the score and counters, the timed effects (fire mode, paddle size), and
+// the handlers every contact of the level ends in.
+#include <cstdint>
+
+#include "engine/runtime.h"
+#include "play/game_state.h"
+
+class ObjectPool;
+class UiManager;
+
+class GameManager : public engine::BehaviourOf<GameManager> {
+public:
+  GameState CurrentGameState = GameState::PreStart;
+  static engine::Ref<GameManager> Instance;
+
+  // Set up in the scene.
+  engine::ObjRef ballInstance;                                // the ball template
+  engine::ObjRef paddle;                                      // carries PaddleScript
+  engine::ObjRef ball;                                        // the tracked ball
+  engine::ObjRef BStar, BSuperStar, BFireball, BScale, BLive; // pickup templates
+
+  std::int32_t Score = 0;
+  std::int32_t bricksNumber = 0;
+  std::int32_t startBricks = 0;
+  std::int32_t maxLevel = 30; // the last level
+  bool paddleIsLarge = false;
+  std::int32_t CountBalls = 0;
+  float TimeGameplay = 0;
+
+  engine::Ref<UiManager> uiManager;
+  engine::ObjRef tutorialFinger;
+  engine::Ref<ObjectPool> _textScorePooling;
+
+  void awake() override;
+  void update(float dt) override;
+
+  void StartGame();
+  void CreateBall();
+  void RestBallPaddle();
+  void SaveLevel();
+
+  void ChangeFireBalls();
+  void becomeBrickToTrigger(bool flag);
+  void PaddleLarge();
+  void ReturnPaddleScale();
+
+  void BallCollider(engine::GameObject& other);
+  void PaddleCollider(engine::GameObject& other);
+  void FloorCollider(engine::GameObject& other);
+
+  void ChanceToBonus(engine::Vec3 position);
+  void MakeEasyChanceForStart(engine::Vec3 position);
+  void MakeNormalChanceForStart(engine::Vec3 position);
+  void ShootScorePopup(engine::Vec3 position, int score);
+
+  // The drops a brick hit can give.
+  enum class Drop { Star, SuperStar, Live, FireBall, LargePaddle, ExtraBall };
+  struct Draw {
+    int oneIn; // the draw hits with probability 1 / oneIn
+    Drop drop;
+  };
+
+private:
+  bool isRegistered() const { return Instance.get() == this; }
+  void startPlay(); // the first ball and the boosters bought for this level
+  void launchIfAsked();
+  void checkWinAndLoss();
+  void remindOfLevel(int level);
+  void drawBonus(const Draw* table, int count, engine::Vec3 position);
+  void dropBonus(Drop drop, engine::Vec3 position);
+  void dropExtraBall(engine::Vec3 position);
+  engine::GameObject* trackedBall();
+};

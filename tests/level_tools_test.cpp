@@ -1,0 +1,226 @@
+// The level tools against real folders of level files: level-info through
+// the command line, check-levels, and the shipped level set itself.
+#include "app/level_tools.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/level_commands.h"
+#include "engine/resources.h"
+#include "levels/level_file.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::TempDir;
+using testing_support::writeFile;
+
+const std::string kRow = "10 11 12 13 14 15 21 22 23 20";
+const std::string kBlocks = "20 20 20 20 20 20 20 20 20 20";
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+// A designer's working folder (not named "Levels") with good and bad files.
+class LevelToolsTest : public testing::Test {
+protected:
+  LevelToolsTest() {
+    writeFile(dir / "1", "1\n30\n100\n200\n300\n" + kRow + "\n");
+    // Line 8 (counting the empty line 6) is one character short.
+    writeFile(dir / "2", "2\n30\n100\n200\n300\n\n" + kRow + "\n" + kRow.substr(0, 28) + "\n");
+    writeFile(dir / "3", "3\n30\n100\n200\n300\n" + kBlocks + "\n");
+    writeFile(dir / "5", "5\n30\n100\n200\n300\n" + kRow + "\r\n" + kRow + "\r\n");
+  }
+
+  static nlohmann::json info(int n, const fs::path& where, int expectedCode) {
+    std::ostringstream out;
+    EXPECT_EQ(app::levelInfo(n, where, out), expectedCode) << out.str();
+    const auto lines = linesOf(out.str());
+    EXPECT_EQ(lines.size(), 1u) << out.str();
+    return nlohmann::json::parse(out.str());
+  }
+
+  TempDir temp;
+  fs::path dir = temp / "designs";
+};
+
+// ---- level-info -----------------------------------------------------------------
+
+TEST_F(LevelToolsTest, LevelInfoPrintsTheLevelAsTheGameReadsIt) {
+  const auto j = info(5, dir, 0);
+  EXPECT_EQ(j["LevelNumber"], 5);
+  EXPECT_EQ(j["LimitLevel"], 30);
+  EXPECT_EQ(j["TargetStar1"], 100);
+  EXPECT_EQ(j["TargetStar2"], 200);
+  EXPECT_EQ(j["TargetStar3"], 300);
+  EXPECT_EQ(j["SumBricks"], 18);
+  ASSERT_EQ(j["matrix"].size(), 14u);
+  for (const auto& row : j["matrix"]) EXPECT_EQ(row.size(), 10u);
+  EXPECT_EQ(j["matrix"][1], nlohmann::json({10, 11, 12, 13, 14, 15, 21, 22, 23, 20}));
+  EXPECT_EQ(j["matrix"][2], nlohmann::json(std::vector<int>(10, 0)));
+  std::vector<std::string> keys;
+  for (const auto& [k, v] : j.items()) keys.push_back(k);
+  EXPECT_EQ(keys.size(), 7u);
+}
+
+TEST_F(LevelToolsTest, LevelInfoOfZeroShowsLevelOne) {
+  const auto j = info(0, dir, 0);
+  EXPECT_EQ(j["LevelNumber"], 1);
+  EXPECT_EQ(j["SumBricks"], 9);
+}
+
+TEST_F(LevelToolsTest, LevelInfoOfABrokenFileGivesTheReasonAndEditorLine) {
+  const auto j = info(2, dir, 1);
+  EXPECT_EQ(j.size(), 2u);
+  EXPECT_EQ(j["line"], 8);
+  EXPECT_NE(j["error"].get<std::string>().find("shorter than 29"), std::string::npos);
+}
+
+TEST_F(LevelToolsTest, LevelInfoOfAMissingFileNamesIt) {
+  const auto j = info(9, dir, 1);
+  EXPECT_EQ(j["line"], 0);
+  EXPECT_NE(j["error"].get<std::string>().find((dir / "9").string()), std::string::npos);
+}
+
+TEST_F(LevelToolsTest, LevelInfoThroughTheCommandLine) {
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    int line; // -1: a level, else the error line
+  };
+  const std::string d = dir.string();
+  for (const Case& c : {Case{{"level-info", "1", "--levels-dir", d}, 0, -1},
+                        Case{{"level-info", "2", "--levels-dir", d}, 1, 8},
+                        Case{{"level-info", (dir / "5").string()}, 0, -1},
+                        Case{{"level-info", (dir / "2").string()}, 1, 8}}) {
+    std::vector<std::string> words{"brickbreaker"};
+    words.insert(words.end(), c.args.begin(), c.args.end());
+    std::vector<char*> argv;
+    for (auto& w : words) argv.push_back(w.data());
+    app::Options opt;
+    ASSERT_FALSE(
+        app::parseCommandLine(static_cast<int>(argv.size()), argv.data(), opt).has_value());
+    ASSERT_EQ(opt.mode, app::Mode::LevelInfo);
+    std::ostringstream out;
+    EXPECT_EQ(app::levelInfoCommand(opt.levelArg, opt.levelsDir, out), c.code) << out.str();
+    const auto j = nlohmann::json::parse(out.str());
+    if (c.line < 0)
+      EXPECT_TRUE(j.contains("matrix")) << out.str();
+    else
+      EXPECT_EQ(j["line"], c.line) << out.str();
+  }
+}
+
+// ---- check-levels -----------------------------------------------------------------
+
+TEST_F(LevelToolsTest, CheckLevelsReportsEveryProblemOnItsOwnLine) {
+  writeFile(dir / "notes.txt", "ideas");
+  writeFile(dir / "07", "7\n30\n");
+  writeFile(dir / ".2.swp", "editor leftovers are not level files");
+  writeFile(dir / "old" / "4", "a subfolder is not a level file either");
+  std::ostringstream out;
+  EXPECT_EQ(app::checkLevels(dir, 5, out), 1);
+  const auto lines = linesOf(out.str());
+  const std::string d = dir.string();
+  const std::vector<std::pair<std::string, std::string>> expected{
+      {d + "/07: ", "not a level number"},  {d + "/notes.txt: ", "not a level number"},
+      {d + "/2:8: ", "shorter than 29"},    {d + "/3: ", "no countable brick"},
+      {d + ": ", "missing level files 4 "},
+  };
+  ASSERT_EQ(lines.size(), expected.size()) << out.str();
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_TRUE(lines[i].starts_with(expected[i].first)) << lines[i];
+    EXPECT_NE(lines[i].find(expected[i].second), std::string::npos) << lines[i];
+  }
+}
+
+TEST_F(LevelToolsTest, CheckLevelsListsAllMissingNumbers) {
+  std::ostringstream out;
+  fs::remove(dir / "2");
+  fs::remove(dir / "3");
+  EXPECT_EQ(app::checkLevels(dir, 7, out), 1);
+  EXPECT_NE(out.str().find("missing level files 2, 3, 4, 6, 7 "), std::string::npos) << out.str();
+}
+
+TEST_F(LevelToolsTest, CheckLevelsOfACleanFolderSaysSo) {
+  fs::remove(dir / "2");
+  fs::remove(dir / "3");
+  writeFile(dir / "2", "2\n30\n1\n2\n3\n" + kRow + "\n");
+  writeFile(dir / "3", "3\n30\n1\n2\n3\n" + kRow + "\n");
+  writeFile(dir / "4", "4\n30\n1\n2\n3\n" + kRow + "\n");
+  std::ostringstream out;
+  EXPECT_EQ(app::checkLevels(dir, 5, out), 0) << out.str();
+  EXPECT_EQ(out.str(), "5 levels OK\n");
+}
+
+TEST_F(LevelToolsTest, CheckLevelsOfANonFolderFails) {
+  std::ostringstream out;
+  EXPECT_EQ(app::checkLevels(dir / "nowhere", 1, out), 1);
+  EXPECT_NE(out.str().find("nowhere"), std::string::npos);
+  EXPECT_EQ(app::checkLevels(dir / "1", 1, out), 1);
+}
+
+// ---- The shipped levels -----------------------------------------------------------
+
+fs::path shippedLevels() { return engine::FolderResources::defaultRoot() / "Levels"; }
+
+TEST(LevelToolsShipped, EveryShippedLevelLoads) {
+  std::ostringstream out;
+  EXPECT_EQ(app::checkLevels(shippedLevels(), app::kShippedLevels, out), 0) << out.str();
+}
+
+// Cells a ball can reach from below the field, going through anything but
+// blocks (every other brick breaks and opens the way).
+bool everyCountableBrickReachable(const nlohmann::json& m) {
+  bool seen[14][10] = {};
+  std::vector<std::pair<int, int>> todo;
+  for (int c = 0; c < 10; ++c) todo.emplace_back(13, c);
+  while (!todo.empty()) {
+    auto [r, c] = todo.back();
+    todo.pop_back();
+    if (r < 0 || r > 13 || c < 0 || c > 9 || seen[r][c] || m[r][c] == 20) continue;
+    seen[r][c] = true;
+    todo.insert(todo.end(), {{r - 1, c}, {r + 1, c}, {r, c - 1}, {r, c + 1}});
+  }
+  for (int r = 0; r < 14; ++r)
+    for (int c = 0; c < 10; ++c)
+      if (levels::countsTowardWin(m[r][c].get<int>()) && !seen[r][c]) return false;
+  return true;
+}
+
+TEST(LevelToolsShipped, LevelsAreWinnableAndTogetherUseEveryCode) {
+  std::set<int> codes;
+  for (int n = 1; n <= app::kShippedLevels; ++n) {
+    std::ostringstream out;
+    ASSERT_EQ(app::levelInfo(n, shippedLevels(), out), 0) << n << ": " << out.str();
+    const auto j = nlohmann::json::parse(out.str());
+    const int bricks = j["SumBricks"];
+    const int limit = j["LimitLevel"];
+    EXPECT_GE(limit, bricks) << "level " << n << " gives fewer returns than bricks";
+    EXPECT_LT(j["TargetStar1"].get<int>(), j["TargetStar2"].get<int>()) << "level " << n;
+    EXPECT_LT(j["TargetStar2"].get<int>(), j["TargetStar3"].get<int>()) << "level " << n;
+    EXPECT_TRUE(everyCountableBrickReachable(j["matrix"])) << "level " << n << " walls bricks in";
+    for (const auto& row : j["matrix"])
+      for (int code : row) codes.insert(code);
+  }
+  for (int code : {0, 99, 10, 11, 12, 13, 14, 15, 20, 21, 22, 23})
+    EXPECT_TRUE(codes.count(code)) << code;
+  const bool templateKind = std::any_of(codes.begin(), codes.end(), [](int code) {
+    return levels::buildsBrick(code) && !levels::kindOfCode(code);
+  });
+  EXPECT_TRUE(templateKind) << "no level uses a brick of the template's own kind";
+}
+
+} // namespace

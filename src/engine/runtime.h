@@ -13,6 +13,10 @@
 //   6. late update;
 //   7. drawing (when a window is attached);
 //   8. end of frame: removals take effect, then a requested scene change.
+// Within a phase, behaviours run in the order they were created (for a
+// loaded scene: the order its builder created them, awake of all before
+// the first frame). A scene builder relies on that to wake a controller
+// that others register with before the ones that look it up.
 #include <cstdint>
 #include <map>
 #include <memory>

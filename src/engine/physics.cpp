@@ -5,6 +5,7 @@
 
 #include <box2d/box2d.h>
 
+#include "engine/box2d_types.h"
 #include "engine/game_object.h"
 #include "engine/runtime.h"
 
@@ -13,15 +14,6 @@ namespace {
 
 GameObject* ownerOf(const b2Fixture* f) {
   return reinterpret_cast<GameObject*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
-}
-
-b2BodyType toBox2d(BodyType t) {
-  switch (t) {
-  case BodyType::Static: return b2_staticBody;
-  case BodyType::Kinematic: return b2_kinematicBody;
-  case BodyType::Dynamic: return b2_dynamicBody;
-  }
-  return b2_staticBody;
 }
 
 // Shapes never shrink to nothing: a zero-size polygon is invalid in Box2D,

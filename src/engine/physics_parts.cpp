@@ -2,20 +2,10 @@
 
 #include <box2d/box2d.h>
 
+#include "engine/box2d_types.h"
 #include "engine/game_object.h"
 
 namespace engine {
-namespace {
-b2BodyType toBox2d(BodyType t) {
-  switch (t) {
-  case BodyType::Static: return b2_staticBody;
-  case BodyType::Kinematic: return b2_kinematicBody;
-  case BodyType::Dynamic: return b2_dynamicBody;
-  }
-  return b2_staticBody;
-}
-} // namespace
-
 RigidBody::RigidBody(const RigidBody& o)
     : type_(o.type_), velocity_(o.velocity()), gravityScale_(o.gravityScale_),
       interpolate_(o.interpolate_), fixedRotation_(o.fixedRotation_), bullet_(o.bullet_) {}

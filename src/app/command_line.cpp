@@ -1,27 +1,69 @@
 #include "app/command_line.h"
 
 #include <cstdio>
+#include <stdexcept>
+#include <string>
 
 #include <CLI/CLI.hpp>
 
 namespace app {
+namespace {
+
+// A whole number of at least `min`, said in the option's own words.
+CLI::Validator atLeast(long long min, std::string what) {
+  return CLI::Validator(
+      [min, what](std::string& text) -> std::string {
+        long long v = 0;
+        std::size_t used = 0;
+        try {
+          v = std::stoll(text, &used);
+        } catch (const std::exception&) {
+          used = 0;
+        }
+        if (used == 0 || used != text.size() || v < min) return "'" + text + "' is not " + what;
+        return {};
+      },
+      "");
+}
+
+CLI::Validator seconds(bool zeroAllowed) {
+  return CLI::Validator(
+      [zeroAllowed](std::string& text) -> std::string {
+        double v = 0;
+        std::size_t used = 0;
+        try {
+          v = std::stod(text, &used);
+        } catch (const std::exception&) {
+          used = 0;
+        }
+        if (used == 0 || used != text.size() || !(zeroAllowed ? v >= 0 : v > 0))
+          return "'" + text + "' is not a number of seconds " +
+                 (zeroAllowed ? "(0 or more)" : "above 0");
+        return {};
+      },
+      "");
+}
+
+} // namespace
 
 std::optional<int> parseCommandLine(int argc, char** argv, Options& o) {
   CLI::App cli{"Brick Breaker: break every brick with the ball and keep it in play."};
   cli.set_help_all_flag("--help-all", "Everything the command line takes");
 
   cli.add_option("--data-dir", o.dataDir, "Folder of the saved progress")->type_name("DIR");
-  cli.add_option("--level", o.level, "Level to play")->check(CLI::PositiveNumber);
-  cli.add_option("--seed", o.seed, "Random seed (a seed replays a game)");
+  cli.add_option("--level", o.level, "Level to play")
+      ->check(atLeast(1, "a level number (1 or more)"));
+  cli.add_option("--seed", o.seed, "Random seed (a seed replays a game)")
+      ->check(atLeast(0, "a seed (a whole number, 0 or more)"));
   cli.add_option("--log", o.logFile, "Write the diagnostic log to FILE ('-' for stderr)")
       ->type_name("FILE");
   bool headless = false, autoplay = false;
   cli.add_flag("--headless", headless, "No window: simulated time");
   cli.add_flag("--autoplay", autoplay, "A bot plays (with --headless)");
   cli.add_option("--levels", o.levels, "With --autoplay: levels to play in a row")
-      ->check(CLI::PositiveNumber);
+      ->check(atLeast(1, "a count of levels (1 or more)"));
   cli.add_option("--max-seconds", o.maxSeconds, "With --autoplay: simulated seconds per level")
-      ->check(CLI::PositiveNumber);
+      ->check(seconds(false));
   std::string window;
   cli.add_option("--window", window, "Window size, e.g. 540x960")->type_name("WxH");
   cli.add_flag("--fullscreen", o.fullscreen, "Start in full screen (F11 toggles)");
@@ -32,7 +74,7 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& o) {
   cli.add_option("--screenshot", o.screenshot, "Write a PNG of the window, then exit")
       ->type_name("PATH");
   cli.add_option("--after", o.screenshotAfter, "Seconds before the screenshot")
-      ->check(CLI::NonNegativeNumber);
+      ->check(seconds(true));
 
   auto* info = cli.add_subcommand("level-info", "Print a level as the game loads it (JSON)");
   info->add_option("level", o.levelArg, "Level number or level file")->required();

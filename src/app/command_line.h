@@ -10,15 +10,15 @@ enum class Mode { Play, Autoplay, LevelInfo, CheckLevels, StoreDump, StoreGet };
 
 struct Options {
   Mode mode = Mode::Play;
-  std::string dataDir;       // empty: the player's data folder
-  std::string levelsDir;     // empty: the game's own Levels/
-  std::string logFile;       // "-" for stderr; empty: no diagnostic log
+  std::string dataDir;   // empty: the player's data folder
+  std::string levelsDir; // empty: the game's own Levels/
+  std::string logFile;   // "-" for stderr; empty: no diagnostic log
   std::optional<int> level;
-  std::uint64_t seed = 0;    // 0: from the clock
+  std::uint64_t seed = 0; // 0: from the clock
   bool seedGiven = false;
   int levels = 1;
   double maxSeconds = 600;
-  std::string levelArg;      // level-info N or FILE
+  std::string levelArg; // level-info N or FILE
   std::string storeKey;
   // Window.
   int width = 540, height = 960;

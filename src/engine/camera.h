@@ -5,7 +5,7 @@
 namespace engine {
 
 struct Screen {
-  int width = 540;  // pixels
+  int width = 540; // pixels
   int height = 960;
   double aspect() const { return static_cast<double>(width) / height; }
 };

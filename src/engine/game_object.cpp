@@ -123,9 +123,7 @@ void GameObject::setPosition(Vec3 world) {
   transformChanged();
 }
 
-float GameObject::rotation() const {
-  return parent_ ? parent_->rotation() + localRot_ : localRot_;
-}
+float GameObject::rotation() const { return parent_ ? parent_->rotation() + localRot_ : localRot_; }
 
 void GameObject::setRotation(float degrees) {
   localRot_ = degrees - (parent_ ? parent_->rotation() : 0.0f);

@@ -85,8 +85,10 @@ public:
 
   // Visual parts.
   SpriteRenderer* sprite() { return sprite_ ? &*sprite_ : nullptr; }
+  const SpriteRenderer* sprite() const { return sprite_ ? &*sprite_ : nullptr; }
   SpriteRenderer& addSprite(SpriteId id, Color color = {}, int order = 0, Vec2 size = {1, 1});
   TextMesh* text() { return text_ ? &*text_ : nullptr; }
+  const TextMesh* text() const { return text_ ? &*text_ : nullptr; }
   TextMesh& addText(TextMesh text);
 
 private:
@@ -112,7 +114,7 @@ private:
   bool shapesDirty_ = false;  // fixtures must be rebuilt
   bool sizesDirty_ = false;   // fixtures keep their shapes at a new size
   Vec2 builtScale_{};         // scale the fixtures were built at
-  std::size_t index_ = 0; // slot in the runtime's object list
+  std::size_t index_ = 0;     // slot in the runtime's object list
 
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;

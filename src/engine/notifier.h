@@ -31,11 +31,13 @@ class MemoryNotifier final : public Notifier {
 public:
   int schedule(double delaySeconds, std::string title, std::string message, Color color,
                std::string icon) override {
-    pending.push_back({++last_, delaySeconds, std::move(title), std::move(message), color,
-                       std::move(icon)});
+    pending.push_back(
+        {++last_, delaySeconds, std::move(title), std::move(message), color, std::move(icon)});
     return last_;
   }
-  void cancel(int id) override { std::erase_if(pending, [&](const Reminder& r) { return r.id == id; }); }
+  void cancel(int id) override {
+    std::erase_if(pending, [&](const Reminder& r) { return r.id == id; });
+  }
   std::vector<Reminder> pending;
 
 private:

@@ -55,7 +55,9 @@ struct Material {
 
 class Collider {
 public:
-  static Collider box(Vec2 size, Vec2 offset = {}) { return Collider(ShapeKind::Box, size, 0, offset); }
+  static Collider box(Vec2 size, Vec2 offset = {}) {
+    return Collider(ShapeKind::Box, size, 0, offset);
+  }
   static Collider circle(float radius, Vec2 offset = {}) {
     return Collider(ShapeKind::Circle, {}, radius, offset);
   }

@@ -274,7 +274,9 @@ void Runtime::runSequences() {
 
 // --- Scenes ----------------------------------------------------------------
 
-void Runtime::addScene(std::string name, SceneBuilder build) { scenes_[std::move(name)] = std::move(build); }
+void Runtime::addScene(std::string name, SceneBuilder build) {
+  scenes_[std::move(name)] = std::move(build);
+}
 
 void Runtime::loadScene(std::string_view name) { requestedScene_ = name; }
 

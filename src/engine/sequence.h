@@ -11,9 +11,9 @@ namespace engine {
 class Sequence {
 public:
   struct promise_type {
-    double resumeAt = 0;        // game time at which to resume
-    long long resumeFrame = 0;  // never before this frame
-    float waitSeconds = -1;     // set by Wait, turned into resumeAt by the runtime
+    double resumeAt = 0;       // game time at which to resume
+    long long resumeFrame = 0; // never before this frame
+    float waitSeconds = -1;    // set by Wait, turned into resumeAt by the runtime
     Sequence get_return_object() {
       return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
     }

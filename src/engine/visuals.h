@@ -16,8 +16,8 @@ inline constexpr SpriteId kNoSprite = 0;
 struct SpriteRenderer {
   SpriteId sprite = kNoSprite;
   Color color{};
-  int order = 0;    // drawing order: higher draws later
-  Vec2 size{1, 1};  // world size at scale 1, centred on the object
+  int order = 0;   // drawing order: higher draws later
+  Vec2 size{1, 1}; // world size at scale 1, centred on the object
 };
 
 struct TextMesh {

@@ -1,0 +1,45 @@
+// Simulated seconds of autoplay per wall-clock second: the bot playing the
+// largest shipped level, with the same frame and physics order as a run.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <sstream>
+
+#include "app/autoplay.h"
+#include "app/game_scene.h"
+#include "engine/runtime.h"
+#include "levels/keys.h"
+#include "play/game_manager.h"
+
+namespace {
+
+void BM_AutoplaySimulatedSecondsPerSecond(benchmark::State& state) {
+  const auto root = engine::FolderResources::defaultRoot();
+  std::ostringstream warnings;
+  const app::GameSceneSettings settings =
+      app::loadGameSceneSettings(root / "scenes" / "game.toml", warnings);
+  double simulated = 0;
+  double wall = 0;
+  for (auto _ : state) {
+    auto rt = std::make_unique<engine::Runtime>();
+    rt->setResources(std::make_unique<engine::FolderResources>(root));
+    rt->addScene("Game", [&](engine::Runtime& r) { app::buildGameScene(r, settings); });
+    rt->setInputSource(std::make_unique<app::AutoplayFinger>(*rt, 1));
+    keys::CurrentLevel.set(rt->store(), 30);
+    rt->loadSceneNow("Game");
+    const auto t0 = std::chrono::steady_clock::now();
+    const double start = rt->time();
+    while (rt->time() - start < 60.0) {
+      rt->frame(1.0f / 60.0f);
+      const GameState s = GameManager::Instance->CurrentGameState;
+      if (s == GameState::Won || s == GameState::Lose) break;
+    }
+    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    simulated += rt->time() - start;
+  }
+  state.counters["sim_seconds_per_second"] = simulated / wall;
+}
+BENCHMARK(BM_AutoplaySimulatedSecondsPerSecond)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace

@@ -1,0 +1,98 @@
+// What the window costs: CPU time per drawn frame of a full 140-brick level
+// with three balls at phone and at full-HD size, and CPU seconds per second
+// of play at 60 frames per second. Needs a display; scripts/bench-window
+// runs these under Xvfb together with the start-up and memory figures.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+#include <sstream>
+#include <thread>
+
+#include "allocation_count.h"
+#include "demo_level.h"
+#include "engine/runtime.h"
+#include "platform/desktop_app.h"
+
+namespace {
+
+struct Session {
+  engine::Runtime rt;
+  std::unique_ptr<platform::DesktopWindow> window;
+  std::string error;
+};
+
+std::unique_ptr<Session> open(int w, int h) {
+  auto s = std::make_unique<Session>();
+  if (!std::getenv("DISPLAY")) {
+    s->error = "no display: run under xvfb-run (scripts/bench-window)";
+    return s;
+  }
+  s->rt.screen() = {w, h};
+  s->rt.addScene("Demo", [](engine::Runtime& r) { bench::buildDemoLevel(r, {}); });
+  s->rt.loadSceneNow("Demo");
+  platform::DesktopOptions opt;
+  opt.width = w;
+  opt.height = h;
+  opt.audio = false;
+  if (const char* r = std::getenv("BRICKBREAKER_RENDERER")) opt.renderer = r;
+  std::ostringstream err;
+  int code = 0;
+  s->window = platform::DesktopWindow::open(s->rt, opt, err, code);
+  if (!s->window) s->error = err.str();
+  return s;
+}
+
+// Frames back to back: the CPU each drawn frame costs (play goes on, so
+// bricks break and balls move as in a game).
+void WindowFrame(benchmark::State& state) {
+  auto s = open(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  if (!s->window) {
+    state.SkipWithError(s->error.c_str());
+    return;
+  }
+  for (int i = 0; i < 120; ++i) s->window->step(1 / 60.0f); // past the start-up painting
+  const long long before = bench::allocationCount();
+  long long frames = 0;
+  for (auto _ : state) {
+    s->window->step(1 / 60.0f);
+    ++frames;
+  }
+  // Our own heap allocations per frame (SDL's and the X library's are not counted).
+  state.counters["allocs_per_frame"] = static_cast<double>(bench::allocationCount() - before) /
+                                       static_cast<double>(std::max(frames, 1LL));
+  state.counters["balls"] = static_cast<double>(s->rt.findWithTag("Ball").size());
+  state.counters["bricks"] = static_cast<double>(s->rt.findWithTag("Brick").size());
+}
+BENCHMARK(WindowFrame)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+
+// One second of play paced at 60 frames per second, waiting as the window
+// does between frames: process CPU seconds per second of play.
+void WindowPlaySecond(benchmark::State& state) {
+  auto s = open(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  if (!s->window) {
+    state.SkipWithError(s->error.c_str());
+    return;
+  }
+  for (int i = 0; i < 60; ++i) s->window->step(1 / 60.0f);
+  using Clock = std::chrono::steady_clock;
+  for (auto _ : state) {
+    auto due = Clock::now();
+    for (int i = 0; i < 60; ++i) {
+      s->window->step(1 / 60.0f);
+      due += std::chrono::microseconds(16667);
+      std::this_thread::sleep_until(due);
+    }
+  }
+}
+BENCHMARK(WindowPlaySecond)
+    ->Args({540, 960})
+    ->Args({1080, 1920})
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,226 @@
+#include "app/autoplay.h"
+
+#include "app/aim.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ostream>
+
+#include <nlohmann/json.hpp>
+
+#include "levels/keys.h"
+#include "levels/levels_manager.h"
+#include "play/block_script.h"
+#include "play/game_manager.h"
+
+namespace app {
+namespace {
+
+constexpr int kFinger = 0;
+constexpr float kFrame = 1.0f / 60.0f;
+
+// Where a ball moving at (x, y) with velocity v crosses height `atY`,
+// bouncing between the side walls.
+float crossing(engine::Vec2 p, engine::Vec2 v, float atY, float left, float right) {
+  const float t = (p.y - atY) / -v.y;
+  float x = p.x + v.x * t;
+  const float span = right - left;
+  if (span <= 0) return p.x;
+  float u = std::fmod(x - left, 2 * span);
+  if (u < 0) u += 2 * span;
+  return left + (u <= span ? u : 2 * span - u);
+}
+
+} // namespace
+
+engine::Vec2 AutoplayFinger::toScreen(float worldX) const {
+  const auto& cam = rt_.camera();
+  engine::Vec2 s = cam.worldToScreen({worldX, cam.position.y, 0}, rt_.screen());
+  s.x = std::clamp(s.x, 0.0f, static_cast<float>(rt_.screen().width));
+  s.y = rt_.screen().height * 0.15f; // a thumb near the bottom of the screen
+  return s;
+}
+
+void AutoplayFinger::press(float worldX) {
+  tracker_.down(kFinger, toScreen(worldX));
+  down_ = true;
+  framesSinceDown_ = 0;
+}
+
+void AutoplayFinger::moveTo(float worldX) { tracker_.move(kFinger, toScreen(worldX)); }
+
+void AutoplayFinger::lift() {
+  tracker_.up(kFinger, toScreen(0));
+  down_ = false;
+}
+
+AimField AutoplayFinger::field(float radius) const {
+  const float halfW = static_cast<float>(rt_.camera().visibleWidth(rt_.screen()) / 2);
+  AimField f{-halfW + radius, halfW - radius, rt_.camera().orthographicSize - radius, {}};
+  if (const engine::GameObject* top = rt_.find("TopWall")) {
+    for (const engine::Collider& c : const_cast<engine::GameObject*>(top)->colliders()) {
+      const engine::Vec3 s = top->lossyScale();
+      f.ceiling = top->position().y + c.offset().y * s.y - c.size().y * std::fabs(s.y) / 2 - radius;
+    }
+  }
+  for (engine::GameObject* b : rt_.findWithTag("Brick")) {
+    const engine::Collider* box = b->box();
+    auto* script = b->getInChildren<Block_Script>();
+    if (!box || !script || b->removalRequested()) continue;
+    const engine::Vec3 p = b->position(), sc = b->lossyScale();
+    const engine::Vec2 half{box->size().x * std::fabs(sc.x) / 2 + radius,
+                            box->size().y * std::fabs(sc.y) / 2 + radius};
+    f.boxes.push_back({{p.x - half.x, p.y - half.y},
+                       {p.x + half.x, p.y + half.y},
+                       script->CurrentType != TypeBrick::block});
+  }
+  return f;
+}
+
+float AutoplayFinger::planReturn(float hitX, float paddleY, float paddleWidth, float contact,
+                                 float radius, float speed) {
+  // A return leaves along (ball - paddle centre): try the places on the
+  // paddle and keep one whose path meets a brick it can break.
+  const AimField f = field(radius);
+  const float limit = paddleWidth * 0.42f;
+  constexpr int kSteps = 12;
+  std::vector<float> good;
+  for (int k = -kSteps; k <= kSteps; ++k) {
+    const float off = limit * static_cast<float>(k) / kSteps;
+    const engine::Vec2 dir = engine::Vec2{off, contact}.normalized();
+    if (dir.y * speed <= 0.85f) continue; // too flat: the ball would be sent up at random
+    if (traceAim(f, {hitX, paddleY + contact}, dir) >= 0) good.push_back(off);
+  }
+  if (good.empty()) return random_.range(-limit, limit);
+  return good[static_cast<std::size_t>(random_.range(0, static_cast<int>(good.size())))];
+}
+
+float AutoplayFinger::targetX() {
+  auto* gm = GameManager::Instance.get();
+  engine::GameObject* paddle = gm ? gm->paddle.get() : nullptr;
+  if (!paddle) return 0;
+  const float paddleY = paddle->position().y;
+  const engine::Collider* box = paddle->box();
+  const engine::Vec3 scale = paddle->lossyScale();
+  const float width = box ? box->size().x * std::fabs(scale.x) : 1.0f;
+  const float halfHeight = box ? box->size().y * std::fabs(scale.y) / 2 : 0.05f;
+  const float halfW = static_cast<float>(rt_.camera().visibleWidth(rt_.screen()) / 2);
+
+  float bestT = 1e9f, bestX = paddle->position().x, contact = halfHeight;
+  for (engine::GameObject* ball : rt_.findWithTag("Ball")) {
+    const engine::RigidBody* body = ball->body();
+    const engine::Collider* shape = ball->circle();
+    if (!body || !shape) continue;
+    const float radius = shape->radius() * std::fabs(ball->lossyScale().x);
+    const engine::Vec2 v = body->velocity();
+    const engine::Vec2 p = ball->position().xy();
+    if (v.y >= -0.05f || p.y < paddleY) continue;
+    const float t = (p.y - paddleY) / -v.y;
+    if (t < bestT) {
+      bestT = t;
+      contact = halfHeight + radius;
+      radius_ = radius;
+      speed_ = v.length();
+      bestX = crossing(p, v, paddleY + contact, -halfW + radius, halfW - radius);
+    }
+  }
+  if (bestT < 1e9f) {
+    // One plan per return, made when the ball is on its way down.
+    if (bestT > 0.8f) {
+      planned_ = false;
+    } else if (!planned_) {
+      offset_ = planReturn(bestX, paddleY, width, contact, radius_, speed_);
+      planned_ = true;
+    }
+    return bestX - (planned_ ? offset_ : 0.0f);
+  }
+  // No ball coming down: catch the lowest falling pickup.
+  float lowest = 1e9f;
+  float x = paddle->position().x;
+  for (const auto& tag : {"Star", "SuperStar", "Live", "FireBall", "LargePaddle"})
+    for (engine::GameObject* o : rt_.findWithTag(tag)) {
+      const engine::Vec3 p = o->position();
+      if (p.y > paddleY && p.y < lowest) {
+        lowest = p.y;
+        x = p.x;
+      }
+    }
+  return x;
+}
+
+void AutoplayFinger::poll(engine::InputState& out) {
+  auto* gm = GameManager::Instance.get();
+  const GameState state = gm ? gm->CurrentGameState : GameState::PreStart;
+  if (state == GameState::Start) {
+    // Tap to launch: down in one frame, lift in a later one.
+    if (!down_)
+      press(gm->paddle ? gm->paddle->position().x : 0);
+    else if (++framesSinceDown_ >= 2)
+      lift();
+  } else if (state == GameState::Playing) {
+    const float x = targetX();
+    if (!down_)
+      press(x);
+    else
+      moveTo(x);
+  } else if (down_) {
+    lift();
+  }
+  tracker_.snapshot(out);
+}
+
+namespace {
+
+const char* resultName(GameState s) {
+  switch (s) {
+  case GameState::Won: return "Won";
+  case GameState::Lose: return "Lose";
+  default: return "Timeout";
+  }
+}
+
+} // namespace
+
+int runAutoplay(engine::Runtime& rt, const AutoplayOptions& opt, std::ostream& out,
+                std::ostream& err) {
+  if (opt.level) keys::CurrentLevel.set(rt.store(), *opt.level);
+  for (int played = 0; played < opt.levels; ++played) {
+    rt.loadSceneNow("Game");
+    const long long startFrame = rt.frameCount();
+    const double startTime = rt.time();
+    GameState state = GameState::PreStart;
+    while (rt.time() - startTime < opt.maxSeconds) {
+      rt.frame(kFrame);
+      auto* gm = GameManager::Instance.get();
+      auto* lm = LevelsManager::Instance.get();
+      if (!gm || !lm) break;
+      if (rt.frameCount() - startFrame == 2 && !lm->isReady) {
+        err << "brickbreaker: level " << keys::CurrentLevel.get(rt.store())
+            << " could not be loaded; see the log for the reason\n";
+        return 1;
+      }
+      state = gm->CurrentGameState;
+      if (state == GameState::Won || state == GameState::Lose) break;
+    }
+    auto* gm = GameManager::Instance.get();
+    auto* lm = LevelsManager::Instance.get();
+    if (!gm || !lm) {
+      err << "brickbreaker: the Game scene did not start\n";
+      return 1;
+    }
+    nlohmann::ordered_json line;
+    line["level"] = lm->LevelNumber;
+    line["result"] = resultName(state);
+    line["Score"] = gm->Score;
+    line["stars"] = state == GameState::Won ? lm->GetStarsLevel() : 0;
+    line["LimitLevel"] = lm->LimitLevel;
+    line["bricksNumber"] = gm->bricksNumber;
+    line["startBricks"] = gm->startBricks;
+    line["sim_seconds"] = std::round((rt.time() - startTime) * 1000.0) / 1000.0;
+    line["frames"] = rt.frameCount() - startFrame;
+    out << line.dump() << '\n' << std::flush;
+  }
+  return 0;
+}
+
+} // namespace app

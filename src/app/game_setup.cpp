@@ -1,0 +1,106 @@
+#include "app/game_setup.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <ostream>
+
+#include "app/game_scene.h"
+#include "levels/keys.h"
+#include "platform/data_dir.h"
+#include "platform/desktop_app_info.h"
+#include "platform/open_store.h"
+#include "platform/sqlite_store.h"
+
+namespace app {
+namespace {
+
+std::filesystem::path dataDirOf(const std::string& dataDir) {
+  return dataDir.empty() ? platform::defaultDataDir() : std::filesystem::path(dataDir);
+}
+
+void setUpLog(engine::Log& log, const std::string& file, std::ostream& err) {
+  if (file.empty()) return;
+  if (file == "-") {
+    log.setSink([](std::string_view line) {
+      std::fprintf(stderr, "%.*s\n", int(line.size()), line.data());
+    });
+    return;
+  }
+  auto out = std::make_shared<std::ofstream>(file, std::ios::app);
+  if (!*out) {
+    err << "--log: cannot write to '" << file << "'; running without a diagnostic log\n";
+    return;
+  }
+  log.setSink([out](std::string_view line) { *out << line << '\n' << std::flush; });
+}
+
+} // namespace
+
+std::unique_ptr<engine::Store> readPlayerStore(const std::string& dataDir, std::ostream& err) {
+  // Support tools read without creating, repairing or moving anything.
+  const auto file = platform::storeFile(dataDirOf(dataDir));
+  try {
+    auto copy = std::make_unique<engine::MemoryStore>();
+    platform::putAll(*copy, platform::SqliteStore::readAll(file));
+    return copy;
+  } catch (const platform::StoreError& e) {
+    err << "brickbreaker: cannot read the saved progress in " << file << ": " << e.what() << '\n';
+    return nullptr;
+  }
+}
+
+std::unique_ptr<engine::Runtime> makeGame(const Options& opt, bool headless, std::ostream& err) {
+  auto rt = std::make_unique<engine::Runtime>();
+  setUpLog(rt->log(), opt.logFile, err);
+
+  auto opened = platform::openStore(platform::storeFile(dataDirOf(opt.dataDir)), rt->log());
+  if (!opened.message.empty()) err << opened.message << '\n';
+  rt->setStore(std::move(opened.store));
+
+  const auto root = engine::FolderResources::defaultRoot();
+  rt->setResources(std::make_unique<engine::FolderResources>(root));
+
+  const std::uint64_t seed =
+      opt.seedGiven ? opt.seed
+                    : (headless ? 1
+                                : static_cast<std::uint64_t>(
+                                      std::chrono::steady_clock::now().time_since_epoch().count()));
+  rt->random().reseed(seed);
+
+  auto& services = rt->services();
+  services.appInfo = std::make_unique<platform::DesktopAppInfo>(rt->log());
+  services.notifier = std::make_unique<engine::MemoryNotifier>();
+
+  const GameSceneSettings settings = loadGameSceneSettings(root / "scenes" / "game.toml", err);
+  rt->addScene("Game", [settings](engine::Runtime& r) { buildGameScene(r, settings); });
+  // The level map comes later; until then "Map" is an empty scene.
+  rt->addScene("Map", [](engine::Runtime&) {});
+  return rt;
+}
+
+namespace {
+
+// Without a display SDL falls back to drivers that show nothing; say so
+// instead. A video driver chosen on purpose is trusted.
+bool displayAvailable() {
+  for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+    if (const char* v = std::getenv(var); v && *v) return true;
+  return false;
+}
+
+} // namespace
+
+int playInWindow(engine::Runtime& rt, const Options& opt, const platform::DesktopOptions& d,
+                 std::ostream& err) {
+  if (!displayAvailable()) {
+    err << "brickbreaker: no display to open the window on (DISPLAY is not set); "
+           "--headless --autoplay plays without one\n";
+    return 2;
+  }
+  if (opt.level) keys::CurrentLevel.set(rt.store(), *opt.level);
+  rt.loadSceneNow("Game");
+  return platform::runDesktop(rt, d, err);
+}
+
+} // namespace app

@@ -1,0 +1,57 @@
+// brickbreaker: the game in a window, the autoplay bot headless, and the
+// tools for designers, testers and support.
+#include <iostream>
+#include <memory>
+
+#include "app/autoplay.h"
+#include "app/command_line.h"
+#include "app/game_setup.h"
+#include "app/level_commands.h"
+#include "app/store_tools.h"
+#include "platform/desktop_app.h"
+
+int main(int argc, char** argv) {
+  app::Options opt;
+  if (auto code = app::parseCommandLine(argc, argv, opt)) return *code;
+
+  switch (opt.mode) {
+  case app::Mode::LevelInfo: return app::levelInfoCommand(opt.levelArg, opt.levelsDir, std::cout);
+  case app::Mode::CheckLevels: return app::checkLevelsCommand(opt.levelsDir, std::cout);
+  case app::Mode::StoreDump:
+  case app::Mode::StoreGet: {
+    auto store = app::readPlayerStore(opt.dataDir, std::cerr);
+    if (!store) return 1;
+    if (opt.mode == app::Mode::StoreDump) {
+      app::dumpStore(*store, std::cout);
+      return 0;
+    }
+    return app::printStoreValue(*store, opt.storeKey, std::cout, std::cerr);
+  }
+  case app::Mode::Autoplay:
+  case app::Mode::Play: break;
+  }
+
+  const bool headless = opt.mode == app::Mode::Autoplay;
+  auto game = app::makeGame(opt, headless, std::cerr);
+  if (!game) return 1;
+  engine::Runtime& rt = *game;
+
+  if (headless) {
+    app::AutoplayOptions a;
+    a.level = opt.level;
+    a.levels = opt.levels;
+    a.maxSeconds = opt.maxSeconds;
+    rt.setInputSource(std::make_unique<app::AutoplayFinger>(rt, opt.seedGiven ? opt.seed : 1));
+    return app::runAutoplay(rt, a, std::cout, std::cerr);
+  }
+
+  platform::DesktopOptions d;
+  d.width = opt.width;
+  d.height = opt.height;
+  d.fullscreen = opt.fullscreen;
+  d.audio = opt.audio;
+  d.renderer = opt.renderer;
+  d.screenshotPath = opt.screenshot;
+  d.screenshotAfter = opt.screenshotAfter;
+  return app::playInWindow(rt, opt, d, std::cerr);
+}

@@ -1,0 +1,254 @@
+#include "engine/widgets.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/runtime.h"
+
+namespace engine {
+
+// --- Scale and layout ---------------------------------------------------------
+
+UiScale UiScale::of(const Screen& s) {
+  const float k = std::min(s.width / kUiReference.x, s.height / kUiReference.y);
+  return {k, {(s.width - kUiReference.x * k) / 2, (s.height - kUiReference.y * k) / 2}};
+}
+
+Rect UiScale::rectToScreen(const Rect& r) const {
+  const Vec2 p = toScreen(Vec2{r.x, r.y});
+  return {p.x, p.y, r.w * scale, r.h * scale};
+}
+
+Rect layoutRect(const Widget& w, Vec3 pos, const Rect& parent) {
+  const Vec2 span{w.anchorMax.x - w.anchorMin.x, w.anchorMax.y - w.anchorMin.y};
+  const float width = parent.w * span.x + w.size.x;
+  const float height = parent.h * span.y + w.size.y;
+  const float refX = parent.x + parent.w * (w.anchorMin.x + span.x * w.pivot.x);
+  const float refY = parent.y + parent.h * (w.anchorMin.y + span.y * w.pivot.y);
+  return {refX + pos.x - width * w.pivot.x, refY + pos.y - height * w.pivot.y, width, height};
+}
+
+namespace detail {
+
+Frame childFrame(const Frame& f, const Widget& w, const GameObject& o, WidgetPlace& place) {
+  const Rect local = layoutRect(w, o.localPosition(), f.parent);
+  const Vec2 pivot{local.x + local.w * w.pivot.x, local.y + local.h * w.pivot.y};
+  const Vec3 ls = o.localScale();
+  Frame next;
+  next.parent = local;
+  next.scale = {f.scale.x * ls.x, f.scale.y * ls.y};
+  next.offset = {f.offset.x + pivot.x * (1 - ls.x) * f.scale.x,
+                 f.offset.y + pivot.y * (1 - ls.y) * f.scale.y};
+  next.alpha = f.alpha * std::clamp(w.alpha, 0.0f, 1.0f);
+  const Vec2 a = next.map({local.x, local.y});
+  const Vec2 b = next.map({local.x + local.w, local.y + local.h});
+  place.rect = {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+  place.scale = next.scale;
+  place.natural = {local.w, local.h};
+  place.alpha = next.alpha;
+  return next;
+}
+
+} // namespace detail
+
+std::optional<WidgetPlace> placeOf(const GameObject& widget) {
+  constexpr std::size_t kMaxDepth = 32;
+  std::array<const GameObject*, kMaxDepth> chain{};
+  std::size_t n = 0;
+  const GameObject* canvas = nullptr;
+  for (const GameObject* o = &widget; o && n < kMaxDepth; o = o->parent()) {
+    if (o->get<Canvas>()) {
+      canvas = o;
+      break;
+    }
+    chain[n++] = o;
+  }
+  if (!canvas || !widget.get<Widget>()) return std::nullopt;
+  detail::Frame f = canvasFrame();
+  WidgetPlace place;
+  for (std::size_t i = n; i-- > 0;)
+    if (const Widget* w = chain[i]->get<Widget>()) f = detail::childFrame(f, *w, *chain[i], place);
+  return place;
+}
+
+std::optional<Vec2> screenCenterOf(const GameObject& widget, const Screen& screen) {
+  auto place = placeOf(widget);
+  if (!place) return std::nullopt;
+  return UiScale::of(screen).toScreen(place->rect.center());
+}
+
+std::optional<Vec3> worldCenterOf(const GameObject& widget, const Camera& camera,
+                                  const Screen& screen) {
+  auto p = screenCenterOf(widget, screen);
+  if (!p) return std::nullopt;
+  Vec3 w = camera.screenToWorld({p->x, p->y, 0}, screen);
+  w.z = 0;
+  return w;
+}
+
+GameObject& makeWidget(Runtime& rt, GameObject& parent, std::string name, Vec2 anchor,
+                       Vec2 position, Vec2 size) {
+  GameObject& o = rt.create(std::move(name), &parent);
+  o.setLocalPosition({position.x, position.y, 0});
+  Widget& w = o.add<Widget>();
+  w.anchorMin = w.anchorMax = anchor;
+  w.size = size;
+  return o;
+}
+
+// --- Canvas: touches into presses ----------------------------------------------
+
+Canvas::Hit Canvas::hitAt(Vec2 screenPoint) const {
+  const Vec2 p = UiScale::of(rt().screen()).toReference(screenPoint);
+  Hit hit;
+  forEachWidget(gameObject(), [&](const GameObject& o, const Widget&, const WidgetPlace& place) {
+    if (const Panel* panel = o.get<Panel>(); panel && panel->modal) hit = {nullptr, true};
+    if (Button* b = o.get<Button>(); b && place.rect.contains(p)) hit = {b, true};
+  });
+  return hit;
+}
+
+Button* Canvas::buttonAt(Vec2 screenPoint) const { return hitAt(screenPoint).button; }
+
+bool Canvas::blocksAt(Vec2 screenPoint) const { return hitAt(screenPoint).blocked; }
+
+void Canvas::update(float) {
+  const InputState& in = rt().input();
+  for (int i = 0; i < in.touchCount(); ++i) {
+    const Touch& t = in.touch(i);
+    auto it = std::find_if(presses_.begin(), presses_.begin() + pressCount_,
+                           [&](const Press& p) { return p.finger == t.fingerId; });
+    const bool known = it != presses_.begin() + pressCount_;
+    if (t.phase == TouchPhase::Began) {
+      Button* b = buttonAt(t.position);
+      if (!b || !b->interactable) continue;
+      if (!known) {
+        if (pressCount_ == presses_.size()) continue;
+        it = presses_.begin() + pressCount_++;
+      }
+      *it = {t.fingerId, b->gameObject().ref(b)};
+      b->held_ = true;
+      continue;
+    }
+    if (!known) continue;
+    Button* held = it->button.get();
+    const bool over = held && buttonAt(t.position) == held;
+    if (t.phase == TouchPhase::Moved || t.phase == TouchPhase::Stationary) {
+      if (held) held->held_ = over;
+      continue;
+    }
+    if (held) held->held_ = false;
+    if (t.phase == TouchPhase::Ended && over) held->press();
+    *it = presses_[--pressCount_];
+  }
+}
+
+// --- Parts ------------------------------------------------------------------------
+
+bool Button::press() {
+  if (!interactable || !gameObject().activeInHierarchy() || gameObject().removalRequested())
+    return false;
+  // Index loop: a handler may add handlers; they run from the next press.
+  const std::size_t n = onClick.size();
+  for (std::size_t i = 0; i < n; ++i)
+    if (onClick[i]) onClick[i]();
+  return true;
+}
+
+float Slider::normalized() const {
+  const float span = maxValue - minValue;
+  if (span <= 0) return value >= maxValue ? 1.0f : 0.0f;
+  return std::clamp((value - minValue) / span, 0.0f, 1.0f);
+}
+
+void Animator::setBool(std::string_view name, bool value) {
+  auto it = std::find_if(params_.begin(), params_.end(), [&](auto& p) { return p.first == name; });
+  const bool was = it != params_.end() && it->second;
+  if (it == params_.end())
+    params_.emplace_back(std::string(name), value);
+  else
+    it->second = value;
+  if (name == kPlayCanvas && value && !was) {
+    if (!playing()) rest_ = gameObject().localScale();
+    t_ = 0;
+    gameObject().setLocalScale({0, 0, rest_.z});
+    if (Widget* w = gameObject().get<Widget>()) w->alpha = 0;
+  }
+}
+
+bool Animator::getBool(std::string_view name) const {
+  for (const auto& p : params_)
+    if (p.first == name) return p.second;
+  return false;
+}
+
+namespace {
+// Overshoots its end a little and settles back: a popup's springy arrival.
+float backOut(float t) {
+  constexpr float c1 = 1.70158f, c3 = c1 + 1;
+  const float u = t - 1;
+  return 1 + c3 * u * u * u + c1 * u * u;
+}
+} // namespace
+
+void Animator::update(float dt) {
+  if (!playing()) return;
+  t_ += dt;
+  const float k = std::min(t_ / std::max(popInSeconds, 1e-3f), 1.0f);
+  const float s = backOut(k);
+  gameObject().setLocalScale({rest_.x * s, rest_.y * s, rest_.z});
+  if (Widget* w = gameObject().get<Widget>()) w->alpha = std::min(1.0f, k * 2.5f);
+  if (k >= 1) finish();
+}
+
+void Animator::finish() {
+  t_ = -1;
+  gameObject().setLocalScale(rest_);
+  if (Widget* w = gameObject().get<Widget>()) w->alpha = 1;
+}
+
+void Animator::onDisable() {
+  if (playing()) finish();
+  for (auto& p : params_) p.second = false;
+}
+
+float ParticleBurst::next01() {
+  // xorshift32: the effect's own stream, apart from the game's.
+  seed_ ^= seed_ << 13;
+  seed_ ^= seed_ >> 17;
+  seed_ ^= seed_ << 5;
+  return static_cast<float>(seed_ >> 8) / static_cast<float>(1u << 24);
+}
+
+void ParticleBurst::play() {
+  const std::size_t n =
+      std::min<std::size_t>(static_cast<std::size_t>(std::max(count, 0)), kMaxParticles);
+  live_ = n;
+  for (std::size_t i = 0; i < n; ++i) {
+    const float a = (static_cast<float>(i) + next01() * 0.8f) / static_cast<float>(n) * 6.2831853f;
+    const float v = speed * (0.45f + 0.55f * next01());
+    p_[i] = {{0, 0},
+             {std::cos(a) * v, std::sin(a) * v + speed * 0.25f},
+             0,
+             lifetime * (0.6f + 0.4f * next01()),
+             size * (0.6f + 0.6f * next01()),
+             (next01() - 0.5f) * 720};
+  }
+}
+
+void ParticleBurst::update(float dt) {
+  for (std::size_t i = 0; i < live_;) {
+    Particle& p = p_[i];
+    p.age += dt;
+    if (p.age >= p.life) {
+      p = p_[--live_];
+      continue;
+    }
+    p.vel.y += gravity * dt;
+    p.vel = p.vel * (1 - std::min(1.0f, 1.5f * dt));
+    p.pos = p.pos + p.vel * dt;
+    ++i;
+  }
+}
+
+} // namespace engine

@@ -1,0 +1,274 @@
+#pragma once
+// Screen-space interface widgets: text labels, images, buttons, a slider,
+// popup panels with their pop-in animation, and particle bursts.
+//
+// A widget tree hangs below an object carrying a Canvas. Widgets are laid
+// out in reference units of a 1080 x 1920 portrait screen (origin bottom
+// left, y up), scaled uniformly onto the real screen. Each widget object
+// carries a Widget (its rect) and any of the parts below; the renderer
+// draws a tree in order, parents before children, so later siblings are on
+// top. The widget's local position is the offset of its pivot from its
+// anchor point, so position and scale tweens move and grow widgets.
+//
+// Buttons are pressed through the frame's touches (the Canvas hit-tests
+// them, so a window and a scripted finger take the same path) or directly
+// with Button::press(), as tests and the autoplay bot do.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/behaviour.h"
+#include "engine/camera.h"
+#include "engine/game_object.h"
+#include "engine/input.h"
+#include "engine/math.h"
+#include "engine/visuals.h"
+
+namespace engine {
+
+inline constexpr Vec2 kUiReference{1080, 1920};
+// The popup animation parameter: set to true right after showing a panel.
+inline constexpr std::string_view kPlayCanvas = "playCanvas";
+
+struct Rect {
+  float x = 0, y = 0, w = 0, h = 0;
+  bool contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
+  Vec2 center() const { return {x + w / 2, y + h / 2}; }
+  friend constexpr bool operator==(const Rect&, const Rect&) = default;
+};
+
+// Reference units <-> screen points: one uniform scale, the reference area
+// centred on the screen (a screen of another aspect gets margins).
+struct UiScale {
+  float scale = 1;
+  Vec2 offset{};
+  static UiScale of(const Screen& s);
+  Vec2 toScreen(Vec2 ref) const { return {offset.x + ref.x * scale, offset.y + ref.y * scale}; }
+  Vec2 toReference(Vec2 p) const { return {(p.x - offset.x) / scale, (p.y - offset.y) / scale}; }
+  Rect rectToScreen(const Rect& r) const;
+};
+
+class Button;
+
+// The root of a widget tree; its rect is the whole reference screen. Each
+// frame it turns touches into presses: a press is a touch that began and
+// ended on the same button (topmost under the finger, interactable, shown).
+class Canvas final : public BehaviourOf<Canvas> {
+public:
+  int sortOrder = 0; // canvases draw by this, lowest first
+
+  void update(float dt) override;
+  // The topmost button under a screen point. A shown modal panel hides
+  // everything drawn before it.
+  Button* buttonAt(Vec2 screenPoint) const;
+  // Whether a touch at the point lands on the interface (a button or a
+  // modal panel) rather than on the game.
+  bool blocksAt(Vec2 screenPoint) const;
+
+private:
+  struct Hit {
+    Button* button = nullptr;
+    bool blocked = false;
+  };
+  Hit hitAt(Vec2 screenPoint) const;
+  struct Press {
+    int finger = 0;
+    Ref<Button> button;
+  };
+  std::array<Press, InputState::kMaxTouches> presses_{};
+  std::size_t pressCount_ = 0;
+};
+
+// A widget's rect inside its parent's (the canvas, or the nearest widget
+// above it; objects without a Widget pass their parent's rect on).
+// Anchors are fractions of the parent rect; `size` is added to the span
+// between them (equal anchors: the plain size).
+class Widget final : public BehaviourOf<Widget> {
+public:
+  Vec2 anchorMin{0.5f, 0.5f}, anchorMax{0.5f, 0.5f};
+  Vec2 size{100, 100};
+  Vec2 pivot{0.5f, 0.5f};
+  float alpha = 1; // multiplies everything drawn here and below
+};
+
+// Plain image of a sprite, optionally filled only in part.
+enum class FillMethod { Horizontal, Vertical, Radial };
+class Image final : public BehaviourOf<Image> {
+public:
+  SpriteId sprite = kNoSprite;
+  Color color{};
+  float fillAmount = 1; // 0..1: from the left, the bottom, or clockwise from the top
+  FillMethod fillMethod = FillMethod::Horizontal;
+  bool preserveAspect = false;
+};
+
+enum class TextAlign { Left, Center, Right };
+// A line of text, vertically centred in its rect. Font size in reference
+// units (the height of the font's em).
+class Label final : public BehaviourOf<Label> {
+public:
+  std::string text;
+  float fontSize = 60;
+  Color color{};
+  TextAlign align = TextAlign::Center;
+  bool bold = true;
+  bool shadow = true; // a soft drop shadow keeps it readable on any art
+};
+
+// Its object's image and label take the normal or disabled colour as a
+// tint; while a finger holds it, it sinks a little.
+class Button final : public BehaviourOf<Button> {
+public:
+  bool interactable = true;
+  Color normalColor{255, 255, 255, 255};
+  Color disabledColor{170, 170, 170, 160};
+  std::vector<std::function<void()>> onClick;
+
+  void addListener(std::function<void()> handler) { onClick.push_back(std::move(handler)); }
+  // Runs the handlers as a tap does; false (and nothing runs) when the
+  // button is not interactable or not shown.
+  bool press();
+  Color tint() const { return interactable ? normalColor : disabledColor; }
+  bool held() const { return held_; }
+
+private:
+  friend class Canvas;
+  bool held_ = false;
+};
+
+// A horizontal bar filled from the left to value / (max - min).
+class Slider final : public BehaviourOf<Slider> {
+public:
+  float value = 0, minValue = 0, maxValue = 1;
+  SpriteId track = kNoSprite; // none: the renderer's own bar art
+  SpriteId fill = kNoSprite;
+  Color trackColor{};
+  Color fillColor{};
+  float normalized() const;
+};
+
+// A popup panel: shown and hidden as a whole (its object's active flag),
+// dimming what lies below; a modal one takes every touch not on it.
+class Panel final : public BehaviourOf<Panel> {
+public:
+  Color backdrop{0, 0, 0, 150};
+  bool modal = true;
+};
+
+// An animation controller with boolean parameters. Setting "playCanvas" to
+// true plays the pop-in: the object grows from nothing past its size and
+// settles, fading in. Hiding the object resets the parameters.
+class Animator final : public BehaviourOf<Animator> {
+public:
+  float popInSeconds = 0.35f;
+
+  void setBool(std::string_view name, bool value);
+  bool getBool(std::string_view name) const;
+  bool playing() const { return t_ >= 0; }
+
+  void update(float dt) override;
+  void onDisable() override;
+
+private:
+  void finish();
+  std::vector<std::pair<std::string, bool>> params_;
+  float t_ = -1;
+  Vec3 rest_{1, 1, 1};
+};
+
+// A burst of small sprites flying out from the widget's centre, falling and
+// fading. Uses its own random numbers: effects never change the game's
+// draws, so a seed still replays a game.
+class ParticleBurst final : public BehaviourOf<ParticleBurst> {
+public:
+  struct Particle {
+    Vec2 pos, vel; // reference units from the widget's pivot, per second
+    float age = 0, life = 1, size = 1, spin = 0;
+  };
+  static constexpr std::size_t kMaxParticles = 64;
+
+  SpriteId sprite = kNoSprite; // none: a sparkle
+  Color color{255, 226, 110, 255};
+  int count = 18;
+  float speed = 700;
+  float lifetime = 0.7f;
+  float size = 60;
+  float gravity = -1400;
+
+  void play();
+  void update(float dt) override;
+  std::span<const Particle> particles() const { return {p_.data(), live_}; }
+
+private:
+  float next01();
+  std::array<Particle, kMaxParticles> p_{};
+  std::size_t live_ = 0;
+  std::uint32_t seed_ = 0x2545F491u;
+};
+
+// --- Layout ------------------------------------------------------------------
+
+// A widget's place on the reference screen after its own and its parents'
+// scales, with the size it has at rest (unscaled) for crisp art.
+struct WidgetPlace {
+  Rect rect;
+  Vec2 scale{1, 1};
+  Vec2 natural{};
+  float alpha = 1;
+};
+
+// The rect of a widget inside a parent rect, before scaling.
+Rect layoutRect(const Widget& w, Vec3 localPosition, const Rect& parent);
+
+namespace detail {
+struct Frame {
+  Rect parent;      // the parent's local rect
+  Vec2 scale{1, 1}; // local -> reference screen
+  Vec2 offset{};
+  float alpha = 1;
+  Vec2 map(Vec2 p) const { return {p.x * scale.x + offset.x, p.y * scale.y + offset.y}; }
+};
+Frame childFrame(const Frame& f, const Widget& w, const GameObject& o, WidgetPlace& place);
+
+template <class Visit> void visit(const GameObject& o, const Frame& f, Visit& v) {
+  if (!o.activeSelf() || o.removalRequested()) return;
+  Frame next = f;
+  if (const Widget* w = o.get<Widget>()) {
+    WidgetPlace place;
+    next = childFrame(f, *w, o, place);
+    v(o, *w, place);
+  }
+  for (const GameObject* c : o.children()) visit(*c, next, v);
+}
+} // namespace detail
+
+inline detail::Frame canvasFrame() { return {{0, 0, kUiReference.x, kUiReference.y}}; }
+
+// Visits every shown widget under a canvas object in drawing order:
+// visit(const GameObject&, const Widget&, const WidgetPlace&).
+template <class Visit> void forEachWidget(const GameObject& canvas, Visit&& v) {
+  if (!canvas.activeInHierarchy()) return;
+  for (const GameObject* c : canvas.children()) detail::visit(*c, canvasFrame(), v);
+}
+
+// Where a widget is now on the reference screen (none when it has no
+// Widget or no Canvas above it).
+std::optional<WidgetPlace> placeOf(const GameObject& widget);
+// Its centre as a screen point, and as a world point (for effects that fly
+// from the game to a counter).
+std::optional<Vec2> screenCenterOf(const GameObject& widget, const Screen& screen);
+std::optional<Vec3> worldCenterOf(const GameObject& widget, const Camera& camera,
+                                  const Screen& screen);
+
+// A widget object below `parent`: anchored at `anchor` of the parent's
+// rect, its pivot `position` away from it, `size` big.
+GameObject& makeWidget(Runtime& rt, GameObject& parent, std::string name, Vec2 anchor,
+                       Vec2 position, Vec2 size);
+
+} // namespace engine

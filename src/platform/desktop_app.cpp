@@ -1,0 +1,294 @@
+#include "platform/desktop_app.h"
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <future>
+#include <ostream>
+#include <thread>
+
+#include "platform/frame_pacer.h"
+#include "platform/sdl_audio.h"
+#include "platform/sdl_renderer.h"
+#include "platform/sdl_window.h"
+#include "platform/window_input.h"
+
+namespace platform {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// Frame timings and resources of a run, for the benchmark script.
+struct RunStats {
+  Clock::time_point entered = Clock::now();
+  double enteredMs = sinceLaunchMs(); // when the window's set-up began
+  double firstFrameMs = -1;
+  long long frames = 0, drawn = 0;
+  Clock::time_point loopStart{};
+  double cpuAtFirstFrame = 0;
+
+  static double cpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+  }
+
+  // Milliseconds since the launch, when the benchmark script says when
+  // that was (BRICKBREAKER_LAUNCH_NS, wall-clock nanoseconds); else -1.
+  static double sinceLaunchMs() {
+    const char* launch = std::getenv("BRICKBREAKER_LAUNCH_NS");
+    if (!launch) return -1;
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    return static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count() -
+                               std::atoll(launch)) /
+           1e6;
+  }
+
+  void firstFrame() {
+    if (firstFrameMs >= 0) return;
+    // From the launch when known, else from the start of the window's set-up.
+    const double ms = sinceLaunchMs();
+    firstFrameMs = ms >= 0 ? ms : seconds(Clock::now() - entered) * 1000;
+    loopStart = Clock::now();
+    cpuAtFirstFrame = cpuSeconds();
+  }
+
+  void write(const SdlWindow& w, const Letterbox& box) const {
+    const char* path = std::getenv("BRICKBREAKER_FRAME_STATS");
+    if (!path || !*path) return;
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    const double cpu = cpuSeconds() - cpuAtFirstFrame;
+    const double wall = seconds(Clock::now() - loopStart);
+    std::ofstream out(path);
+    out << "{\"renderer\":\"" << w.rendererName() << "\",\"pixels\":\"" << box.pixelArea().w << "x"
+        << box.pixelArea().h << "\",\"window_setup_from_ms\":" << enteredMs
+        << ",\"first_frame_ms\":" << firstFrameMs << ",\"frames\":" << frames
+        << ",\"drawn\":" << drawn << ",\"wall_s\":" << wall << ",\"cpu_s\":" << cpu
+        << ",\"cpu_per_s\":" << (wall > 0 ? cpu / wall : 0) << ",\"max_rss_kib\":" << u.ru_maxrss
+        << "}\n";
+  }
+};
+
+// The sound device replaces the silent start-up audio; the old object stays
+// alive while the window runs, so whoever kept a pointer to it is safe.
+// The clips are made on another thread once the device is open.
+class AudioSwap {
+public:
+  explicit AudioSwap(engine::Runtime& rt) : rt_(rt) {}
+  void open(std::ostream& err) {
+    auto device = SdlAudio::open(err);
+    if (!device) return;
+    device_ = device.get();
+    engine::copyAudioState(*rt_.services().audio, *device);
+    previous_ = std::move(rt_.services().audio);
+    rt_.services().audio = std::move(device);
+    clips_ = std::async(std::launch::async, ClipSet::synthesizeAll);
+  }
+  // A game in the background is silent, as on a phone.
+  void setPaused(bool paused) {
+    if (device_) device_->setPaused(paused);
+  }
+  // Hands the clips to the device once they are made.
+  void poll() {
+    if (!clips_.valid() || clips_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+      return;
+    device_->load(clips_.get());
+  }
+  ~AudioSwap() {
+    if (clips_.valid()) clips_.wait();
+    if (!previous_) return;
+    // The device goes before SDL does; the state lives on in the silent one.
+    engine::copyAudioState(*rt_.services().audio, *previous_);
+    rt_.services().audio = std::move(previous_);
+  }
+
+private:
+  engine::Runtime& rt_;
+  std::unique_ptr<engine::Audio> previous_;
+  SdlAudio* device_ = nullptr;
+  std::future<ClipSet> clips_;
+};
+
+} // namespace
+
+// The window session: SDL window and renderer, input, sound, frames.
+class DesktopWindow::Impl {
+public:
+  Impl(engine::Runtime& rt, const DesktopOptions& opt, std::ostream& err,
+       std::unique_ptr<SdlWindow> w, const RunStats& started)
+      : rt_(rt), opt_(opt), err_(err), w_(std::move(w)),
+        renderer_(w_->renderer(), fontFiles(opt.fontPath), err,
+                  w_->kind() == RendererKind::Software),
+        audio_(rt), pacer_(rt.targetFrameRate()), stats_(started) {
+    auto input = std::make_unique<WindowInput>();
+    input_ = input.get();
+    rt.setInputSource(std::move(input));
+    relayout();
+    rt.setDrawHook([this] {
+      if (visible_) drew_ = renderer_.draw(rt_, force_ || screenshotDue_);
+    });
+  }
+  ~Impl() { rt_.setDrawHook({}); }
+
+  bool running() const { return running_; }
+  void adopt(std::vector<SpriteCache::Painted>& painted) { renderer_.adopt(painted); }
+
+  // Events, then one frame of `dt` seconds drawn and shown (when visible).
+  void step(float dt) {
+    pump();
+    if (!running_ || !visible_) return;
+    drew_ = false;
+    rt_.frame(stats_.frames == 0 ? 0.0f : dt);
+    ++stats_.frames;
+    if (screenshotDue_) return; // the caller saves the frame before showing it
+    if (drew_) {
+      SDL_RenderPresent(w_->renderer());
+      ++stats_.drawn;
+      force_ = false;
+    }
+    if (stats_.firstFrameMs < 0) {
+      stats_.firstFrame();
+      shotAt_ = Clock::now();
+      // The first frame is up: now the slower set-up (sound, the art of
+      // what appears later).
+      if (opt_.audio) audio_.open(err_);
+      renderer_.warmUp(rt_);
+    }
+    audio_.poll();
+  }
+
+  int run() {
+    auto last = Clock::now();
+    while (running_) {
+      if (!visible_) {
+        // Hidden or minimized: the game waits, as a phone app in the background.
+        SDL_WaitEventTimeout(nullptr, 100);
+        pump();
+        last = Clock::now();
+        continue;
+      }
+      const auto now = Clock::now();
+      screenshotDue_ = !opt_.screenshotPath.empty() && stats_.firstFrameMs >= 0 &&
+                       seconds(now - shotAt_) >= opt_.screenshotAfter;
+      step(static_cast<float>(seconds(now - last)));
+      last = now;
+      if (screenshotDue_) return screenshot();
+      pacer_.setRate(rt_.targetFrameRate());
+      std::this_thread::sleep_for(pacer_.waitAfter(Clock::now()));
+    }
+    stats_.write(*w_, box_);
+    return 0;
+  }
+
+private:
+  int screenshot() {
+    const bool ok = w_->saveScreenshot(opt_.screenshotPath, err_);
+    SDL_RenderPresent(w_->renderer());
+    stats_.write(*w_, box_);
+    return ok ? 0 : 1;
+  }
+
+  void relayout() {
+    box_ = w_->letterbox();
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(w_->window(), &ww, &wh);
+    input_->setWindowSize(ww, wh);
+    input_->setLetterbox(box_);
+    rt_.screen() = box_.screen();
+    renderer_.resize(box_);
+    force_ = true;
+  }
+
+  void pump() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      if (input_->handle(e)) continue;
+      switch (e.type) {
+      case SDL_QUIT: running_ = false; break;
+      case SDL_KEYDOWN:
+        if (e.key.repeat) break;
+        if (e.key.keysym.sym == SDLK_F11 ||
+            (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))
+          w_->toggleFullscreen();
+        break;
+      case SDL_WINDOWEVENT: window(e.window); break;
+      default: break;
+      }
+    }
+  }
+
+  void window(const SDL_WindowEvent& e) {
+    switch (e.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED: relayout(); break;
+    case SDL_WINDOWEVENT_EXPOSED: force_ = true; break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: input_->cancelAll(); break; // no finger stays stuck down
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+      input_->cancelAll();
+      visible_ = false;
+      audio_.setPaused(true);
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
+      visible_ = true;
+      force_ = true;
+      audio_.setPaused(false);
+      break;
+    case SDL_WINDOWEVENT_CLOSE: running_ = false; break;
+    default: break;
+    }
+  }
+
+  engine::Runtime& rt_;
+  const DesktopOptions opt_;
+  std::ostream& err_;
+  std::unique_ptr<SdlWindow> w_;
+  GameRenderer renderer_;
+  AudioSwap audio_;
+  WindowInput* input_ = nullptr;
+  Letterbox box_;
+  FramePacer pacer_;
+  RunStats stats_;
+  Clock::time_point shotAt_{};
+  bool running_ = true, visible_ = true, force_ = true, drew_ = false, screenshotDue_ = false;
+};
+
+std::unique_ptr<DesktopWindow> DesktopWindow::open(engine::Runtime& rt, const DesktopOptions& opt,
+                                                   std::ostream& err, int& code) {
+  const RunStats started; // before SDL starts: the window's whole set-up counts
+  // The first frame's art is painted while SDL opens the window (it only
+  // reads the scene, which nothing changes meanwhile).
+  const std::string title = rt.services().appInfo->productName();
+  const Letterbox expected(opt.width, opt.height, opt.width, opt.height);
+  auto early = std::async(std::launch::async,
+                          [&rt, expected] { return GameRenderer::paintFirstFrame(rt, expected); });
+  auto window = SdlWindow::open(title, opt, err, code);
+  auto painted = early.get();
+  if (!window) return nullptr;
+  std::unique_ptr<DesktopWindow> d(new DesktopWindow());
+  d->impl_ = std::make_unique<Impl>(rt, opt, err, std::move(window), started);
+  d->impl_->adopt(painted);
+  return d;
+}
+
+DesktopWindow::~DesktopWindow() = default;
+bool DesktopWindow::step(float dt) {
+  impl_->step(dt);
+  return impl_->running();
+}
+int DesktopWindow::run() { return impl_->run(); }
+
+int runDesktop(engine::Runtime& rt, const DesktopOptions& opt, std::ostream& err) {
+  int code = 0;
+  auto window = DesktopWindow::open(rt, opt, err, code);
+  if (!window) return code;
+  return window->run();
+}
+
+} // namespace platform

@@ -1,0 +1,50 @@
+#pragma once
+// The game in a desktop window: a portrait, resizable, letterboxed SDL2
+// window drawing the runtime's scene at its target frame rate, with the
+// mouse or a touch screen as the finger and sound through SDL2_mixer.
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+#include "engine/runtime.h"
+
+namespace platform {
+
+struct DesktopOptions {
+  int width = 540, height = 960;
+  bool fullscreen = false;
+  std::string screenshotPath; // a PNG of the window after screenshotAfter s, then exit 0
+  double screenshotAfter = 0;
+  std::string renderer = "auto"; // auto, software, accelerated
+  std::string fontPath;          // empty: DejaVu Sans
+  bool audio = true;
+};
+
+// One window session driven frame by frame (benchmarks step it; runDesktop
+// runs it paced until the window closes). Installs its input source, draw
+// hook and sound device on the runtime while it lives.
+class DesktopWindow {
+public:
+  // Null with the reason on `err` when no window opens; `code` as below.
+  static std::unique_ptr<DesktopWindow> open(engine::Runtime& rt, const DesktopOptions& opt,
+                                             std::ostream& err, int& code);
+  ~DesktopWindow();
+  // Handles the window's events, then runs, draws and shows one frame of
+  // `dt` seconds. False once the window has been closed.
+  bool step(float dt);
+  // Frames at the target rate until the window closes; the exit code.
+  int run();
+
+private:
+  DesktopWindow() = default;
+  class Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// Runs frames until the window closes. Returns 0, 2 when there is no
+// display to open a window on, 1 when the screenshot cannot be written.
+// Set BRICKBREAKER_FRAME_STATS to a file to get the run's frame timings
+// and resources there (JSON) at the end.
+int runDesktop(engine::Runtime& rt, const DesktopOptions& opt, std::ostream& err);
+
+} // namespace platform

@@ -1,0 +1,45 @@
+#pragma once
+// The play area inside the window: the largest rect of the game's aspect
+// (9:16 portrait), centred, with bars on the other sides. Window points
+// (origin top left, SDL's) map to the engine's screen points (origin bottom
+// left, the play area's own size) and back; pixels are the drawable's.
+#include "engine/camera.h"
+#include "engine/math.h"
+
+namespace platform {
+
+struct IRect {
+  int x = 0, y = 0, w = 0, h = 0;
+  friend constexpr bool operator==(const IRect&, const IRect&) = default;
+};
+
+class Letterbox {
+public:
+  static constexpr int kAspectW = 9, kAspectH = 16;
+
+  Letterbox() : Letterbox(540, 960, 540, 960) {}
+  // Window size in window points, drawable size in pixels (larger on a
+  // high-density display).
+  Letterbox(int windowW, int windowH, int pixelW, int pixelH);
+
+  // The play area in window points and in pixels (top-left origin).
+  const IRect& area() const { return area_; }
+  const IRect& pixelArea() const { return pixelArea_; }
+  // Pixels per window point.
+  float pixelScale() const { return pixelScale_; }
+  // The engine's screen: the play area's size in window points.
+  engine::Screen screen() const { return {area_.w, area_.h}; }
+
+  // A window point as a screen point; points in the bars are pulled onto
+  // the nearest edge of the play area, so a drag past the edge holds there.
+  engine::Vec2 windowToScreen(engine::Vec2 window) const;
+  engine::Vec2 screenToWindow(engine::Vec2 screen) const;
+  // A screen point in drawable pixels (top-left origin), for drawing.
+  engine::Vec2 screenToPixel(engine::Vec2 screen) const;
+
+private:
+  IRect area_, pixelArea_;
+  float pixelScale_ = 1;
+};
+
+} // namespace platform

@@ -1,0 +1,71 @@
+#pragma once
+// Draws a frame of the game into the window: the world through the
+// letterbox (a cached layer of what stands still, the moving rest on top,
+// world-space texts), then the interface. A frame in which nothing drawn
+// has changed is not drawn at all.
+#include <SDL.h>
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "engine/runtime.h"
+#include "platform/letterbox.h"
+#include "platform/sdl_sprites.h"
+#include "platform/sdl_text.h"
+#include "platform/sdl_ui.h"
+#include "platform/world_list.h"
+
+namespace platform {
+
+class GameRenderer {
+public:
+  // `keepsFrame`: the back buffer still holds the last frame when the next
+  // one is drawn (the software renderer), so only what changed is redrawn.
+  GameRenderer(SDL_Renderer* renderer, const FontFiles& fonts, std::ostream& err, bool keepsFrame);
+  ~GameRenderer();
+  GameRenderer(const GameRenderer&) = delete;
+  GameRenderer& operator=(const GameRenderer&) = delete;
+
+  // The window's size changed: art is painted again for the new size.
+  void resize(const Letterbox& box);
+  // Draws the frame into the back buffer. False when it would look exactly
+  // like the last drawn frame and `force` is not set: nothing is drawn.
+  bool draw(engine::Runtime& rt, bool force);
+  // Paints the art of the sprites a level shows, so the first frames do
+  // not stall on painting.
+  void warmUp(engine::Runtime& rt);
+  // The art the runtime's first frame shows at this letterbox, painted
+  // with no renderer (while the window is still opening); adopt() takes it.
+  static std::vector<SpriteCache::Painted> paintFirstFrame(engine::Runtime& rt,
+                                                           const Letterbox& box);
+  void adopt(std::vector<SpriteCache::Painted>& painted) { sprites_.adopt(painted); }
+
+private:
+  void repaintLayer(engine::Runtime& rt);
+  void prepaint(engine::Runtime& rt);
+  bool findRegions();
+  void drawWhole(engine::Runtime& rt);
+  void drawRegion(engine::Runtime& rt, const PixelRect& r);
+  void drawItem(engine::Runtime& rt, const WorldItem& it, float offsetX, float offsetY);
+  void warnUnknown(engine::Runtime& rt, engine::SpriteId id);
+  static ArtRegion visiblePart(const engine::Runtime& rt, const Letterbox& box,
+                               const WorldItem& it);
+
+  SDL_Renderer* renderer_;
+  std::ostream& err_;
+  Letterbox box_;
+  SpriteCache sprites_;
+  TextCache texts_;
+  WorldList world_;
+  UiDrawer ui_;
+  SDL_Texture* layer_ = nullptr;
+  std::uint64_t lastSignature_ = 0;
+  bool drawnOnce_ = false;
+  std::vector<bool> warned_;
+  std::vector<SpriteCache::Request> requests_;
+  bool keepsFrame_;
+  std::vector<PixelRect> moving_, movingBefore_, regions_;
+};
+
+} // namespace platform

@@ -1,0 +1,68 @@
+#pragma once
+// Text drawn with SDL2_ttf: each (string, pixel size, weight, shadow) is
+// rendered once, white with a dark outline and drop shadow, into a texture
+// that is tinted to the label's colour when drawn. The least recently used
+// textures go past a fixed count.
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+struct TextTexture {
+  SDL_Texture* texture = nullptr;
+  int texW = 0, texH = 0;
+  int inset = 0;            // where the glyphs start inside the texture (outline)
+  int textW = 0, textH = 0; // the glyphs' own box
+};
+
+class TextCache {
+public:
+  static constexpr std::size_t kMaxEntries = 192;
+
+  // Opens the regular and bold faces; on failure says so on `err` and
+  // draws no text (the game still plays).
+  TextCache(SDL_Renderer* renderer, const std::string& regular, const std::string& bold,
+            std::ostream& err);
+  ~TextCache();
+  TextCache(const TextCache&) = delete;
+  TextCache& operator=(const TextCache&) = delete;
+
+  bool ok() const { return regular_ != nullptr; }
+  // Null when the text cannot be drawn.
+  const TextTexture* get(std::string_view text, int px, bool bold, bool shadow);
+  void clear();
+  void nextFrame() { ++frame_; }
+  std::size_t size() const { return entries_.size(); }
+
+private:
+  struct Entry {
+    std::uint64_t hash;
+    std::string text;
+    int px;
+    bool bold, shadow;
+    TextTexture tex;
+    std::uint64_t used;
+  };
+  TextTexture render(std::string_view text, int px, bool bold, bool shadow);
+
+  SDL_Renderer* renderer_;
+  TTF_Font* regular_ = nullptr;
+  TTF_Font* bold_ = nullptr;
+  std::vector<Entry> entries_;
+  std::string scratch_;
+  std::uint64_t frame_ = 0;
+};
+
+// The font files: the override when given, else the system's DejaVu Sans.
+struct FontFiles {
+  std::string regular, bold;
+};
+FontFiles fontFiles(const std::string& overridePath);
+
+} // namespace platform

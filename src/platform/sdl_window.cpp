@@ -1,0 +1,175 @@
+#include "platform/sdl_window.h"
+
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/art.h"
+#include "platform/desktop_app.h"
+
+namespace platform {
+namespace {
+
+using GetString = const unsigned char* (*)(unsigned int);
+constexpr unsigned int kGlRenderer = 0x1F01;
+
+} // namespace
+
+std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, const DesktopOptions& opt,
+                                           std::ostream& err, int& code) {
+  code = 1;
+  const std::string request = rendererRequest(opt.renderer);
+  const auto kind = chooseRenderer(request, machineFacts());
+  if (!kind) {
+    err << "--renderer: '" << request << "' is not one of auto, software, accelerated\n";
+    code = 2;
+    return nullptr;
+  }
+  // Each physical input once: no mouse events made from touches, no
+  // touches made from the mouse.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  // The software renderer draws into the window's own surface; left alone,
+  // SDL would put an OpenGL texture behind that surface.
+  if (*kind == RendererKind::Software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // Nothing here takes typed text: X's input method need not read the
+  // locale's keyboard compose table, which costs most of SDL's start-up.
+  setenv("XCOMPOSEFILE", "/dev/null", 0);
+  // On an X desktop a failing X server is the answer: SDL would go on to
+  // try Wayland, whose library complains on its own.
+  if (!std::getenv("SDL_VIDEODRIVER") && std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    err << "brickbreaker: no display to open the window on (" << SDL_GetError()
+        << "). Run it on a desktop, or headless with --headless --autoplay.\n";
+    code = 2;
+    return nullptr;
+  }
+  // With no display SDL falls back to drawing nowhere; a player would see
+  // nothing, so that counts as no display (unless asked for by name).
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if ((driver == "offscreen" || driver == "dummy") && !std::getenv("SDL_VIDEODRIVER")) {
+    SDL_Quit();
+    err << "brickbreaker: no display to open the window on (set DISPLAY or WAYLAND_DISPLAY). "
+           "Run it on a desktop, or headless with --headless --autoplay.\n";
+    code = 2;
+    return nullptr;
+  }
+  std::unique_ptr<SdlWindow> w(new SdlWindow());
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (opt.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                opt.width, opt.height, flags);
+  if (!w->window_) {
+    err << "brickbreaker: cannot open a window (" << SDL_GetError() << ")\n";
+    code = 2;
+    return nullptr;
+  }
+  SDL_SetWindowMinimumSize(w->window_, 90, 160);
+  const bool verify = request == "auto";
+  if (!w->createRenderer(*kind, verify) && !w->createRenderer(RendererKind::Software, false)) {
+    err << "brickbreaker: no renderer for the window (" << SDL_GetError() << ")\n";
+    return nullptr;
+  }
+  w->setIcon();
+  code = 0;
+  return w;
+}
+
+bool SdlWindow::createRenderer(RendererKind kind, bool verifyGpu) {
+  if (kind == RendererKind::Software) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    kind_ = kind;
+    vsync_ = false;
+    return renderer_ != nullptr;
+  }
+  renderer_ = SDL_CreateRenderer(window_, -1,
+                                 SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
+                                     SDL_RENDERER_TARGETTEXTURE);
+  if (!renderer_) return false;
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer_, &info);
+  if (verifyGpu && info.name && std::string_view(info.name).rfind("opengl", 0) == 0) {
+    // An OpenGL that rasterizes on the CPU costs more than our own
+    // software drawing: go back to that.
+    auto glGetString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = glGetString ? glGetString(kGlRenderer) : nullptr;
+    if (name && isSoftwareGl(reinterpret_cast<const char*>(name))) {
+      SDL_DestroyRenderer(renderer_);
+      renderer_ = nullptr;
+      return false;
+    }
+  }
+  kind_ = kind;
+  vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  return true;
+}
+
+SdlWindow::~SdlWindow() {
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_Quit();
+}
+
+const char* SdlWindow::rendererName() const {
+  SDL_RendererInfo info{};
+  if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && info.name) return info.name;
+  return "none";
+}
+
+Letterbox SdlWindow::letterbox() const {
+  int ww = 0, wh = 0, pw = 0, ph = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+  if (pw <= 0 || ph <= 0) {
+    pw = ww;
+    ph = wh;
+  }
+  return Letterbox(ww, wh, pw, ph);
+}
+
+void SdlWindow::toggleFullscreen() {
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void SdlWindow::setIcon() {
+  const paint::Bitmap bm = paintArt("pickup/star", 58, 58, 0, 0);
+  SDL_Surface* s =
+      SDL_CreateRGBSurfaceWithFormat(0, bm.width(), bm.height(), 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return;
+  bm.toArgb(static_cast<std::uint32_t*>(s->pixels), s->pitch);
+  SDL_SetWindowIcon(window_, s);
+  SDL_FreeSurface(s);
+}
+
+bool SdlWindow::saveScreenshot(const std::string& path, std::ostream& err) const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) {
+    err << "--screenshot: out of memory for a " << w << "x" << h << " picture\n";
+    return false;
+  }
+  bool ok =
+      SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
+  // The picture is opaque whatever the back buffer's alpha says.
+  if (ok) {
+    for (int y = 0; y < h; ++y) {
+      auto* row =
+          reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch);
+      for (int x = 0; x < w; ++x) row[x] |= 0xFF000000u;
+    }
+    ok = IMG_SavePNG(s, path.c_str()) == 0;
+  }
+  if (!ok) err << "--screenshot: cannot write '" << path << "' (" << SDL_GetError() << ")\n";
+  SDL_FreeSurface(s);
+  return ok;
+}
+
+} // namespace platform

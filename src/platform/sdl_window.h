@@ -1,0 +1,48 @@
+#pragma once
+// The SDL side of the window: video start-up, the portrait resizable
+// window, the renderer chosen for the machine, full screen, screenshots.
+#include <SDL.h>
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+#include "platform/letterbox.h"
+#include "platform/renderer_choice.h"
+
+namespace platform {
+
+struct DesktopOptions;
+
+class SdlWindow {
+public:
+  // The window, or null with the reason on `err`; `code` is 2 when there
+  // is no display at all.
+  static std::unique_ptr<SdlWindow> open(const std::string& title, const DesktopOptions& opt,
+                                         std::ostream& err, int& code);
+  ~SdlWindow();
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  SDL_Window* window() const { return window_; }
+  SDL_Renderer* renderer() const { return renderer_; }
+  RendererKind kind() const { return kind_; }
+  const char* rendererName() const;
+  bool vsync() const { return vsync_; }
+  Letterbox letterbox() const;
+  void toggleFullscreen();
+  void setIcon();
+  // Writes the back buffer (the frame just drawn, not yet shown) as a PNG.
+  bool saveScreenshot(const std::string& path, std::ostream& err) const;
+
+private:
+  SdlWindow() = default;
+  bool createRenderer(RendererKind kind, bool verifyGpu);
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  RendererKind kind_ = RendererKind::Software;
+  bool vsync_ = false;
+};
+
+} // namespace platform

@@ -1,0 +1,44 @@
+#include "platform/window_input.h"
+
+namespace platform {
+
+bool WindowInput::handle(const SDL_Event& e) {
+  using K = PointerEvent::Kind;
+  PointerEvent p;
+  switch (e.type) {
+  case SDL_MOUSEBUTTONDOWN:
+  case SDL_MOUSEBUTTONUP:
+    p.kind = e.type == SDL_MOUSEBUTTONDOWN ? K::MouseDown : K::MouseUp;
+    p.mouseWhich = e.button.which;
+    p.leftButton = e.button.button == SDL_BUTTON_LEFT;
+    p.window = {static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
+    break;
+  case SDL_MOUSEMOTION:
+    p.kind = K::MouseMove;
+    p.mouseWhich = e.motion.which;
+    p.window = {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
+    break;
+  case SDL_FINGERDOWN:
+  case SDL_FINGERMOTION:
+  case SDL_FINGERUP:
+    p.kind = e.type == SDL_FINGERDOWN ? K::FingerDown
+             : e.type == SDL_FINGERUP ? K::FingerUp
+                                      : K::FingerMove;
+    p.finger = static_cast<std::int64_t>(e.tfinger.fingerId);
+    // Finger positions come as fractions of the window.
+    p.window = {e.tfinger.x * static_cast<float>(windowW_),
+                e.tfinger.y * static_cast<float>(windowH_)};
+    break;
+  case SDL_KEYDOWN:
+    if (e.key.keysym.sym == SDLK_SPACE && !e.key.repeat) {
+      tracker_.keySpace();
+      return true;
+    }
+    return false;
+  default: return false;
+  }
+  pointer_.handle(p);
+  return true;
+}
+
+} // namespace platform

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# The autoplay bot through the real command line: level 1 is won with seed
+# 1, the line has every field, and the saved progress shows the result.
+set -euo pipefail
+bin=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+line=$("$bin" --headless --autoplay --level 1 --seed 1 --data-dir "$work/data")
+echo "$line"
+[ "$(printf '%s\n' "$line" | wc -l)" -eq 1 ] || fail "expected one JSON line"
+for field in level result Score stars LimitLevel bricksNumber startBricks sim_seconds frames; do
+  printf '%s' "$line" | grep -q "\"$field\":" || fail "no $field in the line"
+done
+printf '%s' "$line" | grep -q '"level":1,"result":"Won"' || fail "level 1 not won"
+printf '%s' "$line" | grep -q '"bricksNumber":0' || fail "bricks left after a win"
+
+# The same seed replays the same game.
+again=$("$bin" --headless --autoplay --level 1 --seed 1 --data-dir "$work/again")
+[ "$line" = "$again" ] || fail "seed 1 did not replay: $again"
+
+# What the win saved: stars under "1", level 2 unlocked, level 2 next.
+stars=$("$bin" store get 1 --data-dir "$work/data")
+[ "$stars" -ge 2 ] || fail "level 1 state is $stars, expected a won state"
+[ "$("$bin" store get 2 --data-dir "$work/data")" = 1 ] || fail "level 2 not unlocked"
+[ "$("$bin" store get CurrentLevel --data-dir "$work/data")" = 2 ] || fail "CurrentLevel not 2"
+"$bin" store dump --data-dir "$work/data" | grep -q '"LastLevel": 2' || fail "dump lacks LastLevel 2"
+
+# Two levels in a row: the second line is level 2 (after a win) or level 1
+# again (after a loss), as a player would go on.
+two=$("$bin" --headless --autoplay --levels 2 --seed 3 --data-dir "$work/two" --level 1)
+[ "$(printf '%s\n' "$two" | wc -l)" -eq 2 ] || fail "--levels 2 printed: $two"
+
+# A key that was never stored is reported, not invented.
+if "$bin" store get NoSuchKey --data-dir "$work/data" 2>"$work/err"; then fail "absent key succeeded"; fi
+grep -q NoSuchKey "$work/err" || fail "absent key message does not name the key"
+
+# Bad command-line values are refused with a message.
+if "$bin" --headless --autoplay --level 0 --data-dir "$work/x" 2>"$work/err"; then fail "--level 0 accepted"; fi
+grep -qi "level" "$work/err" || fail "no message for --level 0"
+echo "autoplay: all checks passed"

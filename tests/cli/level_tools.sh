@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# level-info and check-levels through the real command line.
+set -euo pipefail
+bin=$1
+src=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# The shipped levels pass.
+"$bin" check-levels || fail "check-levels fails on the shipped levels"
+"$bin" check-levels --levels-dir "$src/Levels" || fail "check-levels --levels-dir fails"
+
+# Level 0 reads as level 1.
+info=$("$bin" level-info 0)
+printf '%s' "$info" | grep -q '"LevelNumber":1' || fail "level 0 not read as 1: $info"
+printf '%s' "$info" | grep -q '"matrix":\[\[' || fail "no matrix: $info"
+
+# A broken file: the error names the line as an editor counts it (the
+# empty line 2 counts).
+mkdir "$work/levels"
+{
+  printf '1\n\n30\n100\n200\n300\n'
+  printf '10 10 10 10 10 10 10 10 10 10\n'
+  printf '10 10 10\n'
+} >"$work/levels/1"
+if out=$("$bin" level-info 1 --levels-dir "$work/levels"); then fail "broken level loaded: $out"; fi
+printf '%s' "$out" | grep -q '"line":8' || fail "wrong line for the short grid line: $out"
+printf '%s' "$out" | grep -q '"error":' || fail "no error text: $out"
+
+# The same file by path.
+if out=$("$bin" level-info "$work/levels/1"); then fail "broken level file loaded: $out"; fi
+printf '%s' "$out" | grep -q '"line":8' || fail "wrong line by path: $out"
+
+# check-levels reports it precisely, and the missing files.
+if out=$("$bin" check-levels "$work/levels"); then fail "check-levels passed a broken folder"; fi
+printf '%s\n' "$out" | grep -q ':8:' || fail "check-levels did not name line 8: $out"
+printf '%s\n' "$out" | grep -qi 'missing\|no file' || fail "check-levels did not report missing levels: $out"
+echo "level tools: all checks passed"

@@ -1,0 +1,147 @@
+// The painted art: every sprite the game names has its own picture at any
+// size and turn, and the synthesized sounds are short, distinct and loud
+// enough to hear.
+#include "platform/art.h"
+#include "platform/synth.h"
+
+#include "engine/audio.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+
+namespace {
+
+constexpr std::string_view kGameSprites[] = {
+    "brick/blue",  "brick/green",     "brick/yellow",       "brick/red",
+    "brick/white", "brick/purple",    "brick/silver",       "brick/bronze",
+    "brick/gold",  "brick/block",     "brick/other",        "ball",
+    "flame",       "paddle",          "pickup/star",        "pickup/superstar",
+    "pickup/live", "pickup/fireball", "pickup/largepaddle", "explosion",
+    "wall",        "floor",           "background",         "tutorial_finger"};
+
+// Share of the rect's pixels that something was painted on, and the mean colour there.
+struct Coverage {
+  double painted = 0;
+  double r = 0, g = 0, b = 0;
+};
+Coverage coverageOf(const platform::paint::Bitmap& bm) {
+  Coverage c;
+  long n = 0;
+  for (const auto& p : bm.pixels())
+    if (p[3] > 32) {
+      ++n;
+      c.r += p[0] * 255.0 / p[3];
+      c.g += p[1] * 255.0 / p[3];
+      c.b += p[2] * 255.0 / p[3];
+    }
+  if (n) {
+    c.r /= n;
+    c.g /= n;
+    c.b /= n;
+  }
+  c.painted = static_cast<double>(n) / static_cast<double>(bm.pixels().size());
+  return c;
+}
+
+TEST(Art, EverySpriteTheGameNamesIsPaintedAtSmallAndLargeSizesAndTurned) {
+  for (std::string_view name : kGameSprites) {
+    SCOPED_TRACE(std::string(name));
+    ASSERT_TRUE(platform::artInfo(name).known);
+    for (float w : {12.0f, 120.0f}) {
+      const auto bm = platform::paintArt(name, w, w / 2, 0, 0);
+      int bw = 0, bh = 0;
+      platform::artBitmapSize(name, w, w / 2, 0, bw, bh);
+      EXPECT_EQ(bm.width(), bw);
+      EXPECT_EQ(bm.height(), bh);
+      EXPECT_GT(coverageOf(bm).painted, 0.03);
+    }
+    const auto turned = platform::paintArt(name, 60, 60, 30, 0);
+    EXPECT_GT(coverageOf(turned).painted, 0.03);
+  }
+}
+
+TEST(Art, BrickKindsLookDifferent) {
+  // Mean colours pairwise apart: a player tells the kinds at a glance.
+  std::vector<Coverage> looks;
+  std::vector<std::string_view> names;
+  for (std::string_view name : kGameSprites)
+    if (name.rfind("brick/", 0) == 0) {
+      looks.push_back(coverageOf(platform::paintArt(name, 80, 40, 0, 0)));
+      names.push_back(name);
+    }
+  for (std::size_t i = 0; i < looks.size(); ++i)
+    for (std::size_t j = i + 1; j < looks.size(); ++j) {
+      const double d = std::abs(looks[i].r - looks[j].r) + std::abs(looks[i].g - looks[j].g) +
+                       std::abs(looks[i].b - looks[j].b);
+      EXPECT_GT(d, 25) << names[i] << " vs " << names[j];
+    }
+}
+
+TEST(Art, ARegionIsThatPartOfTheWholePainting) {
+  const auto whole = platform::paintArt("background", 400, 300, 0, 0);
+  const platform::ArtRegion r{120, 40, 90, 70};
+  const auto part = platform::paintArt("background", 400, 300, 0, 0, r);
+  ASSERT_EQ(part.width(), 90);
+  ASSERT_EQ(part.height(), 70);
+  for (int y = 0; y < r.h; y += 7)
+    for (int x = 0; x < r.w; x += 9)
+      for (int k = 0; k < 4; ++k) EXPECT_NEAR(part.at(x, y)[k], whole.at(r.x + x, r.y + y)[k], 1);
+}
+
+TEST(Art, AnUnknownNameIsAPlainTileNotNothing) {
+  EXPECT_FALSE(platform::artInfo("no/such/sprite").known);
+  EXPECT_GT(coverageOf(platform::paintArt("no/such/sprite", 40, 40, 0, 0)).painted, 0.5);
+}
+
+TEST(Art, AnimatedArtChangesFromFrameToFrame) {
+  for (std::string_view name : {"flame", "explosion"}) {
+    const auto a = platform::paintArt(name, 60, 60, 0, 0);
+    const auto b = platform::paintArt(name, 60, 60, 0, 2);
+    EXPECT_NE(a.pixels(), b.pixels()) << name;
+  }
+}
+
+// ---- Sounds --------------------------------------------------------------------
+
+double peak(const std::vector<std::int16_t>& s) {
+  int m = 0;
+  for (auto v : s) m = std::max(m, std::abs(static_cast<int>(v)));
+  return m / 32767.0;
+}
+
+TEST(Synth, EveryClipTheSoundControllerPlaysIsShortAudibleAndUnclipped) {
+  constexpr int rate = 22050;
+  namespace c = engine::clips;
+  std::set<std::size_t> lengths;
+  for (std::string_view name : {c::Click, c::Paddle, c::Brick, c::Bonus, c::BuyBooster,
+                                c::ThreeStars, c::Star1, c::Star2, c::Star3, c::Lose}) {
+    SCOPED_TRACE(std::string(name));
+    const auto s = platform::synthesize(name, rate);
+    ASSERT_FALSE(s.empty());
+    EXPECT_LT(s.size(), static_cast<std::size_t>(1.5 * rate)); // effects are short
+    EXPECT_GT(peak(s), 0.15);
+    EXPECT_LE(peak(s), 0.98); // a soft limit, never hard clipping
+    EXPECT_LT(std::abs(s.back()), 1200) << "ends without a click";
+    lengths.insert(s.size());
+  }
+  EXPECT_GE(lengths.size(), 7u); // distinct clips, not one reused
+}
+
+TEST(Synth, TheMusicLoopsWithoutASeam) {
+  constexpr int rate = 22050;
+  const auto m = platform::synthesize(engine::clips::Music, rate);
+  ASSERT_GT(m.size(), static_cast<std::size_t>(8 * rate));
+  EXPECT_GT(peak(m), 0.1);
+  // The jump from the last sample to the first is no bigger than the
+  // steps inside the loop.
+  int biggest = 0;
+  for (std::size_t i = 1; i < m.size(); ++i) biggest = std::max(biggest, std::abs(m[i] - m[i - 1]));
+  EXPECT_LE(std::abs(m.front() - m.back()), biggest);
+  EXPECT_TRUE(platform::synthesize("no-such-clip", rate).empty());
+}
+
+} // namespace

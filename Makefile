@@ -27,9 +27,11 @@ test: bootstrap
 	cmake --build --preset $(TEST_PRESET) -j $(JOBS)
 	ctest --preset $(TEST_PRESET) -j $(JOBS)
 
+# The runtime, level and play benchmarks, then the window's costs under Xvfb.
 bench: build
 	@test -x build/release/bb_bench || { echo "no benchmarks under bench/"; exit 1; }
 	./build/release/bb_bench $(ARGS)
+	bash scripts/bench-window build/release
 
 format:
 	@bash scripts/bootstrap clang-format

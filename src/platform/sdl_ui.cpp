@@ -72,7 +72,8 @@ void UiDrawer::collect(engine::Runtime& rt, const Letterbox& box) {
   for (const auto& o : rt.objects()) {
     if (o->isTemplate() || o->removalRequested()) continue;
     for (const auto& b : o->behaviours())
-      if (typeid(*b) == typeid(engine::Canvas)) canvases_.push_back(o.get());
+      if (const engine::Behaviour& part = *b; typeid(part) == typeid(engine::Canvas))
+        canvases_.push_back(o.get());
   }
   // By sort order, keeping creation order among equals (an insertion sort:
   // there are a few canvases, and stable_sort would allocate).

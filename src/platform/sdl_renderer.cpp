@@ -198,20 +198,7 @@ bool GameRenderer::findRegions() {
     if (r.x1 > r.x0 && r.y1 > r.y0) regions_[n++] = r;
   }
   regions_.resize(n);
-  for (bool merged = true; merged;) {
-    merged = false;
-    for (std::size_t i = 0; i < regions_.size() && !merged; ++i)
-      for (std::size_t j = i + 1; j < regions_.size(); ++j)
-        if (regions_[i].overlaps(regions_[j])) {
-          regions_[i].unite(regions_[j]);
-          regions_[j] = regions_.back();
-          regions_.pop_back();
-          merged = true;
-          break;
-        }
-  }
-  float covered = 0;
-  for (const PixelRect& r : regions_) covered += r.area();
+  const float covered = mergeOverlapping(regions_);
   return regions_.size() <= 64 && covered < area.area() * 0.5f;
 }
 

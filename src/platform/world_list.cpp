@@ -67,6 +67,24 @@ void PixelRect::unite(const PixelRect& o) {
   y1 = std::max(y1, o.y1);
 }
 
+float mergeOverlapping(std::vector<PixelRect>& rects) {
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (std::size_t a = 0; a < rects.size() && !merged; ++a)
+      for (std::size_t b = a + 1; b < rects.size(); ++b)
+        if (rects[a].overlaps(rects[b])) {
+          rects[a].unite(rects[b]);
+          rects[b] = rects.back();
+          rects.pop_back();
+          merged = true;
+          break;
+        }
+  }
+  float area = 0;
+  for (const PixelRect& r : rects) area += r.area();
+  return area;
+}
+
 bool WorldItem::sameLook(const WorldItem& o) const {
   if (kind != o.kind || sprite != o.sprite || !(color == o.color) || order != o.order ||
       cx != o.cx || cy != o.cy || w != o.w || h != o.h || rot != o.rot || flipX != o.flipX ||
@@ -231,20 +249,7 @@ void WorldList::findDirty() {
   }
   // Merge overlapping rects until none overlap; many small ones or most of
   // the screen make a full repaint cheaper.
-  for (bool merged = true; merged;) {
-    merged = false;
-    for (std::size_t a = 0; a < dirty_.size() && !merged; ++a)
-      for (std::size_t b = a + 1; b < dirty_.size(); ++b)
-        if (dirty_[a].overlaps(dirty_[b])) {
-          dirty_[a].unite(dirty_[b]);
-          dirty_[b] = dirty_.back();
-          dirty_.pop_back();
-          merged = true;
-          break;
-        }
-  }
-  float area = 0;
-  for (const PixelRect& r : dirty_) area += r.area();
+  const float area = mergeOverlapping(dirty_);
   if (dirty_.size() > 48 || area > area_.area() * 0.6f) {
     full_ = true;
     dirty_.clear();

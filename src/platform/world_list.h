@@ -41,6 +41,10 @@ struct PixelRect {
   void unite(const PixelRect& o);
 };
 
+// Unites overlapping rects until none overlap (in place, no allocation);
+// returns the area they cover.
+float mergeOverlapping(std::vector<PixelRect>& rects);
+
 struct WorldItem {
   enum class Kind : std::uint8_t { Sprite, Text };
   const engine::GameObject* obj = nullptr;

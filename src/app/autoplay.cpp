@@ -1,7 +1,5 @@
 #include "app/autoplay.h"
 
-#include "app/aim.h"
-
 #include <algorithm>
 #include <cmath>
 #include <ostream>
@@ -31,6 +29,12 @@ float crossing(engine::Vec2 p, engine::Vec2 v, float atY, float left, float righ
   return left + (u <= span ? u : 2 * span - u);
 }
 
+// A box shape's size in the world: its own size times the object's scale.
+engine::Vec2 worldSize(const engine::GameObject& o, const engine::Collider& box) {
+  const engine::Vec3 s = o.lossyScale();
+  return {box.size().x * std::fabs(s.x), box.size().y * std::fabs(s.y)};
+}
+
 } // namespace
 
 engine::Vec2 AutoplayFinger::toScreen(float worldX) const {
@@ -58,18 +62,17 @@ AimField AutoplayFinger::field(float radius) const {
   const float halfW = static_cast<float>(rt_.camera().visibleWidth(rt_.screen()) / 2);
   AimField f{-halfW + radius, halfW - radius, rt_.camera().orthographicSize - radius, {}};
   if (const engine::GameObject* top = rt_.find("TopWall")) {
-    for (const engine::Collider& c : const_cast<engine::GameObject*>(top)->colliders()) {
-      const engine::Vec3 s = top->lossyScale();
-      f.ceiling = top->position().y + c.offset().y * s.y - c.size().y * std::fabs(s.y) / 2 - radius;
-    }
+    for (const engine::Collider& c : top->colliders())
+      f.ceiling = top->position().y + c.offset().y * top->lossyScale().y -
+                  worldSize(*top, c).y / 2 - radius;
   }
   for (engine::GameObject* b : rt_.findWithTag("Brick")) {
     const engine::Collider* box = b->box();
     auto* script = b->getInChildren<Block_Script>();
     if (!box || !script || b->removalRequested()) continue;
-    const engine::Vec3 p = b->position(), sc = b->lossyScale();
-    const engine::Vec2 half{box->size().x * std::fabs(sc.x) / 2 + radius,
-                            box->size().y * std::fabs(sc.y) / 2 + radius};
+    const engine::Vec3 p = b->position();
+    const engine::Vec2 size = worldSize(*b, *box);
+    const engine::Vec2 half{size.x / 2 + radius, size.y / 2 + radius};
     f.boxes.push_back({{p.x - half.x, p.y - half.y},
                        {p.x + half.x, p.y + half.y},
                        script->CurrentType != TypeBrick::block});
@@ -101,12 +104,12 @@ float AutoplayFinger::targetX() {
   if (!paddle) return 0;
   const float paddleY = paddle->position().y;
   const engine::Collider* box = paddle->box();
-  const engine::Vec3 scale = paddle->lossyScale();
-  const float width = box ? box->size().x * std::fabs(scale.x) : 1.0f;
-  const float halfHeight = box ? box->size().y * std::fabs(scale.y) / 2 : 0.05f;
+  const engine::Vec2 size = box ? worldSize(*paddle, *box) : engine::Vec2{1.0f, 0.1f};
+  const float width = size.x, halfHeight = size.y / 2;
   const float halfW = static_cast<float>(rt_.camera().visibleWidth(rt_.screen()) / 2);
 
   float bestT = 1e9f, bestX = paddle->position().x, contact = halfHeight;
+  float bestRadius = 0, bestSpeed = 0;
   for (engine::GameObject* ball : rt_.findWithTag("Ball")) {
     const engine::RigidBody* body = ball->body();
     const engine::Collider* shape = ball->circle();
@@ -119,8 +122,8 @@ float AutoplayFinger::targetX() {
     if (t < bestT) {
       bestT = t;
       contact = halfHeight + radius;
-      radius_ = radius;
-      speed_ = v.length();
+      bestRadius = radius;
+      bestSpeed = v.length();
       bestX = crossing(p, v, paddleY + contact, -halfW + radius, halfW - radius);
     }
   }
@@ -129,7 +132,7 @@ float AutoplayFinger::targetX() {
     if (bestT > 0.8f) {
       planned_ = false;
     } else if (!planned_) {
-      offset_ = planReturn(bestX, paddleY, width, contact, radius_, speed_);
+      offset_ = planReturn(bestX, paddleY, width, contact, bestRadius, bestSpeed);
       planned_ = true;
     }
     return bestX - (planned_ ? offset_ : 0.0f);

@@ -36,7 +36,6 @@ private:
   bool down_ = false;
   bool planned_ = false; // the coming return has its place on the paddle
   float offset_ = 0;     // ball minus paddle centre at the return
-  float radius_ = 0.1f, speed_ = 5;
   int framesSinceDown_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -9,19 +10,26 @@
 namespace app {
 namespace {
 
+// The whole text as a number (std::stoll or std::stod), or nothing.
+template <class Parse>
+auto parseAll(const std::string& text, Parse parse)
+    -> std::optional<decltype(parse(text, nullptr))> {
+  std::size_t used = 0;
+  try {
+    auto v = parse(text, &used);
+    if (used == text.size()) return v;
+  } catch (const std::exception&) {
+  }
+  return std::nullopt;
+}
+
 // A whole number of at least `min`, said in the option's own words.
 CLI::Validator atLeast(long long min, std::string what) {
   return CLI::Validator(
       [min, what](std::string& text) -> std::string {
-        long long v = 0;
-        std::size_t used = 0;
-        try {
-          v = std::stoll(text, &used);
-        } catch (const std::exception&) {
-          used = 0;
-        }
-        if (used == 0 || used != text.size() || v < min) return "'" + text + "' is not " + what;
-        return {};
+        const auto v = parseAll(
+            text, [](const std::string& t, std::size_t* used) { return std::stoll(t, used); });
+        return v && *v >= min ? std::string() : "'" + text + "' is not " + what;
       },
       "");
 }
@@ -29,17 +37,11 @@ CLI::Validator atLeast(long long min, std::string what) {
 CLI::Validator seconds(bool zeroAllowed) {
   return CLI::Validator(
       [zeroAllowed](std::string& text) -> std::string {
-        double v = 0;
-        std::size_t used = 0;
-        try {
-          v = std::stod(text, &used);
-        } catch (const std::exception&) {
-          used = 0;
-        }
-        if (used == 0 || used != text.size() || !(zeroAllowed ? v >= 0 : v > 0))
-          return "'" + text + "' is not a number of seconds " +
-                 (zeroAllowed ? "(0 or more)" : "above 0");
-        return {};
+        const auto v = parseAll(
+            text, [](const std::string& t, std::size_t* used) { return std::stod(t, used); });
+        if (v && (zeroAllowed ? *v >= 0 : *v > 0)) return {};
+        return "'" + text + "' is not a number of seconds " +
+               (zeroAllowed ? "(0 or more)" : "above 0");
       },
       "");
 }

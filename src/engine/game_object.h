@@ -79,6 +79,7 @@ public:
   RigidBody& addBody(BodyType type);
   Collider& addCollider(const Collider& shape);
   std::vector<Collider>& colliders() { return colliders_; }
+  const std::vector<Collider>& colliders() const { return colliders_; }
   // First shape of the kind, or null.
   Collider* box();
   Collider* circle();

@@ -1,9 +1,11 @@
 #pragma once
 // Platform services the game reaches through the runtime. The app wires a
-// backend for each; headless runs get in-memory ones. Analytics channels
-// and the notifier may be absent (null): callers test first.
+// backend for each; headless runs get in-memory ones. The analytics
+// channels, the notifier and the ad network may be absent (null): callers
+// test first.
 #include <memory>
 
+#include "engine/ads.h"
 #include "engine/analytics.h"
 #include "engine/app_info.h"
 #include "engine/audio.h"
@@ -14,6 +16,7 @@ namespace engine {
 struct Services {
   std::unique_ptr<AppInfo> appInfo = std::make_unique<FixedAppInfo>();
   std::unique_ptr<Notifier> notifier;
+  std::unique_ptr<AdNetwork> ads;
   // The app's own analytics SDK and the engine's built-in analytics service.
   std::unique_ptr<Analytics> appAnalytics;
   std::unique_ptr<Analytics> engineAnalytics;

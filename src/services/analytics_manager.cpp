@@ -15,3 +15,7 @@ void AnalyticsManager::LevelUp(int level) {
   if (engine::Analytics* sdk = rt().services().appAnalytics.get())
     sdk->send("level_up", {{"level", level}});
 }
+
+void AnalyticsManager::VideoReward() {
+  if (engine::Analytics* sdk = rt().services().appAnalytics.get()) sdk->send("VideoReward", {});
+}

@@ -11,4 +11,6 @@ public:
 
   // The analytics SDK's own level-up event with its level parameter.
   void LevelUp(int level);
+  // A rewarded video starts to show.
+  void VideoReward();
 };

@@ -149,7 +149,10 @@ void GameManager::checkWinAndLoss() {
 void GameManager::launchIfAsked() {
   const engine::InputState& input = rt().input();
   if (input.spaceDown()) StartGame();
-  if (input.touchCount() > 0 && input.touch(0).phase == engine::TouchPhase::Ended) StartGame();
+  if (input.touchCount() == 0 || input.touch(0).phase != engine::TouchPhase::Ended) return;
+  // A tap on a button is the button's, not a launch.
+  if (uiManager && uiManager->blocksTouch(input.touch(0).position)) return;
+  StartGame();
 }
 
 void GameManager::StartGame() {

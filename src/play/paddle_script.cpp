@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "play/game_manager.h"
+#include "ui/ui_manager.h"
 
 namespace {
 
@@ -59,6 +60,11 @@ void PaddleScript::followFinger() {
   const engine::InputState& input = rt().input();
   if (input.touchCount() == 0) return;
   const engine::Touch& t = input.touch(0);
+  if (t.phase == engine::TouchPhase::Began) {
+    const UiManager* ui = UiManager::Instance.get();
+    fingerOnInterface_ = ui && ui->blocksTouch(t.position);
+  }
+  if (fingerOnInterface_) return;
   if (t.phase != engine::TouchPhase::Moved && t.phase != engine::TouchPhase::Stationary) return;
   const engine::Vec3 world =
       rt().camera().screenToWorld({t.position.x, 0, kTouchDepth}, rt().screen());

@@ -34,5 +34,8 @@ public:
 private:
   engine::Collider* box();
   void followFinger();
+  // A finger that came down on the interface (a button, a popup) does not
+  // also steer the paddle.
+  bool fingerOnInterface_ = false;
   void resize(engine::Vec2 visual, engine::Vec2 box, float seconds, engine::Ease curve);
 };

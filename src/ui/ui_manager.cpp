@@ -1,22 +1,395 @@
 #include "ui/ui_manager.h"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "levels/keys.h"
 #include "levels/levels_manager.h"
+#include "play/game_manager.h"
+#include "services/ads_manager.h"
+#include "ui/sound_manager.h"
 
 engine::Ref<UiManager> UiManager::Instance;
 
 namespace {
-constexpr int kLiveReturns = 5;
-} // namespace
 
-void UiManager::awake() {
-  if (Instance && Instance.get() != this) return;
-  Instance = self();
+using engine::GameObject;
+
+constexpr std::array kRateUsLevels{6, 26, 51, 84, 137};
+constexpr float kScoreStep = 0.04f; // the win count climbs by 4 % of the score
+constexpr float kLimitRest = 0.5f, kLimitPulse = 0.65f;
+constexpr int kLowLimit = 5; // the returns counter pulses at this or less
+constexpr int kLiveReturns = 5;
+constexpr int kContinueReturns = 3;
+constexpr float kAgainButtonDelay = 2.0f;
+
+bool shown(const engine::ObjRef& panel) { return panel && panel->activeSelf(); }
+
+void hide(const engine::ObjRef& panel) {
+  if (panel) panel->setActive(false);
 }
 
-void UiManager::CollectBonus(engine::GameObject& bonus) {
+void show(const engine::ObjRef& o) {
+  if (o && !o->activeSelf()) o->setActive(true);
+}
+
+// A popup: shown, then its pop-in played.
+void showPopup(const engine::ObjRef& panel) {
+  if (!panel) return;
+  panel->setActive(true);
+  if (auto* animator = panel->get<engine::Animator>()) animator->setBool(engine::kPlayCanvas, true);
+}
+
+// Writes a number without allocating once the label has room for it.
+void setNumber(const engine::Ref<engine::Label>& label, int value) {
+  if (!label) return;
+  std::array<char, 16> buf{};
+  const auto end = std::to_chars(buf.data(), buf.data() + buf.size(), value).ptr;
+  const std::string_view text(buf.data(), static_cast<std::size_t>(end - buf.data()));
+  if (label->text != text) label->text.assign(text);
+}
+
+bool reads(const engine::Ref<engine::Label>& label, int value) {
+  std::array<char, 16> buf{};
+  const auto end = std::to_chars(buf.data(), buf.data() + buf.size(), value).ptr;
+  return label && label->text == std::string_view(buf.data(), end - buf.data());
+}
+
+void setInteractable(const engine::Ref<engine::Button>& button, bool on) {
+  if (button) button->interactable = on;
+}
+
+void setFace(const engine::Ref<engine::Button>& button, engine::SpriteId sprite) {
+  if (!button) return;
+  if (auto* image = button->gameObject().get<engine::Image>()) image->sprite = sprite;
+}
+
+void click() {
+  if (SoundManager* sound = SoundManager::Instance.get()) sound->PlaySound();
+}
+
+int levelState(const engine::Store& store, int level) { return keys::Level(level).get(store); }
+
+} // namespace
+
+// --- Set-up ------------------------------------------------------------------
+
+void UiManager::awake() {
+  if (!Instance) Instance = self();
+  if (AdsManager* ads = AdsManager::Instance.get()) ads->ShowBanner();
+}
+
+void UiManager::start() {
+  startSequence(Init());
+  const engine::Store& store = rt().store();
+  setFace(_soundButton, keys::SoundOn.get(store) != 0 ? _soundOff : _soundOn);
+  setFace(_musicButton, keys::MusicOn.get(store) != 0 ? _musicOff : _musicOn);
+  if (keys::RateUs.get(store) == 1) _showedRateUs = true;
+}
+
+engine::Sequence UiManager::Init() {
+  // The level is loaded by the play controller at its own start.
+  while (!LevelsManager::Instance || !LevelsManager::Instance->isReady)
+    co_await engine::NextFrame{};
+  const LevelsManager& levels = *LevelsManager::Instance;
+  setNumber(_level, levels.LevelNumber);
+  if (_level && _level->text == "0") setNumber(_level, keys::CurrentLevel.get(rt().store()));
+  setNumber(_limit, levels.LimitLevel);
+  _targetstar1 = levels.TargetStar1;
+  _targetstar2 = levels.TargetStar2;
+  _targetstar3 = levels.TargetStar3;
+  setNumber(_target, _targetstar1);
+  if (_sliderBar) _sliderBar->maxValue = static_cast<float>(_targetstar3);
+  // A reward granted before this level cannot be spent here.
+  if (AdsManager* ads = AdsManager::Instance.get()) ads->Result = false;
+}
+
+// --- Per-frame refresh ---------------------------------------------------------
+
+void UiManager::update(float) {
+  const GameManager* game = GameManager::Instance.get();
+  if (!game) return;
+  if (game->CurrentGameState == GameState::Lose) GameOver();
+  if (game->CurrentGameState == GameState::Won) GameWin();
+
+  if (const LevelsManager* levels = LevelsManager::Instance.get()) {
+    const int left = levels->LimitLevel;
+    if (left >= 0) {
+      if (left <= kLowLimit && !reads(_limit, left)) {
+        rt().log().line("LevelsManager.Instance.LimitLevel ", left);
+        AnimationToLimit();
+      }
+      setNumber(_limit, left);
+    }
+  }
+
+  const int score = game->Score;
+  setNumber(_score, score);
+  if (_sliderBar) _sliderBar->value = static_cast<float>(score);
+  CheckTargetStars(score);
+}
+
+void UiManager::CheckTargetStars(std::int32_t scoreGame) {
+  // Strictly above a threshold: a score equal to it has not earned the star.
+  if (_targetstar1 >= scoreGame) return;
+  show(_star1);
+  setNumber(_target, _targetstar2);
+  if (_targetstar2 >= scoreGame) return;
+  show(_star2);
+  setNumber(_target, _targetstar3);
+  if (_targetstar3 < scoreGame) show(_star3);
+}
+
+void UiManager::AnimationToLimit() {
+  if (!_limit) return;
+  GameObject& counter = _limit->gameObject();
+  rt().tweens()
+      .scale(counter, engine::Vec3{kLimitPulse, kLimitPulse, kLimitPulse}, 0.4f)
+      .ease(engine::Ease::OutQuad)
+      .onComplete([ui = self(), counter = counter.handle()] {
+        if (ui && counter)
+          ui->rt()
+              .tweens()
+              .scale(*counter, engine::Vec3{kLimitRest, kLimitRest, kLimitRest}, 0.25f)
+              .ease(engine::Ease::InQuad);
+      });
+}
+
+// --- Win -----------------------------------------------------------------------
+
+void UiManager::GameWin() {
+  const LevelsManager* levels = LevelsManager::Instance.get();
+  const int level = levels ? levels->LevelNumber : 0;
+  const bool milestone =
+      std::find(kRateUsLevels.begin(), kRateUsLevels.end(), level) != kRateUsLevels.end();
+  if (milestone && !_showedRateUs) {
+    // The win popup waits for as long as the prompt is open.
+    if (!shown(_rateUsCanvas)) showPopup(_rateUsCanvas);
+    return;
+  }
+  ShowWinPopup();
+}
+
+void UiManager::CloseRateUs() {
+  _showedRateUs = true;
+  hide(_rateUsCanvas);
+}
+
+void UiManager::ShowWinPopup() {
+  if (shown(_winCanvas)) return;
+  showPopup(_winCanvas);
+  startSequence(ScoreRun(0.02f));
+}
+
+engine::Sequence UiManager::ScoreRun(float time) {
+  if (_winScore) _winScore->text = "0";
+  co_await engine::Wait{0.5f};
+  const bool pastLevel20 = levelState(rt().store(), 20) >= 2;
+  startSequence(ShowAdDelay(0, pastLevel20 ? -1 : 1));
+  co_await engine::Wait{0.3f};
+
+  const GameManager* game = GameManager::Instance.get();
+  const int score = game ? game->Score : 0;
+  // Below 25 points 4 % rounds down to nothing: count one point at a time.
+  const int step = std::max(1, static_cast<int>(std::floor(score * kScoreStep)));
+  const std::array<int, 3> thresholds{_targetstar1, _targetstar2, _targetstar3};
+  const std::array<engine::ObjRef, 3> images{_winStar1, _winStar2, _winStar3};
+  std::array<bool, 3> lit{};
+  auto light = [&](int shownScore) {
+    for (std::size_t k = 0; k < lit.size(); ++k) {
+      if (lit[k] || shownScore < thresholds[k]) continue;
+      lit[k] = true;
+      show(images[k]);
+      if (SoundManager* sound = SoundManager::Instance.get()) {
+        if (k == 0) sound->PlayStar1();
+        if (k == 1) sound->PlayStar2();
+        if (k == 2) sound->PlayStar3();
+      }
+    }
+  };
+  for (int i = 0; i <= score; i += step) {
+    co_await engine::Wait{time};
+    setNumber(_winScore, i);
+    light(i);
+  }
+  setNumber(_winScore, score);
+  // A threshold between the last step and the score is earned all the same.
+  light(score);
+}
+
+engine::Sequence UiManager::ShowAdDelay(float delay, int random) {
+  co_await engine::Wait{delay};
+  if (rt().random().range(0, 10) > random)
+    if (AdsManager* ads = AdsManager::Instance.get()) ads->ShowInterstitial();
+}
+
+void UiManager::NextLevel() {
+  // The win has already moved the stored current level on.
+  click();
+  rt().loadScene("Game");
+}
+
+void UiManager::GoMap() {
+  click();
+  rt().loadScene("Map");
+}
+
+// --- Lose, continue and retry ----------------------------------------------------
+
+void UiManager::GameOver() {
+  if (shown(_rewardCanvas) || shown(_loseCanvas)) return;
+  showPopup(_loseCanvas);
+
+  const GameManager& game = *GameManager::Instance;
+  if (_levelTextLose && _level) _levelTextLose->text = _level->text;
+  setNumber(_loseScore, game.Score);
+  setNumber(_loseTarget, _targetstar1);
+  if (_loseBricks)
+    _loseBricks->text = std::to_string(game.bricksNumber) + "/" + std::to_string(game.startBricks);
+
+  const engine::Store& store = rt().store();
+  const float played = game.TimeGameplay;
+  if (levelState(store, 20) >= 2 && played >= 8)
+    startSequence(ShowAdDelay(0.5f, 2));
+  else if (levelState(store, 6) >= 2 && played >= 6)
+    startSequence(ShowAdDelay(0.5f, 3));
+  else if (played >= 5)
+    startSequence(ShowAdDelay(0.5f, 5));
+
+  AdsManager* ads = AdsManager::Instance.get();
+  if (ads && !_watchRewarded && _rewardButton)
+    _rewardButton->gameObject().setActive(ads->IsAdReady());
+}
+
+void UiManager::ShowRewarded() {
+  setInteractable(_rewardButton, false);
+  setInteractable(_againButton, false);
+  invoke(&UiManager::ChangeAgainButton, kAgainButtonDelay);
+  AdsManager* ads = AdsManager::Instance.get();
+  if (!ads) {
+    // The button is only offered while the wrapper exists; answer as a
+    // video that did not pay out, so that the level can be restarted.
+    rt().log().line("UiManager: no ad wrapper for the rewarded video");
+    RewardCallback(false);
+    return;
+  }
+  ads->ShowRewardedVideo([ui = self()](bool result) {
+    if (ui) ui->RewardCallback(result);
+  });
+}
+
+void UiManager::ChangeAgainButton() { setInteractable(_againButton, true); }
+
+void UiManager::RewardCallback(bool result) {
+  const LevelsManager* levels = LevelsManager::Instance.get();
+  if (engine::Analytics* analytics = rt().services().engineAnalytics.get())
+    analytics->send("reward_continue", {{"Level", levels ? levels->LevelNumber : 0}});
+  setInteractable(_againButton, true);
+
+  const GameManager* game = GameManager::Instance.get();
+  if (shown(_rewardCanvas) || !game || game->CurrentGameState != GameState::Lose) return;
+  hide(_loseCanvas);
+  if (_rewardCanvas) _rewardCanvas->setActive(true);
+  if (_rewardSuccsess) _rewardSuccsess->setActive(result);
+  if (_rewardUnSuccsess) _rewardUnSuccsess->setActive(!result);
+}
+
+void UiManager::AgainLevel() {
+  hide(_rewardCanvas);
+  AdsManager* ads = AdsManager::Instance.get();
+  GameManager* game = GameManager::Instance.get();
+  LevelsManager* levels = LevelsManager::Instance.get();
+  if (ads && ads->Result && !_watchRewarded && game && levels) {
+    game->RestBallPaddle();
+    levels->LimitLevel = std::max(levels->LimitLevel, 0) + kContinueReturns;
+    ads->Result = false;
+    _watchRewarded = true;
+    hide(_loseCanvas);
+    return;
+  }
+  click();
+  rt().loadScene("Game");
+}
+
+void UiManager::RetryLevel() {
+  engine::Store& store = rt().store();
+  // After a win the stored level has already moved on: step back to it.
+  const int previous = keys::CurrentLevel.get(store) - 1;
+  if (previous >= 1) keys::CurrentLevel.set(store, previous);
+  AgainLevel();
+}
+
+// --- Bonus flights -------------------------------------------------------------------
+
+void UiManager::CollectBonus(GameObject& bonus) {
   const bool live = bonus.compareTag("Live");
   if (!live && !bonus.compareTag("Star") && !bonus.compareTag("SuperStar")) return;
-  if (live)
-    if (LevelsManager* levels = LevelsManager::Instance.get()) levels->LimitLevel += kLiveReturns;
-  bonus.destroy();
+  const engine::Ref<engine::Label>& target = live ? _limit : _score;
+  const engine::Ref<engine::ParticleBurst> burst = live ? movesParticles : scoreParticles;
+  const engine::Vec3 s = bonus.localScale();
+  engine::Vec3 to = bonus.position();
+  if (target)
+    if (auto at = engine::worldCenterOf(target->gameObject(), rt().camera(), rt().screen()))
+      to = *at;
+
+  engine::Tweens& tweens = rt().tweens();
+  tweens.position(bonus, to, 0.8f).onComplete([ui = self(), pickup = bonus.handle(), live, burst] {
+    if (live) {
+      if (LevelsManager* levels = LevelsManager::Instance.get()) levels->LimitLevel += kLiveReturns;
+      if (ui) ui->AnimationToLimit();
+    }
+    if (pickup) pickup->destroy();
+    if (SoundManager* sound = SoundManager::Instance.get()) sound->BonusSound();
+    if (burst) burst->play();
+  });
+  tweens.scale(bonus, s * 1.5f, 0.4f).onComplete([ui = self(), pickup = bonus.handle(), s] {
+    if (ui && pickup) ui->rt().tweens().scale(*pickup, s * 0.5f, 0.35f);
+  });
+}
+
+// --- Pause and switches ------------------------------------------------------------
+
+void UiManager::ShowPause() {
+  GameManager* game = GameManager::Instance.get();
+  if (shown(_rewardCanvas) || shown(_loseCanvas) || shown(_winCanvas)) return;
+  if (!game || game->CurrentGameState != GameState::Playing) return;
+  // Only reachable if something else set Playing with the panel open: the
+  // button then closes it, as a toggle.
+  if (shown(_pauseCanvas)) {
+    hide(_pauseCanvas);
+    game->CurrentGameState = GameState::Playing;
+    click();
+    return;
+  }
+  click();
+  showPopup(_pauseCanvas);
+  game->CurrentGameState = GameState::Pause;
+}
+
+void UiManager::ContinueGame() {
+  click();
+  hide(_pauseCanvas);
+  if (GameManager* game = GameManager::Instance.get()) game->CurrentGameState = GameState::Playing;
+}
+
+void UiManager::SoundClick() {
+  SoundManager* sound = SoundManager::Instance.get();
+  if (!sound) return;
+  setFace(_soundButton, sound->SoundOnOff() ? _soundOn : _soundOff);
+}
+
+void UiManager::MusicClick() {
+  SoundManager* sound = SoundManager::Instance.get();
+  if (!sound) return;
+  setFace(_musicButton, sound->MusicOnOff() ? _musicOn : _musicOff);
+}
+
+bool UiManager::blocksTouch(engine::Vec2 screenPoint) const {
+  // The interface hangs below one canvas; any of its widgets leads there.
+  for (const GameObject* o = _score ? &_score->gameObject() : nullptr; o; o = o->parent())
+    if (const auto* canvas = o->get<engine::Canvas>()) return canvas->blocksAt(screenPoint);
+  return false;
 }

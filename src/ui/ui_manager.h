@@ -1,16 +1,77 @@
 #pragma once
-// The in-level interface controller. For now only the end of a caught
-// bonus: the flight to its counter comes with the heads-up display.
+// The in-level interface controller: the heads-up display and its star
+// progress, the win popup with its counting score and stars, the rate-us
+// prompt, the lose popup with the rewarded continue, retry, the flight of
+// caught bonuses to their counters, pause, and the two sound switches.
+// Every widget it drives is set up in the scene.
+#include <cstdint>
+
 #include "engine/runtime.h"
+#include "engine/widgets.h"
 
 class UiManager : public engine::BehaviourOf<UiManager> {
 public:
   static engine::Ref<UiManager> Instance;
 
-  void awake() override;
+  // --- Set up in the scene --------------------------------------------------
+  engine::Ref<engine::Slider> _sliderBar; // star progress: score of the third star
+  engine::Ref<engine::Label> _limit;      // returns left; rests at scale 0.5, pulses
+  engine::Ref<engine::Label> _level;
+  engine::Ref<engine::Label> _score;
+  engine::Ref<engine::Label> _target; // the next star's threshold
+  engine::Ref<engine::Label> _levelTextLose;
+  engine::ObjRef _star1, _star2, _star3; // HUD stars, hidden at start
 
-  // A caught star, super star or extra-returns pickup. Until the flight to
-  // the counters exists it goes at once, and a "Live" adds its five returns
-  // at once too.
+  engine::ObjRef _winCanvas, _loseCanvas, _pauseCanvas, _rewardCanvas, _rateUsCanvas;
+  engine::ObjRef _winStar1, _winStar2, _winStar3; // hidden until lit
+  engine::Ref<engine::Label> _winScore;
+  engine::Ref<engine::Label> _loseScore, _loseTarget, _loseBricks;
+  engine::Ref<engine::Button> _rewardButton, _againButton;
+  engine::ObjRef _rewardSuccsess, _rewardUnSuccsess; // faces of the reward panel
+
+  engine::Ref<engine::ParticleBurst> scoreParticles, movesParticles; // may be absent
+
+  engine::SpriteId _soundOn = engine::kNoSprite, _soundOff = engine::kNoSprite;
+  engine::SpriteId _musicOn = engine::kNoSprite, _musicOff = engine::kNoSprite;
+  engine::Ref<engine::Button> _soundButton, _musicButton; // faces: their Image
+
+  // --- Computed -------------------------------------------------------------
+  std::int32_t _targetstar1 = 0, _targetstar2 = 0, _targetstar3 = 0;
+  bool _watchRewarded = false; // a continue was granted in this scene
+  bool _showedRateUs = false;  // the rate-us prompt is not to be shown
+
+  void awake() override;
+  void start() override;
+  void update(float dt) override;
+
+  // Heads-up display and win.
+  engine::Sequence Init();
+  void CheckTargetStars(std::int32_t scoreGame);
+  void AnimationToLimit();
+  void GameWin();
+  void CloseRateUs();
+  void ShowWinPopup();
+  engine::Sequence ScoreRun(float time);
+  engine::Sequence ShowAdDelay(float delay, int random);
+  void NextLevel();
+  void GoMap();
+
+  // Lose, continue and retry.
+  void GameOver();
+  void ShowRewarded();
+  void ChangeAgainButton();
+  void RewardCallback(bool result);
+  void AgainLevel();
+  void RetryLevel();
+
+  // Bonus flights, pause, switches.
   void CollectBonus(engine::GameObject& bonus);
+  void ShowPause();
+  void ContinueGame();
+  void SoundClick();
+  void MusicClick();
+
+  // Whether a screen point lies on the interface (a button or an open
+  // popup) rather than on the game, so that the touch is not also a launch.
+  bool blocksTouch(engine::Vec2 screenPoint) const;
 };

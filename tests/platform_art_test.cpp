@@ -5,6 +5,7 @@
 #include "platform/synth.h"
 
 #include "engine/audio.h"
+#include "play_game.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,17 @@ TEST(Art, EverySpriteTheGameNamesIsPaintedAtSmallAndLargeSizesAndTurned) {
     }
     const auto turned = platform::paintArt(name, 60, 60, 30, 0);
     EXPECT_GT(coverageOf(turned).painted, 0.03);
+  }
+}
+
+TEST(Art, EverySpriteTheBuiltGameSceneNamesHasAPicture) {
+  // The scene names its sprites by text: a misspelt one would draw nothing.
+  play_test::PlayGame game;
+  game.load();
+  ASSERT_GT(game.rt.spriteCount(), 1u);
+  for (std::size_t id = 1; id < game.rt.spriteCount(); ++id) {
+    const std::string& name = game.rt.spriteName(static_cast<engine::SpriteId>(id));
+    EXPECT_TRUE(platform::artInfo(name).known) << name;
   }
 }
 

@@ -1,5 +1,6 @@
 #include "app/game_scene.h"
 
+#include "app/game_interface.h"
 #include "levels/levels_manager.h"
 #include "play/ball_script.h"
 #include "play/block_script.h"
@@ -235,6 +236,7 @@ void buildGameScene(Runtime& rt, const GameSceneSettings& s) {
   ObjectPool& pool = makePopupPool(rt, s);
   GameObject& finger = makeTutorialFinger(rt);
   auto& ui = rt.create("UiManager").add<UiManager>();
+  buildGameInterface(rt, ui);
   rt.create("SoundManager").add<SoundManager>();
 
   auto& game = rt.create("GameManager").add<GameManager>();

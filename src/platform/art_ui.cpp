@@ -1,6 +1,7 @@
 // The interface's art: panels, buttons, stars, the progress bar, coins and
 // white icons to lay over buttons.
 #include <cmath>
+#include <string>
 #include <string_view>
 
 #include "platform/art_kit.h"
@@ -48,9 +49,11 @@ void paintPanel(Ctx& c, std::string_view name) {
   });
 }
 
-void paintButton(Ctx& c, std::string_view name) {
-  const Rgba base = buttonColor(name);
-  const bool round = name == "ui/button_round";
+namespace {
+
+// A raised, glossy plate with a darker lip below it. Returns the lip's
+// height; the face sits half of it above the centre.
+float buttonPlate(Ctx& c, Rgba base, bool round) {
   const float hw = c.hw, hh = c.hh;
   const float lip = std::max(2.0f, hh * 0.16f);
   const float r = round ? c.minHalf() : std::min(hh, hw) * 0.55f;
@@ -71,6 +74,28 @@ void paintButton(Ctx& c, std::string_view name) {
                          p.y + hh * 0.1f);
       },
       0.4f);
+  return lip;
+}
+
+// "ui/round_sound_on" and the like: a round button with the icon of the
+// same name on its face (grey for a switch that is off), in one picture,
+// so that a switch changes its whole face by changing one sprite.
+void paintRoundButton(Ctx& c, std::string_view name) {
+  constexpr std::string_view kPrefix = "ui/round_";
+  const Rgba base = endsWith(name, "_off")     ? hex(0x8a93a6)
+                    : name == "ui/round_pause" ? hex(0xff9a1f)
+                                               : hex(0x2f86f0);
+  const float lip = buttonPlate(c, base, true);
+  const std::string icon = "ui/icon_" + std::string(name.substr(kPrefix.size()));
+  Ctx inner{c.bm, c.at, c.hw * 0.56f, c.hh * 0.56f, c.pad, c.frame, c.frames};
+  inner.at.center.y -= lip * 0.5f;
+  paintIcon(inner, icon);
+}
+
+} // namespace
+
+void paintButton(Ctx& c, std::string_view name) {
+  buttonPlate(c, buttonColor(name), name == "ui/button_round");
 }
 
 void paintStar(Ctx& c, std::string_view name) {
@@ -137,6 +162,7 @@ void paintCoin(Ctx& c, std::string_view) {
 }
 
 void paintIcon(Ctx& c, std::string_view name) {
+  if (name.starts_with("ui/round_")) return paintRoundButton(c, name);
   // White glyphs with a soft shadow, to lay over a button.
   const float s = c.minHalf() * 0.9f, t = std::max(1.5f, s * 0.14f);
   const Rgba white{1, 1, 1, 1};

@@ -132,14 +132,24 @@ void UiDrawer::visit(engine::Runtime&, const engine::GameObject& o,
                      const engine::WidgetPlace& place) {
   if (place.alpha <= 0) return;
   SDL_FRect dst = toPixels(place.rect);
-  const engine::Button* button = o.get<engine::Button>();
+  // A button's icon and caption are its children: they take its tint and
+  // sink with it.
+  const engine::GameObject* owner = &o;
+  const engine::Button* button = nullptr;
+  for (; owner && !owner->get<engine::Canvas>(); owner = owner->parent())
+    if ((button = owner->get<engine::Button>())) break;
   engine::Color tinted{255, 255, 255, 255};
   if (button) {
     tinted = button->tint();
     if (button->held()) {
-      // Sinks under the finger: darker and a little smaller.
+      // Sinks under the finger: darker and a little smaller, about the
+      // button's centre.
       tinted = times(tinted, {205, 205, 215, 255});
-      dst = {dst.x + dst.w * 0.03f, dst.y + dst.h * 0.03f, dst.w * 0.94f, dst.h * 0.94f};
+      SDL_FRect around = dst;
+      if (owner != &o)
+        if (const auto at = engine::placeOf(*owner)) around = toPixels(at->rect);
+      const float cx = around.x + around.w / 2, cy = around.y + around.h / 2;
+      dst = {cx + (dst.x - cx) * 0.94f, cy + (dst.y - cy) * 0.94f, dst.w * 0.94f, dst.h * 0.94f};
     }
   }
   const float natW = place.natural.x * k_, natH = place.natural.y * k_;

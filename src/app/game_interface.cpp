@@ -1,0 +1,287 @@
+#include "app/game_interface.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "app/game_interface_kit.h"
+#include "engine/remap.h"
+#include "levels/rate_us.h"
+#include "ui/ui_manager.h"
+
+namespace app {
+namespace {
+
+using engine::GameObject;
+using engine::Ref;
+using engine::Runtime;
+using engine::Vec2;
+using namespace kit;
+
+// The heads-up display covers the strip above the brick field.
+constexpr float kHudHeight = 236;
+constexpr float kRowOne = 44, kRowTwo = 98; // captions, then figures, from the top
+constexpr float kBarRow = 182;
+constexpr float kBarLeft = 140, kBarWidth = 560, kBarHeight = 36;
+constexpr float kHudStar = 70;
+constexpr float kLimitRest = 0.5f; // the returns counter pulses up from this scale
+
+// A button's handler holds the controller by handle and does nothing once
+// the controller is gone.
+std::function<void()> call(const Ref<UiManager>& ui, void (UiManager::*op)()) {
+  return [ui, op] {
+    if (UiManager* u = ui.get()) (u->*op)();
+  };
+}
+
+// Moves the HUD's star marks along the progress bar to their thresholds
+// once the level's targets are known, so each star lights just as the
+// fill reaches it.
+class StarMarks final : public engine::BehaviourOf<StarMarks> {
+public:
+  Ref<UiManager> ui;
+  std::array<engine::ObjRef, 3> marks;
+  float width = kBarWidth;
+  float minGap = kHudStar * 0.8f;
+
+  void update(float) override {
+    if (placed_) return;
+    const UiManager* u = ui.get();
+    if (!u || u->_targetstar3 <= 0) return;
+    const std::array<int, 3> at{u->_targetstar1, u->_targetstar2, u->_targetstar3};
+    float next = width; // the last star sits at the end; earlier ones keep clear of it
+    for (std::size_t i = marks.size(); i-- > 0;) {
+      const float x = std::min(width * static_cast<float>(at[i]) / static_cast<float>(at[2]), next);
+      if (GameObject* m = marks[i].get()) m->setLocalPosition({x, 0, 0});
+      next = x - minGap;
+    }
+    placed_ = true;
+  }
+  void remap(engine::Remap& m) override {
+    m(ui);
+    for (engine::ObjRef& r : marks) m(r);
+  }
+
+private:
+  bool placed_ = false;
+};
+
+// A caption over a figure, as the HUD shows level, score and moves.
+Ref<engine::Label> counter(Runtime& rt, GameObject& hud, std::string name, float x,
+                           std::string_view caption, const Text& figure, float figureScale = 1) {
+  label(rt, hud, name + "Caption", {kTopLeft, {x, -kRowOne}, {260, 44}}, {caption, 30, kCaption});
+  const Vec2 size{300 / figureScale, 84 / figureScale};
+  engine::Label& l = label(rt, hud, std::move(name), {kTopLeft, {x, -kRowTwo}, size}, figure);
+  l.gameObject().setLocalScale({figureScale, figureScale, 1});
+  return l.self();
+}
+
+// Sparkles over a counter when a caught bonus lands on it (beside the
+// counter, not under it, so that the counter's pulse leaves them alone).
+engine::Ref<engine::ParticleBurst> burstAt(Runtime& rt, GameObject& hud, std::string name, float x,
+                                           engine::Color color) {
+  auto& b = box(rt, hud, std::move(name), {kTopLeft, {x, -kRowTwo}, {10, 10}})
+                .add<engine::ParticleBurst>();
+  b.color = color;
+  b.count = 22;
+  b.speed = 640;
+  b.size = 72;
+  return b.self();
+}
+
+void buildStarBar(Runtime& rt, GameObject& hud, UiManager& ui) {
+  GameObject& bar = box(rt, hud, "StarBar",
+                        {kTopLeft, {kBarLeft + kBarWidth / 2, -kBarRow}, {kBarWidth, kBarHeight}});
+  ui._sliderBar = bar.add<engine::Slider>().self();
+  auto& marks = bar.add<StarMarks>();
+  marks.ui = ui.self();
+  std::array<engine::ObjRef*, 3> lit{&ui._star1, &ui._star2, &ui._star3};
+  for (std::size_t i = 0; i < lit.size(); ++i) {
+    const float x = kBarWidth * static_cast<float>(i + 1) / 3; // until the targets are known
+    GameObject& star = starSlot(rt, bar, "Star" + std::to_string(i + 1),
+                                {{0, 0.5f}, {x, 0}, {kHudStar, kHudStar}});
+    *lit[i] = star.handle();
+    marks.marks[i] = star.parent()->handle();
+  }
+  // The next star's score, beside the bar.
+  const float x = kBarLeft + kBarWidth + 56;
+  image(rt, hud, "TargetStar", {kTopLeft, {x, -kBarRow}, {40, 40}}, "ui/star");
+  ui._target = label(rt, hud, "Target", {kTopLeft, {x + 78, -kBarRow}, {110, 50}},
+                     {"0", 36, kGold, true, engine::TextAlign::Left})
+                   .self();
+}
+
+void buildSwitches(Runtime& rt, GameObject& hud, UiManager& ui) {
+  const Ref<UiManager> u = ui.self();
+  ui._soundOn = rt.sprite("ui/round_sound_on");
+  ui._soundOff = rt.sprite("ui/round_sound_off");
+  ui._musicOn = rt.sprite("ui/round_music_on");
+  ui._musicOff = rt.sprite("ui/round_music_off");
+  // The face is the button's own picture: the controller swaps it.
+  auto& sound = button(rt, hud, "SoundButton", {kTopLeft, {924, -kBarRow}, {92, 92}},
+                       {"ui/round_sound_on"}, call(u, &UiManager::SoundClick));
+  auto& music = button(rt, hud, "MusicButton", {kTopLeft, {1024, -kBarRow}, {92, 92}},
+                       {"ui/round_music_on"}, call(u, &UiManager::MusicClick));
+  ui._soundButton = sound.self();
+  ui._musicButton = music.self();
+}
+
+void buildHud(Runtime& rt, GameObject& canvas, UiManager& ui) {
+  GameObject& hud = box(rt, canvas, "Hud", {kTop, {0, -kHudHeight / 2}, {1080, kHudHeight}});
+  // The plate runs past the top edge, so only its lower corners show.
+  image(rt, hud, "Plate", {kCentre, {0, 30}, {1120, kHudHeight + 60}}, "ui/panel_dark");
+
+  ui._level = counter(rt, hud, "Level", 150, "LEVEL", {"1", 64});
+  ui._score = counter(rt, hud, "Score", 540, "SCORE", {"0", 76, kGold});
+  ui._limit = counter(rt, hud, "Moves", 930, "MOVES", {"0", 64 / kLimitRest}, kLimitRest);
+  ui.scoreParticles = burstAt(rt, hud, "ScoreBurst", 540, kGold);
+  ui.movesParticles = burstAt(rt, hud, "MovesBurst", 930, {150, 255, 190, 255});
+
+  button(rt, hud, "PauseButton", {kTopLeft, {66, -kBarRow}, {96, 96}}, {"ui/round_pause"},
+         call(ui.self(), &UiManager::ShowPause));
+  buildStarBar(rt, hud, ui);
+  buildSwitches(rt, hud, ui);
+}
+
+// --- Popups ----------------------------------------------------------------
+
+void buildWin(Runtime& rt, GameObject& canvas, UiManager& ui) {
+  const Ref<UiManager> u = ui.self();
+  GameObject& win = popup(rt, canvas, "WinPopup", {kCentre, {0, 40}, {880, 960}},
+                          "ui/button_orange", "LEVEL COMPLETE");
+  ui._winCanvas = win.handle();
+
+  std::array<engine::ObjRef*, 3> lit{&ui._winStar1, &ui._winStar2, &ui._winStar3};
+  const std::array<Place, 3> slots{Place{kTop, {-240, -290}, {190, 190}},
+                                   Place{kTop, {0, -250}, {250, 250}},
+                                   Place{kTop, {240, -290}, {190, 190}}};
+  image(rt, win, "Glow", {kTop, {0, -260}, {620, 420}}, "ui/glow", {255, 214, 110, 120});
+  for (std::size_t i = 0; i < lit.size(); ++i)
+    *lit[i] = starSlot(rt, win, "Star" + std::to_string(i + 1), slots[i]).handle();
+
+  label(rt, win, "ScoreCaption", {kTop, {0, -470}, {400, 50}}, {"SCORE", 40, kInkSoft, false});
+  GameObject& plate =
+      image(rt, win, "ScorePlate", {kTop, {0, -570}, {520, 140}}, "ui/panel_dark").gameObject();
+  ui._winScore =
+      label(rt, plate, "WinScore", {kCentre, {0, 0}, {480, 110}}, {"0", 84, kGold}).self();
+
+  const float row = -820;
+  button(rt, win, "MapButton", {kTop, {-290, row}, {170, 160}}, {"ui/button_blue", "ui/icon_map"},
+         call(u, &UiManager::GoMap));
+  button(rt, win, "NextButton", {kTop, {0, row}, {340, 170}}, {"ui/button", "ui/icon_next", "NEXT"},
+         call(u, &UiManager::NextLevel));
+  button(rt, win, "RetryButton", {kTop, {290, row}, {170, 160}},
+         {"ui/button_orange", "ui/icon_retry"}, call(u, &UiManager::RetryLevel));
+}
+
+void buildRateUs(Runtime& rt, GameObject& canvas, UiManager& ui) {
+  const Ref<UiManager> u = ui.self();
+  GameObject& rate = popup(rt, canvas, "RateUsPopup", {kCentre, {0, 40}, {820, 760}},
+                           "ui/button_purple", "RATE US");
+  ui._rateUsCanvas = rate.handle();
+
+  label(rt, rate, "Ask", {kTop, {0, -190}, {720, 60}}, {"Enjoying the game?", 50, kInk, false});
+  label(rt, rate, "Ask2", {kTop, {0, -255}, {720, 50}},
+        {"Give us five stars!", 40, kInkSoft, false});
+  for (int i = 0; i < 5; ++i)
+    image(rt, rate, "Star" + std::to_string(i), {kTop, {-260.0f + 130.0f * i, -380}, {110, 110}},
+          "ui/star");
+
+  auto& rateButton = button(rt, rate, "RateButton", {kTop, {0, -580}, {460, 160}},
+                            {"ui/button", {}, "RATE NOW", 58}, {});
+  auto& rater = rateButton.gameObject().add<RateUs>();
+  rateButton.addListener([r = rater.self(), u] {
+    if (RateUs* rateUs = r.get()) rateUs->Rateus();
+    if (UiManager* m = u.get()) m->CloseRateUs();
+  });
+  button(rt, rate, "CloseButton", {kTopRight, {-18, -18}, {110, 110}},
+         {"ui/button_red", "ui/icon_close"}, call(u, &UiManager::CloseRateUs));
+}
+
+// A small plate with a caption over a figure, for the lose popup's numbers.
+Ref<engine::Label> stat(Runtime& rt, GameObject& parent, std::string name, float x,
+                        std::string_view caption) {
+  GameObject& tile =
+      image(rt, parent, name + "Tile", {kTop, {x, -400}, {250, 200}}, "ui/panel_dark").gameObject();
+  label(rt, tile, name + "Caption", {kCentre, {0, 52}, {230, 40}}, {caption, 28, kCaption});
+  return label(rt, tile, std::move(name), {kCentre, {0, -22}, {230, 80}}, {"0", 58}).self();
+}
+
+void buildLose(Runtime& rt, GameObject& canvas, UiManager& ui) {
+  const Ref<UiManager> u = ui.self();
+  GameObject& lose = popup(rt, canvas, "LosePopup", {kCentre, {0, 110}, {880, 800}},
+                           "ui/button_red", "LEVEL FAILED");
+  ui._loseCanvas = lose.handle();
+
+  label(rt, lose, "LevelCaption", {kTop, {-90, -175}, {240, 70}},
+        {"LEVEL", 50, kInkSoft, false, engine::TextAlign::Right});
+  ui._levelTextLose = label(rt, lose, "LevelNumber", {kTop, {140, -175}, {200, 70}},
+                            {"1", 50, kInk, false, engine::TextAlign::Left})
+                          .self();
+
+  ui._loseScore = stat(rt, lose, "LoseScore", -265, "SCORE");
+  ui._loseTarget = stat(rt, lose, "LoseTarget", 0, "TARGET");
+  ui._loseBricks = stat(rt, lose, "LoseBricks", 265, "BRICKS LEFT");
+  // The one-star score reads with its star, a badge on the tile's corner.
+  image(rt, *ui._loseTarget->gameObject().parent(), "TargetStar", {kTopLeft, {14, -14}, {76, 76}},
+        "ui/star");
+
+  ui._againButton = button(rt, lose, "AgainButton", {kTop, {0, -650}, {500, 160}},
+                           {"ui/button_orange", "ui/icon_retry", "TRY AGAIN", 52},
+                           call(u, &UiManager::AgainLevel))
+                        .self();
+  // The continue offer hangs below the card; it shows only when a video is ready.
+  auto& reward =
+      button(rt, lose, "RewardButton", {kBottom, {0, -130}, {560, 170}},
+             {"ui/button", "ui/icon_video", "+3 MOVES", 58}, call(u, &UiManager::ShowRewarded));
+  ui._rewardButton = reward.self();
+  reward.gameObject().setActive(false);
+}
+
+void buildReward(Runtime& rt, GameObject& canvas, UiManager& ui) {
+  const Ref<UiManager> u = ui.self();
+  GameObject& panel = box(rt, canvas, "RewardPanel", {kCentre, {}, engine::kUiReference});
+  panel.add<engine::Panel>().backdrop = kBackdrop;
+  ui._rewardCanvas = panel.handle();
+
+  const Place face{kCentre, {0, 40}, {820, 640}};
+  GameObject& good = card(rt, panel, "RewardEarned", face, "ui/button", "REWARD EARNED");
+  label(rt, good, "Text", {kTop, {0, -250}, {700, 110}}, {"+3 MOVES", 96, kInk, false});
+  button(rt, good, "ContinueButton", {kTop, {0, -470}, {480, 160}},
+         {"ui/button", "ui/icon_play", "CONTINUE", 54}, call(u, &UiManager::AgainLevel));
+  ui._rewardSuccsess = good.handle();
+
+  GameObject& bad = card(rt, panel, "RewardMissed", face, "ui/button_grey", "NO REWARD");
+  label(rt, bad, "Text", {kTop, {0, -250}, {700, 80}}, {"Video not finished", 52, kInk, false});
+  button(rt, bad, "RestartButton", {kTop, {0, -470}, {480, 160}},
+         {"ui/button_orange", "ui/icon_retry", "RESTART", 54}, call(u, &UiManager::AgainLevel));
+  ui._rewardUnSuccsess = bad.handle();
+
+  good.setActive(false);
+  bad.setActive(false);
+  panel.setActive(false);
+}
+
+void buildPause(Runtime& rt, GameObject& canvas, UiManager& ui) {
+  GameObject& pause =
+      popup(rt, canvas, "PausePopup", {kCentre, {0, 40}, {720, 480}}, "ui/button_blue", "PAUSED");
+  ui._pauseCanvas = pause.handle();
+  button(rt, pause, "ResumeButton", {kTop, {0, -290}, {460, 170}},
+         {"ui/button", "ui/icon_play", "RESUME", 58}, call(ui.self(), &UiManager::ContinueGame));
+}
+
+} // namespace
+
+void buildGameInterface(Runtime& rt, UiManager& ui) {
+  GameObject& canvas = rt.create("Canvas");
+  canvas.add<engine::Canvas>();
+  buildHud(rt, canvas, ui);
+  // Popups later in the list draw over earlier ones.
+  buildPause(rt, canvas, ui);
+  buildLose(rt, canvas, ui);
+  buildReward(rt, canvas, ui);
+  buildWin(rt, canvas, ui);
+  buildRateUs(rt, canvas, ui);
+}
+
+} // namespace app

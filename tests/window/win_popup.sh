@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# Winning a level in a real window under Xvfb: a tiny level of two bricks
+# straight above the paddle, launched with a tap, shows the win popup with
+# its stars lit (checked by pixels at the known layout), and the win is
+# saved (the current level moves on to 2).
+#
+#   win_popup.sh BRICKBREAKER SOURCE_DIR    (run inside xvfb-run)
+set -euo pipefail
+
+bin=${1:?usage: win_popup.sh BRICKBREAKER SOURCE_DIR}
+src=${2:?usage: win_popup.sh BRICKBREAKER SOURCE_DIR}
+[[ -x $bin ]] || { echo "not executable: $bin" >&2; exit 1; }
+[[ -n ${DISPLAY:-} ]] || { echo "no DISPLAY: run under xvfb-run" >&2; exit 1; }
+for tool in xdotool import convert; do
+  command -v "$tool" >/dev/null || { echo "missing $tool (scripts/bootstrap installs it)" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+game=""
+cleanup() {
+  [[ -n $game ]] && kill "$game" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+keep() { # keeps the pictures of a failed run next to the build
+  local dest=${BB_WINDOW_TEST_KEEP:-}
+  [[ -n $dest ]] && mkdir -p "$dest" && cp "$work"/*.png "$dest"/ 2>/dev/null || true
+}
+fail() {
+  echo "FAIL: $*" >&2
+  keep
+  exit 1
+}
+
+# Under the address sanitizer, leaks inside the system's desktop libraries
+# (D-Bus and X, which SDL starts) are theirs, not the game's.
+printf 'leak:libdbus-1.so\nleak:libX11.so\nleak:libxcb.so\n' >"$work/lsan.supp"
+export LSAN_OPTIONS="suppressions=$work/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
+# A resource root of its own: the game's settings and one level, two blue
+# bricks in the middle columns of the lowest row, so that the ball going
+# straight up from the centred paddle meets them. Star targets a single
+# brick's score passes.
+mkdir -p "$work/root/Levels"
+cp -r "$src/scenes" "$work/root/"
+{
+  printf '1\n10\n5\n10\n15\n'
+  for ((r = 0; r < 13; r++)); do echo "00 00 00 00 00 00 00 00 00 00"; done
+  echo "00 00 00 00 10 10 00 00 00 00"
+} >"$work/root/Levels/1"
+export BRICKBREAKER_DATA=$work/root
+
+# The window is 540 x 960; the interface is laid out on 1080 x 1920, so one
+# pixel is two reference units. The win card is centred 40 units above the
+# middle: its middle star at (270, 340), its light face left of the stars
+# at (90, 470); the tap lands on the card's score caption, on no button.
+W=540 H=960
+STAR_X=270 STAR_Y=340
+CARD_X=90 CARD_Y=470
+TAP_X=270 TAP_Y=470
+
+pixel() { convert "$1" -crop "1x1+$2+$3" +repage -depth 8 rgb:- | od -An -v -tu1 | tr -s ' '; }
+gold() { # a lit star: strong red and green, little blue
+  local r g b
+  read -r r g b <<<"$(pixel "$@")"
+  ((r > 200 && g > 140 && b < 130))
+}
+light() { # the card's pale face
+  local r g b
+  read -r r g b <<<"$(pixel "$@")"
+  ((r > 200 && g > 195 && b > 215))
+}
+
+"$bin" --data-dir "$work/data" --level 1 --no-audio --window ${W}x$H 2>"$work/play.log" &
+game=$!
+wid=$(xdotool search --sync --onlyvisible --name "Brick Breaker" | head -1)
+[[ -n $wid ]] || fail "no window titled Brick Breaker"
+eval "$(xdotool getwindowgeometry --shell "$wid")" # X Y WIDTH HEIGHT
+((WIDTH == W && HEIGHT == H)) || fail "window is ${WIDTH}x$HEIGHT, not ${W}x$H"
+import -window "$wid" "$work/opening.png"
+light "$work/opening.png" $CARD_X $CARD_Y && fail "a light card is up before the level is played"
+
+# Tap until the popup is up: a tap before the ball sits on the paddle, or
+# while it flies, changes nothing, and the popup waits for the counted score.
+won=""
+for ((i = 0; i < 60; i++)); do
+  xdotool mousemove $((X + TAP_X)) $((Y + TAP_Y)) mousedown 1
+  sleep 0.1
+  xdotool mouseup 1
+  sleep 0.4
+  import -window "$wid" "$work/now.png"
+  if light "$work/now.png" $CARD_X $CARD_Y && gold "$work/now.png" $STAR_X $STAR_Y; then
+    won=yes
+    break
+  fi
+done
+mv "$work/now.png" "$work/won.png"
+[[ -n $won ]] || fail "no win popup with a lit star after $i taps ($(pixel "$work/won.png" $STAR_X $STAR_Y) at the star)"
+for x in 150 390; do # the side stars, a little lower
+  gold "$work/won.png" $x 370 || fail "side star at x $x not lit: $(pixel "$work/won.png" $x 370)"
+done
+echo "win popup after $i taps"
+
+kill -TERM "$game"
+status=0
+wait "$game" || status=$?
+game=""
+((status == 0)) || fail "the game did not close cleanly (exit $status): $(cat "$work/play.log")"
+level=$("$bin" store get CurrentLevel --data-dir "$work/data")
+[[ $level == 2 ]] || fail "saved level after the win is '$level', not 2"
+keep
+echo "PASS"

@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "app/game_scene.h"
+#include "app/map_scene.h"
 #include "levels/keys.h"
 #include "platform/data_dir.h"
 #include "platform/desktop_app_info.h"
@@ -74,8 +75,7 @@ std::unique_ptr<engine::Runtime> makeGame(const Options& opt, bool headless, std
 
   const GameSceneSettings settings = loadGameSceneSettings(root / "scenes" / "game.toml", err);
   rt->addScene("Game", [settings](engine::Runtime& r) { buildGameScene(r, settings); });
-  // The level map comes later; until then "Map" is an empty scene.
-  rt->addScene("Map", [](engine::Runtime&) {});
+  rt->addScene("Map", [](engine::Runtime& r) { buildMapScene(r); });
   return rt;
 }
 

@@ -10,12 +10,29 @@
 #include "levels/levels_manager.h"
 #include "play/block_script.h"
 #include "play/game_manager.h"
+#include "ui/ui_manager.h"
 
 namespace app {
 namespace {
 
 constexpr int kFinger = 0;
 constexpr float kFrame = 1.0f / 60.0f;
+// A player looks at a popup (the count, the stars) before tapping on.
+constexpr int kReadPopupFrames = 90;
+// A popup that leads nowhere within this long is reported.
+constexpr double kLeaveSeconds = 20.0;
+
+// A shown object of that name in the subtree (popup buttons, looked up once
+// a level is decided).
+const engine::GameObject* findShown(const engine::GameObject* root, std::string_view name) {
+  if (!root || !root->activeSelf()) return nullptr;
+  if (root->name() == name) return root;
+  for (const engine::GameObject* c : root->children())
+    if (const engine::GameObject* o = findShown(c, name)) return o;
+  return nullptr;
+}
+
+bool shown(const engine::ObjRef& o) { return o && o->activeInHierarchy(); }
 
 // Where a ball moving at (x, y) with velocity v crosses height `atY`,
 // bouncing between the side walls.
@@ -166,10 +183,49 @@ void AutoplayFinger::poll(engine::InputState& out) {
       press(x);
     else
       moveTo(x);
+  } else if (state == GameState::Won || state == GameState::Lose) {
+    answerPopup(state);
   } else if (down_) {
     lift();
   }
+  if (state != GameState::Won && state != GameState::Lose) framesDecided_ = 0;
   tracker_.snapshot(out);
+}
+
+void AutoplayFinger::tap(engine::Vec2 screenPoint) {
+  tracker_.down(kFinger, screenPoint);
+  tapPoint_ = screenPoint;
+  down_ = true;
+  framesSinceDown_ = 0;
+}
+
+void AutoplayFinger::answerPopup(GameState state) {
+  if (down_) {
+    // Lift where the finger came down, so the button takes the tap.
+    if (++framesSinceDown_ >= 2) {
+      tracker_.up(kFinger, tapPoint_);
+      down_ = false;
+    }
+    return;
+  }
+  if (++framesDecided_ < kReadPopupFrames) return;
+  const UiManager* ui = UiManager::Instance.get();
+  if (!ui) return;
+  const engine::GameObject* button = nullptr;
+  if (state == GameState::Won)
+    button = shown(ui->_rateUsCanvas) ? findShown(ui->_rateUsCanvas.get(), "CloseButton")
+                                      : findShown(ui->_winCanvas.get(), "NextButton");
+  else if (shown(ui->_rewardCanvas)) {
+    // Whichever face the video's outcome showed.
+    button = findShown(ui->_rewardCanvas.get(), "ContinueButton");
+    if (!button) button = findShown(ui->_rewardCanvas.get(), "RestartButton");
+  } else if (shown(ui->_loseCanvas) && ui->_againButton && ui->_againButton->interactable)
+    button = &ui->_againButton->gameObject();
+  if (!button) return;
+  if (auto at = engine::screenCenterOf(*button, rt_.screen())) {
+    tap(*at);
+    framesDecided_ = 0;
+  }
 }
 
 namespace {
@@ -184,11 +240,28 @@ const char* resultName(GameState s) {
 
 } // namespace
 
+namespace {
+
+// Runs until the popups have loaded the next level: a fresh play
+// controller, whose level is not decided yet.
+bool leaveThroughPopup(engine::Runtime& rt) {
+  const double start = rt.time();
+  while (rt.time() - start < kLeaveSeconds) {
+    rt.frame(kFrame);
+    const GameManager* gm = GameManager::Instance.get();
+    if (gm && gm->CurrentGameState != GameState::Won && gm->CurrentGameState != GameState::Lose)
+      return true;
+  }
+  return false;
+}
+
+} // namespace
+
 int runAutoplay(engine::Runtime& rt, const AutoplayOptions& opt, std::ostream& out,
                 std::ostream& err) {
   if (opt.level) keys::CurrentLevel.set(rt.store(), *opt.level);
+  rt.loadSceneNow("Game");
   for (int played = 0; played < opt.levels; ++played) {
-    rt.loadSceneNow("Game");
     const long long startFrame = rt.frameCount();
     const double startTime = rt.time();
     GameState state = GameState::PreStart;
@@ -222,6 +295,14 @@ int runAutoplay(engine::Runtime& rt, const AutoplayOptions& opt, std::ostream& o
     line["sim_seconds"] = std::round((rt.time() - startTime) * 1000.0) / 1000.0;
     line["frames"] = rt.frameCount() - startFrame;
     out << line.dump() << '\n' << std::flush;
+
+    if (played + 1 == opt.levels) break;
+    if (state != GameState::Won && state != GameState::Lose) {
+      rt.loadSceneNow("Game"); // out of time: no popup to tap, start again
+    } else if (!leaveThroughPopup(rt)) {
+      err << "brickbreaker: the " << resultName(state) << " popup did not lead to another level\n";
+      return 1;
+    }
   }
   return 0;
 }

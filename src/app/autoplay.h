@@ -10,11 +10,15 @@
 #include "engine/input.h"
 #include "engine/random.h"
 #include "engine/runtime.h"
+#include "play/game_state.h"
 
 namespace app {
 
 // Drives the finger from what is on screen: under the ball that comes down
 // (aiming the return at a standing brick), otherwise under a falling pickup.
+// Once a level is decided it taps through the popups as a player would:
+// the next level after a win (closing a rate prompt first), again after a
+// loss.
 class AutoplayFinger final : public engine::InputSource {
 public:
   AutoplayFinger(engine::Runtime& rt, std::uint64_t seed) : rt_(rt), random_(seed) {}
@@ -29,6 +33,8 @@ private:
   void moveTo(float worldX);
   void lift();
   engine::Vec2 toScreen(float worldX) const;
+  void answerPopup(GameState state);
+  void tap(engine::Vec2 screenPoint);
 
   engine::Runtime& rt_;
   engine::Random random_;
@@ -37,6 +43,8 @@ private:
   bool planned_ = false; // the coming return has its place on the paddle
   float offset_ = 0;     // ball minus paddle centre at the return
   int framesSinceDown_ = 0;
+  int framesDecided_ = 0; // frames since the level was won or lost
+  engine::Vec2 tapPoint_{};
 };
 
 struct AutoplayOptions {

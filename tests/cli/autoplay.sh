@@ -32,6 +32,15 @@ stars=$("$bin" store get 1 --data-dir "$work/data")
 two=$("$bin" --headless --autoplay --levels 2 --seed 3 --data-dir "$work/two" --level 1)
 [ "$(printf '%s\n' "$two" | wc -l)" -eq 2 ] || fail "--levels 2 printed: $two"
 
+# After a loss the bot taps "again" on the lose popup: the same level
+# starts over (a level of one return is lost at once).
+mkdir -p "$work/root/Levels"
+{ echo 1; echo 1; sed -n '3,$p' "$2/Levels/1"; } >"$work/root/Levels/1"
+lost=$(BRICKBREAKER_DATA="$work/root" "$bin" --headless --autoplay --levels 2 --seed 2 --level 1 \
+  --data-dir "$work/lost")
+[ "$(printf '%s\n' "$lost" | grep -c '"level":1,"result":"Lose"')" -eq 2 ] ||
+  fail "expected two lost attempts at level 1: $lost"
+
 # A key that was never stored is reported, not invented.
 if "$bin" store get NoSuchKey --data-dir "$work/data" 2>"$work/err"; then fail "absent key succeeded"; fi
 grep -q NoSuchKey "$work/err" || fail "absent key message does not name the key"

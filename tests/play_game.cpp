@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/widgets.h"
 #include "levels/keys.h"
+#include "services/ads_manager.h"
 
 namespace play_test {
 
@@ -126,6 +128,47 @@ void PlayGame::fly(engine::GameObject& b, engine::Vec2 at, engine::Vec2 velocity
 }
 
 CountingSound& PlayGame::countSounds() { return rt.create("CountingSound").add<CountingSound>(); }
+
+UiManager& PlayGame::ui() const {
+  if (!UiManager::Instance) throw std::runtime_error("no UiManager");
+  return *UiManager::Instance;
+}
+
+bool PlayGame::press(std::string_view buttonName) {
+  engine::GameObject* o = rt.find(buttonName);
+  engine::Button* b = o ? o->get<engine::Button>() : nullptr;
+  return b && b->press();
+}
+
+void PlayGame::win(int score) {
+  gm().Score = score;
+  gm().bricksNumber = 0;
+  frames(2);
+}
+
+void PlayGame::loseAfter(float playSeconds) {
+  // What the controller does when the returns run out, without the frame
+  // of play that would add to the time.
+  gm().TimeGameplay = playSeconds;
+  levels().LimitLevel = -1;
+  for (engine::GameObject* b : tagged("Ball")) b->destroy();
+  gm().CurrentGameState = GameState::Lose;
+}
+
+engine::ScriptedAdNetwork& PlayGame::scriptAds() {
+  auto network = std::make_unique<engine::ScriptedAdNetwork>();
+  engine::ScriptedAdNetwork& ads = *network;
+  rt.services().ads = std::move(network);
+  rt.create("Ads").add<AdsManager>();
+  return ads;
+}
+
+engine::RecordingAnalytics& PlayGame::recordEngineAnalytics() {
+  auto channel = std::make_unique<engine::RecordingAnalytics>();
+  engine::RecordingAnalytics& recording = *channel;
+  rt.services().engineAnalytics = std::move(channel);
+  return recording;
+}
 
 bool PlayGame::logged(std::string_view line) const { return loggedCount(line) > 0; }
 

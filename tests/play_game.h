@@ -7,13 +7,16 @@
 #include <vector>
 
 #include "app/game_scene.h"
+#include "engine/analytics.h"
 #include "engine/runtime.h"
+#include "engine/scripted_ads.h"
 #include "levels/levels_manager.h"
 #include "play/ball_script.h"
 #include "play/block_script.h"
 #include "play/game_manager.h"
 #include "play/paddle_script.h"
 #include "ui/sound_manager.h"
+#include "ui/ui_manager.h"
 
 namespace play_test {
 
@@ -35,7 +38,11 @@ public:
   void BrickSound() override { ++brick; }
   void BonusSound() override { ++bonus; }
   void PlayLoseSound() override { ++lose; }
+  void PlayStar1() override { stars.push_back(1); }
+  void PlayStar2() override { stars.push_back(2); }
+  void PlayStar3() override { stars.push_back(3); }
   int paddle = 0, brick = 0, bonus = 0, lose = 0;
+  std::vector<int> stars; // the win popup's star sounds, in order
 };
 
 class PlayGame {
@@ -78,6 +85,21 @@ public:
   // Registers a counting sound controller kept across scenes; the scene's
   // own one then removes itself. Call before load().
   CountingSound& countSounds();
+  // The interface controller of the scene.
+  UiManager& ui() const;
+  // Presses the button of the shown object of that name as a tap would;
+  // false when it takes no press (hidden, or not interactable).
+  bool press(std::string_view buttonName);
+  // From Playing: scores and leaves no brick; one frame wins the level,
+  // the next shows the interface's answer to it.
+  void win(int score);
+  // Lost as the returns running out loses, after exactly this much play.
+  void loseAfter(float playSeconds);
+  // A scripted ad network with the ad wrapper over it, kept across scenes.
+  // Call before load().
+  engine::ScriptedAdNetwork& scriptAds();
+  // What reaches the engine's analytics channel from now on.
+  engine::RecordingAnalytics& recordEngineAnalytics();
   bool logged(std::string_view line) const;
   int loggedCount(std::string_view line) const;
   // Half the visible width.

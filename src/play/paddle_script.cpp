@@ -32,6 +32,7 @@ void PaddleScript::start() {
 }
 
 void PaddleScript::update(float /*dt*/) {
+  noteWhereFingerCameDown();
   const GameManager* game = GameManager::Instance.get();
   if (game &&
       (game->CurrentGameState == GameState::Start || game->CurrentGameState == GameState::Playing))
@@ -56,15 +57,18 @@ void PaddleScript::update(float /*dt*/) {
   if (placed != p) o.setLocalPosition(placed);
 }
 
+void PaddleScript::noteWhereFingerCameDown() {
+  // In every state: a finger held from a pause or a growing ball on.
+  const engine::InputState& input = rt().input();
+  if (input.touchCount() == 0 || input.touch(0).phase != engine::TouchPhase::Began) return;
+  const UiManager* ui = UiManager::Instance.get();
+  fingerOnInterface_ = ui && ui->blocksTouch(input.touch(0).position);
+}
+
 void PaddleScript::followFinger() {
   const engine::InputState& input = rt().input();
-  if (input.touchCount() == 0) return;
+  if (input.touchCount() == 0 || fingerOnInterface_) return;
   const engine::Touch& t = input.touch(0);
-  if (t.phase == engine::TouchPhase::Began) {
-    const UiManager* ui = UiManager::Instance.get();
-    fingerOnInterface_ = ui && ui->blocksTouch(t.position);
-  }
-  if (fingerOnInterface_) return;
   if (t.phase != engine::TouchPhase::Moved && t.phase != engine::TouchPhase::Stationary) return;
   const engine::Vec3 world =
       rt().camera().screenToWorld({t.position.x, 0, kTouchDepth}, rt().screen());

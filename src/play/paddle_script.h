@@ -34,6 +34,7 @@ public:
 private:
   engine::Collider* box();
   void followFinger();
+  void noteWhereFingerCameDown();
   // A finger that came down on the interface (a button, a popup) does not
   // also steer the paddle.
   bool fingerOnInterface_ = false;

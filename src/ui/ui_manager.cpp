@@ -240,10 +240,11 @@ void UiManager::GoMap() {
 // --- Lose, continue and retry ----------------------------------------------------
 
 void UiManager::GameOver() {
-  if (shown(_rewardCanvas) || shown(_loseCanvas)) return;
+  const GameManager* play = GameManager::Instance.get();
+  if (!play || shown(_rewardCanvas) || shown(_loseCanvas)) return;
   showPopup(_loseCanvas);
 
-  const GameManager& game = *GameManager::Instance;
+  const GameManager& game = *play;
   if (_levelTextLose && _level) _levelTextLose->text = _level->text;
   setNumber(_loseScore, game.Score);
   setNumber(_loseTarget, _targetstar1);

@@ -32,6 +32,13 @@ stars=$("$bin" store get 1 --data-dir "$work/data")
 two=$("$bin" --headless --autoplay --levels 2 --seed 3 --data-dir "$work/two" --level 1)
 [ "$(printf '%s\n' "$two" | wc -l)" -eq 2 ] || fail "--levels 2 printed: $two"
 
+# Level 6 asks for a rating before its win popup: the bot closes the
+# prompt and goes on to level 7.
+rated=$("$bin" --headless --autoplay --levels 2 --seed 1 --level 6 --data-dir "$work/rated")
+printf '%s\n' "$rated" | sed -n 2p | grep -q '"level":7,' || fail "no level 7 after level 6: $rated"
+[ "$("$bin" store get rateus --data-dir "$work/rated" 2>/dev/null || echo 0)" = 0 ] ||
+  fail "closing the prompt stored rateus"
+
 # After a loss the bot taps "again" on the lose popup: the same level
 # starts over (a level of one return is lost at once).
 mkdir -p "$work/root/Levels"

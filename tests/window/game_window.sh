@@ -9,35 +9,7 @@
 #   game_window.sh BRICKBREAKER SOURCE_DIR    (run inside xvfb-run)
 set -euo pipefail
 
-bin=${1:?usage: game_window.sh BRICKBREAKER SOURCE_DIR}
-src=${2:?usage: game_window.sh BRICKBREAKER SOURCE_DIR}
-[[ -x $bin ]] || { echo "not executable: $bin" >&2; exit 1; }
-[[ -n ${DISPLAY:-} ]] || { echo "no DISPLAY: run under xvfb-run" >&2; exit 1; }
-for tool in xdotool import convert; do
-  command -v "$tool" >/dev/null || { echo "missing $tool (scripts/bootstrap installs it)" >&2; exit 1; }
-done
-
-work=$(mktemp -d)
-game=""
-cleanup() {
-  [[ -n $game ]] && kill "$game" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-keep() { # keeps the pictures of a failed run next to the build
-  local dest=${BB_WINDOW_TEST_KEEP:-}
-  [[ -n $dest ]] && mkdir -p "$dest" && cp "$work"/*.png "$dest"/ 2>/dev/null || true
-}
-fail() {
-  echo "FAIL: $*" >&2
-  keep
-  exit 1
-}
-
-# Under the address sanitizer, leaks inside the system's desktop libraries
-# (D-Bus and X, which SDL starts) are theirs, not the game's.
-printf 'leak:libdbus-1.so\nleak:libX11.so\nleak:libxcb.so\n' >"$work/lsan.supp"
-export LSAN_OPTIONS="suppressions=$work/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+source "$(dirname "$0")/common.bash" "$@"
 
 # The play area is 540 x 960: 96 pixels per world unit, ten brick columns
 # of 54 pixels, the paddle's line at world y -3.8.
@@ -101,7 +73,6 @@ wid=$(xdotool search --sync --onlyvisible --name "Brick Breaker" | head -1)
 sleep 2.5 # the field pops in and the ball grows onto the paddle
 eval "$(xdotool getwindowgeometry --shell "$wid")" # X Y WIDTH HEIGHT
 ((WIDTH == W && HEIGHT == H)) || fail "window is ${WIDTH}x$HEIGHT, not ${W}x$H"
-shot() { import -window "$wid" "$work/$1.png"; }
 
 # Press on the paddle and drag it to the right.
 xdotool mousemove $((X + W / 2)) $((Y + PADDLE_Y)) mousedown 1
@@ -130,11 +101,7 @@ fi
 echo "played: paddle $start -> $moved, ball $rx,$ry -> ${lx},${ly:-}"
 
 # --- 3. Closing the window keeps what was saved ---------------------------
-kill -TERM "$game"
-status=0
-wait "$game" || status=$?
-game=""
-((status == 0)) || fail "the game did not close cleanly (exit $status): $(cat "$work/play.log")"
+stop_game
 level=$("$bin" store get CurrentLevel --data-dir "$work/data")
 [[ $level == 1 ]] || fail "saved level after closing is '$level', not 1"
 keep

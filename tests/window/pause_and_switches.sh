@@ -13,35 +13,7 @@
 #   pause_and_switches.sh BRICKBREAKER SOURCE_DIR    (run inside xvfb-run)
 set -euo pipefail
 
-bin=${1:?usage: pause_and_switches.sh BRICKBREAKER SOURCE_DIR}
-src=${2:?usage: pause_and_switches.sh BRICKBREAKER SOURCE_DIR}
-[[ -x $bin ]] || { echo "not executable: $bin" >&2; exit 1; }
-[[ -n ${DISPLAY:-} ]] || { echo "no DISPLAY: run under xvfb-run" >&2; exit 1; }
-for tool in xdotool import convert; do
-  command -v "$tool" >/dev/null || { echo "missing $tool (scripts/bootstrap installs it)" >&2; exit 1; }
-done
-
-work=$(mktemp -d)
-game=""
-cleanup() {
-  [[ -n $game ]] && kill "$game" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-keep() { # keeps the pictures of a failed run next to the build
-  local dest=${BB_WINDOW_TEST_KEEP:-}
-  [[ -n $dest ]] && mkdir -p "$dest" && cp "$work"/*.png "$dest"/ 2>/dev/null || true
-}
-fail() {
-  echo "FAIL: $*" >&2
-  keep
-  exit 1
-}
-
-# Under the address sanitizer, leaks inside the system's desktop libraries
-# (D-Bus and X, which SDL starts) are theirs, not the game's.
-printf 'leak:libdbus-1.so\nleak:libX11.so\nleak:libxcb.so\n' >"$work/lsan.supp"
-export LSAN_OPTIONS="suppressions=$work/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+source "$(dirname "$0")/common.bash" "$@"
 
 # A resource root of its own: the game's settings and one level whose
 # bricks stay right of the third column, so that a ball going straight up
@@ -69,7 +41,6 @@ RESUME_X=270 RESUME_Y=485
 PADDLE_Y=845 PLAY_TOP=120 PLAY_BOTTOM=825
 STRIP=86 # the play area left of the pause card, where the ball flies
 
-pixel() { convert "$1" -crop "1x1+$2+$3" +repage -depth 8 rgb:- | od -An -v -tu1 | tr -s ' '; }
 is_light() { # the card's pale face
   local r g b
   read -r r g b <<<"$(pixel "$@")"
@@ -134,14 +105,6 @@ start_game() {
   eval "$(xdotool getwindowgeometry --shell "$wid")" # X Y WIDTH HEIGHT
   ((WIDTH == W && HEIGHT == H)) || fail "window is ${WIDTH}x$HEIGHT, not ${W}x$H"
 }
-stop_game() {
-  kill -TERM "$game"
-  local status=0
-  wait "$game" || status=$?
-  game=""
-  ((status == 0)) || fail "the game did not close cleanly (exit $status): $(tail -5 "$work/play.log")"
-}
-shot() { import -window "$wid" "$work/$1.png"; }
 click() { # a short tap at window pixel (x, y)
   xdotool mousemove $((X + $1)) $((Y + $2)) mousedown 1
   sleep 0.08

@@ -7,35 +7,7 @@
 #   win_popup.sh BRICKBREAKER SOURCE_DIR    (run inside xvfb-run)
 set -euo pipefail
 
-bin=${1:?usage: win_popup.sh BRICKBREAKER SOURCE_DIR}
-src=${2:?usage: win_popup.sh BRICKBREAKER SOURCE_DIR}
-[[ -x $bin ]] || { echo "not executable: $bin" >&2; exit 1; }
-[[ -n ${DISPLAY:-} ]] || { echo "no DISPLAY: run under xvfb-run" >&2; exit 1; }
-for tool in xdotool import convert; do
-  command -v "$tool" >/dev/null || { echo "missing $tool (scripts/bootstrap installs it)" >&2; exit 1; }
-done
-
-work=$(mktemp -d)
-game=""
-cleanup() {
-  [[ -n $game ]] && kill "$game" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-keep() { # keeps the pictures of a failed run next to the build
-  local dest=${BB_WINDOW_TEST_KEEP:-}
-  [[ -n $dest ]] && mkdir -p "$dest" && cp "$work"/*.png "$dest"/ 2>/dev/null || true
-}
-fail() {
-  echo "FAIL: $*" >&2
-  keep
-  exit 1
-}
-
-# Under the address sanitizer, leaks inside the system's desktop libraries
-# (D-Bus and X, which SDL starts) are theirs, not the game's.
-printf 'leak:libdbus-1.so\nleak:libX11.so\nleak:libxcb.so\n' >"$work/lsan.supp"
-export LSAN_OPTIONS="suppressions=$work/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+source "$(dirname "$0")/common.bash" "$@"
 
 # A resource root of its own: the game's settings and one level, two blue
 # bricks in the middle columns of the lowest row, so that the ball going
@@ -59,7 +31,6 @@ STAR_X=270 STAR_Y=340
 CARD_X=90 CARD_Y=470
 TAP_X=270 TAP_Y=470
 
-pixel() { convert "$1" -crop "1x1+$2+$3" +repage -depth 8 rgb:- | od -An -v -tu1 | tr -s ' '; }
 gold() { # a lit star: strong red and green, little blue
   local r g b
   read -r r g b <<<"$(pixel "$@")"
@@ -77,7 +48,7 @@ wid=$(xdotool search --sync --onlyvisible --name "Brick Breaker" | head -1)
 [[ -n $wid ]] || fail "no window titled Brick Breaker"
 eval "$(xdotool getwindowgeometry --shell "$wid")" # X Y WIDTH HEIGHT
 ((WIDTH == W && HEIGHT == H)) || fail "window is ${WIDTH}x$HEIGHT, not ${W}x$H"
-import -window "$wid" "$work/opening.png"
+shot opening
 light "$work/opening.png" $CARD_X $CARD_Y && fail "a light card is up before the level is played"
 
 # Tap until the popup is up: a tap before the ball sits on the paddle, or
@@ -88,7 +59,7 @@ for ((i = 0; i < 60; i++)); do
   sleep 0.1
   xdotool mouseup 1
   sleep 0.4
-  import -window "$wid" "$work/now.png"
+  shot now
   if light "$work/now.png" $CARD_X $CARD_Y && gold "$work/now.png" $STAR_X $STAR_Y; then
     won=yes
     break
@@ -101,11 +72,7 @@ for x in 150 390; do # the side stars, a little lower
 done
 echo "win popup after $i taps"
 
-kill -TERM "$game"
-status=0
-wait "$game" || status=$?
-game=""
-((status == 0)) || fail "the game did not close cleanly (exit $status): $(cat "$work/play.log")"
+stop_game
 level=$("$bin" store get CurrentLevel --data-dir "$work/data")
 [[ $level == 2 ]] || fail "saved level after the win is '$level', not 2"
 keep

@@ -1,0 +1,52 @@
+# Shared start of the window test scripts (sourced, not run): checks the
+# arguments and tools, makes the scratch folder and removes it on exit,
+# and sets up fail(), which keeps the pictures of a failed run.
+#
+#   source "$(dirname "$0")/common.bash" "$@"
+# sets: bin (the game), src (the source folder), work (scratch), game (pid
+# of the running game, killed on exit when set).
+
+usage="usage: $(basename "$0") BRICKBREAKER SOURCE_DIR    (run inside xvfb-run)"
+bin=${1:?$usage}
+src=${2:?$usage}
+[[ -x $bin ]] || { echo "not executable: $bin" >&2; exit 1; }
+[[ -n ${DISPLAY:-} ]] || { echo "no DISPLAY: run under xvfb-run" >&2; exit 1; }
+for tool in xdotool import convert; do
+  command -v "$tool" >/dev/null || { echo "missing $tool (scripts/bootstrap installs it)" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+game=""
+cleanup() {
+  [[ -n $game ]] && kill "$game" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+keep() { # keeps the pictures of a failed run next to the build
+  local dest=${BB_WINDOW_TEST_KEEP:-}
+  [[ -n $dest ]] && mkdir -p "$dest" && cp "$work"/*.png "$dest"/ 2>/dev/null || true
+}
+fail() {
+  echo "FAIL: $*" >&2
+  keep
+  exit 1
+}
+
+# Under the address sanitizer, leaks inside the system's desktop libraries
+# (D-Bus and X, which SDL starts) are theirs, not the game's.
+printf 'leak:libdbus-1.so\nleak:libX11.so\nleak:libxcb.so\n' >"$work/lsan.supp"
+export LSAN_OPTIONS="suppressions=$work/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
+# "R G B" of one pixel of a picture.
+pixel() { convert "$1" -crop "1x1+$2+$3" +repage -depth 8 rgb:- | od -An -v -tu1 | tr -s ' '; }
+# A picture of the game's window ($wid) as $work/NAME.png.
+shot() { import -window "$wid" "$work/$1.png"; }
+# Closes the window as a desktop does and checks that the game ended well
+# (its output goes to $work/play.log).
+stop_game() {
+  kill -TERM "$game"
+  local status=0
+  wait "$game" || status=$?
+  game=""
+  ((status == 0)) || fail "the game did not close cleanly (exit $status): $(tail -5 "$work/play.log")"
+}

@@ -51,8 +51,12 @@ eval "$(xdotool getwindowgeometry --shell "$wid")" # X Y WIDTH HEIGHT
 shot opening
 light "$work/opening.png" $CARD_X $CARD_Y && fail "a light card is up before the level is played"
 
-# Tap until the popup is up: a tap before the ball sits on the paddle, or
-# while it flies, changes nothing, and the popup waits for the counted score.
+# The popup's three stars: the middle one bigger, the side ones a little lower.
+all_lit() { gold "$1" $STAR_X $STAR_Y && gold "$1" 150 370 && gold "$1" 390 370; }
+
+# Tap until the popup is up with its stars lit: a tap before the ball sits
+# on the paddle, or while it flies, changes nothing, and the stars light one
+# by one as the score is counted (slower on a slow machine).
 won=""
 for ((i = 0; i < 60; i++)); do
   xdotool mousemove $((X + TAP_X)) $((Y + TAP_Y)) mousedown 1
@@ -60,16 +64,14 @@ for ((i = 0; i < 60; i++)); do
   xdotool mouseup 1
   sleep 0.4
   shot now
-  if light "$work/now.png" $CARD_X $CARD_Y && gold "$work/now.png" $STAR_X $STAR_Y; then
+  if light "$work/now.png" $CARD_X $CARD_Y && all_lit "$work/now.png"; then
     won=yes
     break
   fi
 done
 mv "$work/now.png" "$work/won.png"
-[[ -n $won ]] || fail "no win popup with a lit star after $i taps ($(pixel "$work/won.png" $STAR_X $STAR_Y) at the star)"
-for x in 150 390; do # the side stars, a little lower
-  gold "$work/won.png" $x 370 || fail "side star at x $x not lit: $(pixel "$work/won.png" $x 370)"
-done
+stars="$(pixel "$work/won.png" 150 370) /$(pixel "$work/won.png" $STAR_X $STAR_Y) /$(pixel "$work/won.png" 390 370)"
+[[ -n $won ]] || fail "no win popup with three lit stars after $i taps (stars: $stars)"
 echo "win popup after $i taps"
 
 stop_game

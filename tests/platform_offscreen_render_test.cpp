@@ -185,3 +185,35 @@ TEST_F(Offscreen, AWiderPictureGetsBarsAtTheSides) {
 }
 
 } // namespace
+
+// A picture lifted over the interface (a bonus flying onto a counter) is
+// drawn on top of a shown popup, whether it stands still (and would
+// otherwise settle into the cached layer under the interface) or moves.
+TEST_F(Offscreen, APictureLiftedOverTheInterfaceDrawsOnTopOfAPopup) {
+  struct Case {
+    int order;
+    bool moving;
+    bool onTop;
+  };
+  for (const Case c : {Case{30, false, false}, Case{30, true, false},
+                       Case{engine::kOverInterfaceOrder + 30, false, true},
+                       Case{engine::kOverInterfaceOrder + 30, true, true}}) {
+    SCOPED_TRACE(testing::Message() << "order " << c.order << (c.moving ? " moving" : " still"));
+    engine::Runtime scene;
+    engine::GameObject& canvas = scene.create("Canvas");
+    canvas.add<engine::Canvas>();
+    engine::GameObject& card =
+        engine::makeWidget(scene, canvas, "Card", {0.5f, 0.5f}, {}, {700, 500});
+    card.add<engine::Image>().sprite = scene.sprite("ui/panel");
+    engine::GameObject& flying = scene.create("Bonus");
+    flying.addSprite(scene.sprite("brick/red"), {}, c.order, {1.0f, 1.0f});
+    scene.create("Script").add<Script>().step = [&flying, moving = c.moving](int f) {
+      if (moving) flying.setPosition({0.01f * static_cast<float>(f % 2), 0});
+    };
+    std::ostringstream err;
+    const auto p = platform::drawOffscreen(scene, 540, 960, 6, err);
+    ASSERT_TRUE(p) << err.str();
+    const Rgb centre = rgb(p->at(270, 480));
+    EXPECT_EQ(centre.r > centre.g + 60, c.onTop) << centre.r << "," << centre.g << "," << centre.b;
+  }
+}

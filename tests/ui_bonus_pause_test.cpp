@@ -79,6 +79,9 @@ TEST_F(UiBonus, ACaughtStarSwellsFliesToTheScoreAndGoes) {
   const float s = star->localScale().x;
   const engine::ObjRef caught = catchOne(star);
   EXPECT_EQ(g.gm().Score, 100); // scored at the catch
+  // It lands on the heads-up display, so it flies over it.
+  const engine::GameObject* look = caught->children().at(0);
+  EXPECT_GE(look->sprite()->order, engine::kOverInterfaceOrder);
   const Vec3 target = centreOf(g.ui()._score);
   const float start = distance(caught->position(), target);
   g.run(0.4f);

@@ -13,6 +13,10 @@ namespace engine {
 using SpriteId = std::uint16_t;
 inline constexpr SpriteId kNoSprite = 0;
 
+// Sprites and texts of this order or higher draw over the interface (a
+// bonus flying onto a counter of the heads-up display).
+inline constexpr int kOverInterfaceOrder = 1000;
+
 struct SpriteRenderer {
   SpriteId sprite = kNoSprite;
   Color color{};

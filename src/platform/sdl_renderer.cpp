@@ -214,8 +214,10 @@ void GameRenderer::drawWhole(engine::Runtime& rt) {
   if (layer_) SDL_RenderCopy(renderer_, layer_, nullptr, &area);
   SDL_RenderSetClipRect(renderer_, &area);
   const auto order = world_.drawOrder();
-  for (std::size_t i = world_.cachedCount(); i < order.size(); ++i) drawItem(rt, *order[i], 0, 0);
+  const std::size_t over = world_.overInterfaceStart();
+  for (std::size_t i = world_.cachedCount(); i < over; ++i) drawItem(rt, *order[i], 0, 0);
   ui_.draw(rt);
+  for (std::size_t i = over; i < order.size(); ++i) drawItem(rt, *order[i], 0, 0);
   SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
@@ -227,9 +229,12 @@ void GameRenderer::drawRegion(engine::Runtime& rt, const PixelRect& r) {
   SDL_RenderSetClipRect(renderer_, &dst);
   if (layer_) SDL_RenderCopy(renderer_, layer_, &src, &dst);
   const auto order = world_.drawOrder();
-  for (std::size_t i = world_.cachedCount(); i < order.size(); ++i)
+  const std::size_t over = world_.overInterfaceStart();
+  for (std::size_t i = world_.cachedCount(); i < over; ++i)
     if (order[i]->bounds.overlaps(r)) drawItem(rt, *order[i], 0, 0);
   ui_.draw(rt, &r);
+  for (std::size_t i = over; i < order.size(); ++i)
+    if (order[i]->bounds.overlaps(r)) drawItem(rt, *order[i], 0, 0);
   SDL_RenderSetClipRect(renderer_, nullptr);
 }
 

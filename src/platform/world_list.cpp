@@ -221,7 +221,16 @@ void WorldList::carryOver() {
 
 void WorldList::chooseCached() {
   cached_ = 0;
-  while (cached_ < order_.size() && order_[cached_]->settled()) ++cached_;
+  // The layer lies under the interface: what draws over it is never cached.
+  while (cached_ < order_.size() && order_[cached_]->settled() &&
+         order_[cached_]->order < engine::kOverInterfaceOrder)
+    ++cached_;
+}
+
+std::size_t WorldList::overInterfaceStart() const {
+  std::size_t i = order_.size();
+  while (i > cached_ && order_[i - 1]->order >= engine::kOverInterfaceOrder) --i;
+  return i;
 }
 
 void WorldList::findDirty() {

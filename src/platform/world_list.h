@@ -81,6 +81,9 @@ public:
   // the cached layer.
   std::span<const WorldItem* const> drawOrder() const { return order_; }
   std::size_t cachedCount() const { return cached_; }
+  // Where the items that draw over the interface begin (drawOrder() size
+  // when there are none).
+  std::size_t overInterfaceStart() const;
   // Rects of the cached layer to repaint, or a full repaint.
   bool fullRepaint() const { return full_; }
   std::span<const PixelRect> dirty() const { return dirty_; }

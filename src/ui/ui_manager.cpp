@@ -73,6 +73,13 @@ void click() {
 
 int levelState(const engine::Store& store, int level) { return keys::Level(level).get(store); }
 
+// Lifts an object's pictures (its own and its children's) over the interface.
+void drawOverInterface(GameObject& o) {
+  if (engine::SpriteRenderer* s = o.sprite(); s && s->order < engine::kOverInterfaceOrder)
+    s->order += engine::kOverInterfaceOrder;
+  for (GameObject* c : o.children()) drawOverInterface(*c);
+}
+
 } // namespace
 
 // --- Set-up ------------------------------------------------------------------
@@ -335,6 +342,8 @@ void UiManager::CollectBonus(GameObject& bonus) {
   if (target)
     if (auto at = engine::worldCenterOf(target->gameObject(), rt().camera(), rt().screen()))
       to = *at;
+
+  drawOverInterface(bonus); // it lands on a counter of the heads-up display
 
   engine::Tweens& tweens = rt().tweens();
   tweens.position(bonus, to, 0.8f).onComplete([ui = self(), pickup = bonus.handle(), live, burst] {

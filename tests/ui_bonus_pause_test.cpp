@@ -159,6 +159,40 @@ TEST_F(UiPause, PausingAgainWhilePausedChangesNothing) {
   EXPECT_EQ(audio().heard, clicks);
 }
 
+TEST_F(UiPause, TheBackKeyPausesAndResumes) {
+  g.input->now().keyBack();
+  g.frames(1);
+  EXPECT_EQ(g.gm().CurrentGameState, GameState::Pause);
+  EXPECT_TRUE(shown(g.ui()._pauseCanvas));
+  g.input->now().keyBack();
+  g.frames(1);
+  EXPECT_EQ(g.gm().CurrentGameState, GameState::Playing);
+  EXPECT_FALSE(shown(g.ui()._pauseCanvas));
+}
+
+// Leaving the app (the window losing focus) pauses a level in play and
+// leaves the pause in place on return: the player resumes.
+TEST_F(UiPause, LeavingTheAppPausesPlayUntilThePlayerResumes) {
+  g.rt.setApplicationPaused(true);
+  EXPECT_EQ(g.gm().CurrentGameState, GameState::Pause);
+  EXPECT_TRUE(shown(g.ui()._pauseCanvas));
+  g.rt.setApplicationPaused(false);
+  g.frames(2);
+  EXPECT_EQ(g.gm().CurrentGameState, GameState::Pause);
+  g.rt.setApplicationPaused(true); // away again while paused: still paused
+  EXPECT_EQ(g.gm().CurrentGameState, GameState::Pause);
+  EXPECT_TRUE(shown(g.ui()._pauseCanvas));
+}
+
+TEST(UiAppPause, LeavingTheAppBeforeTheLaunchChangesNothing) {
+  PlayGame g;
+  g.load();
+  g.untilStart();
+  g.rt.setApplicationPaused(true);
+  EXPECT_EQ(g.gm().CurrentGameState, GameState::Start);
+  EXPECT_FALSE(g.ui()._pauseCanvas->activeSelf());
+}
+
 struct NoPauseCase {
   const char* name;
   GameState state;

@@ -43,6 +43,8 @@ public:
   virtual void onContactBegin(GameObject& /*other*/) {}
   virtual void onOverlapBegin(GameObject& /*other*/) {}
   virtual void onDisable() {}
+  // The app went to the background (true) or came back (false).
+  virtual void onApplicationPause(bool /*paused*/) {}
 
   // A copy of this behaviour with every field's value (spawning copies).
   virtual std::unique_ptr<Behaviour> clone() const = 0;

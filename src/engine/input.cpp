@@ -40,7 +40,8 @@ bool TouchTracker::anyDown() const {
 void TouchTracker::snapshot(InputState& out) {
   out.clear();
   out.setSpaceDown(space_);
-  space_ = false;
+  out.setBackDown(back_);
+  space_ = back_ = false;
   for (auto& f : fingers_) {
     TouchPhase phase;
     if (f.fresh) {

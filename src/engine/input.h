@@ -25,20 +25,24 @@ public:
   int touchCount() const { return static_cast<int>(count_); }
   const Touch& touch(int i) const { return touches_[static_cast<std::size_t>(i)]; }
   bool spaceDown() const { return spaceDown_; }
+  // The back key (Escape on a desktop): leaves or pauses what is shown.
+  bool backDown() const { return backDown_; }
 
   void clear() {
     count_ = 0;
-    spaceDown_ = false;
+    spaceDown_ = backDown_ = false;
   }
   void addTouch(const Touch& t) {
     if (count_ < kMaxTouches) touches_[count_++] = t;
   }
   void setSpaceDown(bool down) { spaceDown_ = down; }
+  void setBackDown(bool down) { backDown_ = down; }
 
 private:
   std::array<Touch, kMaxTouches> touches_{};
   std::size_t count_ = 0;
   bool spaceDown_ = false;
+  bool backDown_ = false;
 };
 
 // Turns raw finger events (down, move, up) into per-frame touch phases: a
@@ -52,6 +56,7 @@ public:
   void up(int finger, Vec2 pos);
   void cancel(int finger);
   void keySpace() { space_ = true; }
+  void keyBack() { back_ = true; }
   // Writes this frame's snapshot and forgets ended touches.
   void snapshot(InputState& out);
   bool anyDown() const;
@@ -67,7 +72,7 @@ private:
   };
   Finger* find(int id);
   std::vector<Finger> fingers_;
-  bool space_ = false;
+  bool space_ = false, back_ = false;
 };
 
 // Where a frame's input comes from: the window, a script, the bot.

@@ -312,6 +312,18 @@ void Runtime::changeScene(const std::string& name) {
   if (deferAwake_ == 0) flushAwakes();
 }
 
+void Runtime::setApplicationPaused(bool paused) {
+  if (paused == applicationPaused_) return;
+  applicationPaused_ = paused;
+  // An event, not a frame: index loop, as a handler may create objects.
+  for (std::size_t i = 0; i < objects_.size(); ++i) {
+    GameObject& o = *objects_[i];
+    if (o.isTemplate() || o.removalRequested()) continue;
+    for (std::size_t k = 0; k < o.behaviours().size(); ++k)
+      o.behaviours()[k]->onApplicationPause(paused);
+  }
+}
+
 // --- Frames ----------------------------------------------------------------
 
 void Runtime::runStarts() {

@@ -121,6 +121,10 @@ public:
   // Runs frames of dt until `seconds` of game time have passed.
   void run(float seconds, float dt = 1.0f / 60.0f);
   void setDrawHook(std::function<void()> draw) { draw_ = std::move(draw); }
+  // The app leaving the foreground (a window losing focus or minimised) or
+  // coming back: every behaviour hears it once per change. Between frames.
+  void setApplicationPaused(bool paused);
+  bool applicationPaused() const { return applicationPaused_; }
 
 private:
   friend class GameObject;
@@ -192,6 +196,7 @@ private:
   std::map<std::string, SceneBuilder, std::less<>> scenes_;
   std::string sceneName_;
   std::string requestedScene_;
+  bool applicationPaused_ = false;
   std::unique_ptr<AsyncLoad> async_;
   std::function<void()> draw_;
 };

@@ -227,10 +227,17 @@ private:
     switch (e.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED: relayout(); break;
     case SDL_WINDOWEVENT_EXPOSED: force_ = true; break;
-    case SDL_WINDOWEVENT_FOCUS_LOST: input_->cancelAll(); break; // no finger stays stuck down
+    // Like a phone app sent to the background: the game hears it (and
+    // pauses a level in play), and no finger stays stuck down.
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      input_->cancelAll();
+      rt_.setApplicationPaused(true);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: rt_.setApplicationPaused(false); break;
     case SDL_WINDOWEVENT_MINIMIZED:
     case SDL_WINDOWEVENT_HIDDEN:
       input_->cancelAll();
+      rt_.setApplicationPaused(true);
       visible_ = false;
       audio_.setPaused(true);
       break;

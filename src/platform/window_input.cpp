@@ -30,8 +30,13 @@ bool WindowInput::handle(const SDL_Event& e) {
                 e.tfinger.y * static_cast<float>(windowH_)};
     break;
   case SDL_KEYDOWN:
-    if (e.key.keysym.sym == SDLK_SPACE && !e.key.repeat) {
+    if (e.key.repeat) return false;
+    if (e.key.keysym.sym == SDLK_SPACE) {
       tracker_.keySpace();
+      return true;
+    }
+    if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
+      tracker_.keyBack();
       return true;
     }
     return false;

@@ -119,6 +119,7 @@ engine::Sequence UiManager::Init() {
 void UiManager::update(float) {
   const GameManager* game = GameManager::Instance.get();
   if (!game) return;
+  if (rt().input().backDown()) onBack();
   if (game->CurrentGameState == GameState::Lose) GameOver();
   if (game->CurrentGameState == GameState::Won) GameWin();
 
@@ -383,6 +384,17 @@ void UiManager::ContinueGame() {
   click();
   hide(_pauseCanvas);
   if (GameManager* game = GameManager::Instance.get()) game->CurrentGameState = GameState::Playing;
+}
+
+void UiManager::onApplicationPause(bool paused) {
+  if (paused && !shown(_pauseCanvas)) ShowPause();
+}
+
+void UiManager::onBack() {
+  if (shown(_pauseCanvas))
+    ContinueGame();
+  else
+    ShowPause();
 }
 
 void UiManager::SoundClick() {

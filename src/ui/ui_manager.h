@@ -43,6 +43,8 @@ public:
   void awake() override;
   void start() override;
   void update(float dt) override;
+  // Leaving the app pauses a level in play; the back key pauses or resumes.
+  void onApplicationPause(bool paused) override;
 
   // Heads-up display and win.
   engine::Sequence Init();
@@ -74,4 +76,7 @@ public:
   // Whether a screen point lies on the interface (a button or an open
   // popup) rather than on the game, so that the touch is not also a launch.
   bool blocksTouch(engine::Vec2 screenPoint) const;
+
+private:
+  void onBack();
 };

@@ -5,6 +5,7 @@
 # straight up and down there, clear of the bricks and of the pause card:
 #  - the pause button brings up the card and holds the ball where it is;
 #    resume takes the card away and the ball flies on;
+#  - hiding the window pauses the level too; Escape resumes it;
 #  - both switches turn grey when switched off, and are saved as off;
 #  - a new start with the same data folder shows them off again; switching
 #    sound back on turns it blue and saves it.
@@ -198,6 +199,17 @@ poll moving moved_on || fail "the ball did not fly on after resume (held at $hx1
 paddle_left "$work/moving.png" || fail "the pause or resume press moved the paddle ($(paddle_at "$work/moving.png"))"
 read -r mx my <<<"$(ball_in_strip "$work/moving.png" lit)"
 echo "resumed: ball at $mx,$my"
+
+# The window going away (as an app sent to the background) pauses the
+# level; it stays paused on return, and the back key (Escape) resumes.
+xdotool windowunmap --sync "$wid"
+sleep 0.3
+xdotool windowmap --sync "$wid"
+poll away pause_card_up || fail "no pause card after the window was hidden and shown again"
+xdotool key --window "$wid" Escape
+poll back gone || fail "the pause card is still up after Escape"
+poll moving moved_on || fail "the ball did not fly on after Escape"
+echo "hidden and back: paused, Escape resumed"
 
 # --- 2. The switches turn off and are saved --------------------------------
 [[ $(face "$work/moving.png" $SOUND_X) == on ]] || fail "sound switch is not on at first"

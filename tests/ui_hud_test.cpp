@@ -432,16 +432,18 @@ TEST_P(UiWinNext, NextPlaysTheLevelAfterOrTheLastAgain) {
 INSTANTIATE_TEST_SUITE_P(Ui, UiWinNext, testing::Values(NextCase{7, 8}, NextCase{30, 30}),
                          [](const auto& info) { return "level" + std::to_string(info.param.won); });
 
-TEST(UiWin, RetryReplaysTheLevelJustWon) {
-  PlayGame g({{7, quietLevel()}, {8, quietLevel()}}, 7);
+// Retry replays the level just won: the win moved the stored level on, so
+// it steps back, except after the last level, where the win leaves it.
+TEST_P(UiWinNext, RetryReplaysTheLevelJustWon) {
+  const int won = GetParam().won;
+  PlayGame g({{7, quietLevel()}, {8, quietLevel()}, {30, quietLevel()}}, won);
   g.load();
   g.play();
   g.win(150);
-  ASSERT_EQ(keys::CurrentLevel.get(*g.store), 8);
   ASSERT_TRUE(g.press("RetryButton"));
-  EXPECT_EQ(keys::CurrentLevel.get(*g.store), 7);
+  EXPECT_EQ(keys::CurrentLevel.get(*g.store), won);
   g.frames(1);
-  EXPECT_EQ(g.levels().LevelNumber, 7);
+  EXPECT_EQ(g.levels().LevelNumber, won);
 }
 
 TEST(UiWin, MapButtonClicksAndOpensTheMap) {

@@ -326,8 +326,11 @@ void UiManager::AgainLevel() {
 void UiManager::RetryLevel() {
   engine::Store& store = rt().store();
   // After a win the stored level has already moved on: step back to it.
-  const int previous = keys::CurrentLevel.get(store) - 1;
-  if (previous >= 1) keys::CurrentLevel.set(store, previous);
+  // The last level's win leaves it on that level, which is the one to replay.
+  const int stored = keys::CurrentLevel.get(store);
+  const LevelsManager* levels = LevelsManager::Instance.get();
+  const bool movedOn = !levels || stored != levels->LevelNumber;
+  if (movedOn && stored - 1 >= 1) keys::CurrentLevel.set(store, stored - 1);
   AgainLevel();
 }
 

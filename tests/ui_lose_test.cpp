@@ -58,6 +58,17 @@ protected:
     return n;
   }
   bool interactable(const engine::Ref<engine::Button>& b) { return b && b->interactable; }
+  // The reward panel shows its failure face, whose button starts the level
+  // over (a new attempt: the old play controller is gone).
+  void restartsFromTheFailureFace() {
+    EXPECT_TRUE(shown(ui()._rewardCanvas));
+    EXPECT_FALSE(shown(ui()._rewardSuccsess));
+    EXPECT_TRUE(shown(ui()._rewardUnSuccsess));
+    const engine::ObjRef attempt = g.gm().gameObject().handle();
+    ASSERT_TRUE(g.press("RestartButton"));
+    g.frames(1);
+    EXPECT_FALSE(attempt);
+  }
 
   PlayGame g;
   engine::ScriptedAdNetwork* ads;
@@ -239,14 +250,8 @@ TEST_F(UiLose, AnEarlyAnswerReleasesTheAgainButtonAtOnce) {
   g.run(0.5f);
   ads->close(); // closed before its reward
   EXPECT_TRUE(interactable(ui()._againButton));
-  EXPECT_TRUE(shown(ui()._rewardCanvas));
-  EXPECT_FALSE(shown(ui()._rewardSuccsess));
-  EXPECT_TRUE(shown(ui()._rewardUnSuccsess));
   EXPECT_EQ(rewardEvents(), 1);
-  const engine::ObjRef attempt = g.gm().gameObject().handle();
-  ASSERT_TRUE(g.press("RestartButton"));
-  g.frames(1);
-  EXPECT_FALSE(attempt);
+  restartsFromTheFailureFace();
 }
 
 TEST_F(UiLose, ASuccessAfterAFailureKeepsTheFaceButContinues) {
@@ -264,12 +269,8 @@ TEST_F(UiLose, ASuccessAfterAFailureKeepsTheFaceButContinues) {
 TEST_F(UiLose, AFailedShowOffersOnlyARestart) {
   loseAndAskForTheVideo();
   ads->failToShow();
-  EXPECT_TRUE(shown(ui()._rewardUnSuccsess));
   EXPECT_EQ(rewardEvents(), 1);
-  const engine::ObjRef attempt = g.gm().gameObject().handle();
-  ASSERT_TRUE(g.press("RestartButton"));
-  g.frames(1);
-  EXPECT_FALSE(attempt);
+  restartsFromTheFailureFace();
 }
 
 TEST_F(UiLose, AnAnswerAfterTheContinueOnlyReportsAndReleases) {

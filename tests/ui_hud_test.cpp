@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/map_scene.h"
 #include "engine/audio.h"
 #include "levels/keys.h"
 #include "levels/rate_us.h"
@@ -446,9 +447,11 @@ TEST_P(UiWinNext, RetryReplaysTheLevelJustWon) {
   EXPECT_EQ(g.levels().LevelNumber, won);
 }
 
-TEST(UiWin, MapButtonClicksAndOpensTheMap) {
-  PlayGame g;
-  g.rt.addScene("Map", [](engine::Runtime&) {});
+// The map button clicks and opens the map, which offers the level after
+// the one just won; its play button starts it.
+TEST(UiWin, MapButtonOpensTheMapWhosePlayButtonStartsTheNextLevel) {
+  PlayGame g({{1, quietLevel()}, {2, quietLevel()}}, 1);
+  g.rt.addScene("Map", app::buildMapScene);
   g.load();
   g.play();
   g.win(150);
@@ -458,7 +461,13 @@ TEST(UiWin, MapButtonClicksAndOpensTheMap) {
   EXPECT_EQ(audio.heard, heard + 1);
   EXPECT_EQ(audio.lastClip, engine::clips::Click);
   g.frames(1);
-  EXPECT_EQ(g.rt.sceneName(), "Map");
+  ASSERT_EQ(g.rt.sceneName(), "Map");
+  EXPECT_EQ(g.rt.find("Level")->get<engine::Label>()->text, "Level 2");
+
+  ASSERT_TRUE(g.press("PlayButton"));
+  g.frames(2);
+  EXPECT_EQ(g.rt.sceneName(), "Game");
+  EXPECT_EQ(g.levels().LevelNumber, 2);
 }
 
 } // namespace

@@ -22,7 +22,7 @@ using namespace kit;
 constexpr float kHudHeight = 236;
 constexpr float kRowOne = 44, kRowTwo = 98; // captions, then figures, from the top
 constexpr float kBarRow = 182;
-constexpr float kBarLeft = 140, kBarWidth = 560, kBarHeight = 36;
+constexpr float kBarLeft = 140, kBarWidth = 480, kBarHeight = 36;
 constexpr float kHudStar = 70;
 constexpr float kLimitRest = 0.5f; // the returns counter pulses up from this scale
 
@@ -106,7 +106,7 @@ void buildStarBar(Runtime& rt, GameObject& hud, UiManager& ui) {
   // The next star's score, beside the bar.
   const float x = kBarLeft + kBarWidth + 56;
   image(rt, hud, "TargetStar", {kTopLeft, {x, -kBarRow}, {40, 40}}, "ui/star");
-  ui._target = label(rt, hud, "Target", {kTopLeft, {x + 78, -kBarRow}, {110, 50}},
+  ui._target = label(rt, hud, "Target", {kTopLeft, {x + 84, -kBarRow}, {130, 50}},
                      {"0", 36, kGold, true, engine::TextAlign::Left})
                    .self();
 }

@@ -24,7 +24,7 @@ constexpr float kRowOne = 44, kRowTwo = 98; // captions, then figures, from the 
 constexpr float kBarRow = 182;
 constexpr float kBarLeft = 140, kBarWidth = 480, kBarHeight = 36;
 constexpr float kHudStar = 70;
-constexpr float kLimitRest = 0.5f; // the returns counter pulses up from this scale
+constexpr float kLimitRest = UiManager::kLimitRestScale;
 
 // A button's handler holds the controller by handle and does nothing once
 // the controller is gone.

@@ -20,7 +20,10 @@ using engine::GameObject;
 
 constexpr std::array kRateUsLevels{6, 26, 51, 84, 137};
 constexpr float kScoreStep = 0.04f; // the win count climbs by 4 % of the score
-constexpr float kLimitRest = 0.5f, kLimitPulse = 0.65f;
+constexpr float kLimitRest = UiManager::kLimitRestScale, kLimitPulse = 0.65f;
+// The win popup's stars, first to third, each with its own chime.
+constexpr std::array kStarSounds{&SoundManager::PlayStar1, &SoundManager::PlayStar2,
+                                 &SoundManager::PlayStar3};
 constexpr int kLowLimit = 5; // the returns counter pulses at this or less
 constexpr int kLiveReturns = 5;
 constexpr int kContinueReturns = 3;
@@ -43,19 +46,23 @@ void showPopup(const engine::ObjRef& panel) {
   if (auto* animator = panel->get<engine::Animator>()) animator->setBool(engine::kPlayCanvas, true);
 }
 
-// Writes a number without allocating once the label has room for it.
-void setNumber(const engine::Ref<engine::Label>& label, int value) {
-  if (!label) return;
+// A number in decimal, in a buffer of its own: no allocation.
+struct Decimal {
+  explicit Decimal(int value)
+      : size(static_cast<std::size_t>(
+            std::to_chars(buf.data(), buf.data() + buf.size(), value).ptr - buf.data())) {}
+  std::string_view text() const { return {buf.data(), size}; }
   std::array<char, 16> buf{};
-  const auto end = std::to_chars(buf.data(), buf.data() + buf.size(), value).ptr;
-  const std::string_view text(buf.data(), static_cast<std::size_t>(end - buf.data()));
-  if (label->text != text) label->text.assign(text);
-}
+  std::size_t size;
+};
 
 bool reads(const engine::Ref<engine::Label>& label, int value) {
-  std::array<char, 16> buf{};
-  const auto end = std::to_chars(buf.data(), buf.data() + buf.size(), value).ptr;
-  return label && label->text == std::string_view(buf.data(), end - buf.data());
+  return label && label->text == Decimal(value).text();
+}
+
+// Writes a number without allocating once the label has room for it.
+void setNumber(const engine::Ref<engine::Label>& label, int value) {
+  if (label && !reads(label, value)) label->text.assign(Decimal(value).text());
 }
 
 void setInteractable(const engine::Ref<engine::Button>& button, bool on) {
@@ -211,11 +218,7 @@ engine::Sequence UiManager::ScoreRun(float time) {
       if (lit[k] || shownScore < thresholds[k]) continue;
       lit[k] = true;
       show(images[k]);
-      if (SoundManager* sound = SoundManager::Instance.get()) {
-        if (k == 0) sound->PlayStar1();
-        if (k == 1) sound->PlayStar2();
-        if (k == 2) sound->PlayStar3();
-      }
+      if (SoundManager* sound = SoundManager::Instance.get()) (sound->*kStarSounds[k])();
     }
   };
   for (int i = 0; i <= score; i += step) {

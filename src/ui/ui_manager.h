@@ -12,6 +12,9 @@
 class UiManager : public engine::BehaviourOf<UiManager> {
 public:
   static engine::Ref<UiManager> Instance;
+  // The returns counter's resting scale: its pulse grows from it and
+  // settles back on it.
+  static constexpr float kLimitRestScale = 0.5f;
 
   // --- Set up in the scene --------------------------------------------------
   engine::Ref<engine::Slider> _sliderBar; // star progress: score of the third star

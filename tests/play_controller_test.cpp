@@ -279,6 +279,15 @@ protected:
     g.frames(1);
   }
 
+  // The levels of the app channel's level-up events, in order (the
+  // sender's login at its start-up comes first and is not one).
+  std::vector<std::int64_t> levelUps() const {
+    std::vector<std::int64_t> out;
+    for (const auto& e : app_->events)
+      if (e.name == "level_up") out.push_back(std::get<std::int64_t>(e.params.at(0).second));
+    return out;
+  }
+
   PlayGame g;
   engine::MemoryNotifier* notifier_;
   engine::RecordingAnalytics* app_;
@@ -294,9 +303,7 @@ TEST_F(PlayWin, RecordsStarsUnlocksAndAdvances) {
   EXPECT_EQ(keys::TargetLevel(8).get(*g.store), 25);
   EXPECT_EQ(keys::CurrentLevel.get(*g.store), 8);
   EXPECT_EQ(keys::LastLevel.get(*g.store), 8);
-  ASSERT_EQ(app_->events.size(), 1u);
-  EXPECT_EQ(app_->events[0].name, "level_up");
-  EXPECT_EQ(std::get<std::int32_t>(app_->events[0].params.at(0).second), 8);
+  EXPECT_EQ(levelUps(), std::vector<std::int64_t>{8});
   EXPECT_TRUE(engine_->events.empty());
   g.frames(1);
   EXPECT_TRUE(g.tagged("Brick").empty());
@@ -324,8 +331,7 @@ TEST_F(PlayWin, ReplayingAnOlderLevelSchedulesNoReminder) {
   EXPECT_EQ(keys::CurrentLevel.get(*g.store), 4);
   EXPECT_EQ(keys::LastLevel.get(*g.store), 9);
   EXPECT_TRUE(notifier_->pending.empty());
-  ASSERT_EQ(app_->events.size(), 1u);
-  EXPECT_EQ(std::get<std::int32_t>(app_->events[0].params.at(0).second), 4);
+  EXPECT_EQ(levelUps(), std::vector<std::int64_t>{4});
 }
 
 TEST_F(PlayWin, KeepsAKnownLimitOfTheNextLevel) {
@@ -344,7 +350,7 @@ TEST_F(PlayWin, LastLevelSendsFinishAndLeavesTheJourneyAlone) {
   EXPECT_EQ(keys::LastLevel.get(*g.store), 30);
   EXPECT_FALSE(g.store->hasKey(keys::TargetLevel(31).name()));
   EXPECT_TRUE(notifier_->pending.empty());
-  EXPECT_TRUE(app_->events.empty());
+  EXPECT_TRUE(levelUps().empty());
   ASSERT_EQ(engine_->events.size(), 1u);
   const auto& e = engine_->events[0];
   EXPECT_EQ(e.name, "finish_levels");

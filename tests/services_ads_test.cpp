@@ -1,6 +1,8 @@
-// The ad wrapper's rewarded video: what reaches the latest request's
-// callback and `Result` for each ending the network reports, the answer
-// when no video is ready, and a gone wrapper leaving the network alone.
+// The ad wrapper: what reaches the latest rewarded request's callback and
+// `Result` for each ending the network reports, the answer when no video
+// is ready, a gone wrapper leaving the network alone, the background loads
+// of interstitials and banners on the game clock, and each event's log
+// line and analytics.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -14,6 +16,7 @@
 #include "engine/scripted_ads.h"
 #include "services/ads_manager.h"
 #include "services/analytics_manager.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -178,5 +181,158 @@ INSTANTIATE_TEST_SUITE_P(Ads, AdsInterstitial,
                          testing::Values(InterstitialCase{true, 1, 0},
                                          InterstitialCase{false, 0, 1}),
                          [](const auto& info) { return info.param.ready ? "ready" : "notReady"; });
+
+// Runs game time in frames of 0.1 s (the timers are checked per frame).
+void runFor(engine::Runtime& rt, float seconds) { rt.run(seconds, 0.1f); }
+
+TEST_F(AdsRewarded, LoadsAnInterstitialTwoSecondsAfterStartThenEveryFifteen) {
+  runFor(rt, 1.8f);
+  EXPECT_EQ(ads->interstitialLoads, 0);
+  runFor(rt, 0.3f);
+  EXPECT_EQ(ads->interstitialLoads, 1);
+  runFor(rt, 14.8f);
+  EXPECT_EQ(ads->interstitialLoads, 1);
+  runFor(rt, 0.3f);
+  EXPECT_EQ(ads->interstitialLoads, 2);
+  ads->interstitialReady = true; // a ready one is not asked for again
+  runFor(rt, 30);
+  EXPECT_EQ(ads->interstitialLoads, 2);
+}
+
+TEST_F(AdsRewarded, AClosedInterstitialIsReplacedAtOnce) {
+  ads->deliver([](engine::AdListener& l) { l.onInterstitialClosed(); });
+  EXPECT_EQ(ads->interstitialLoads, 1);
+}
+
+TEST_F(AdsRewarded, AFailedBannerIsAskedForAgainTwentySecondsLater) {
+  const int loads = ads->bannerLoads;
+  ads->deliver([](engine::AdListener& l) { l.onBannerLoadFailed({509, "No fill"}); });
+  runFor(rt, 19.8f);
+  EXPECT_EQ(ads->bannerLoads, loads);
+  runFor(rt, 0.3f);
+  EXPECT_EQ(ads->bannerLoads, loads + 1);
+  EXPECT_FALSE(ads->bannerShown);
+}
+
+TEST_F(AdsRewarded, AfterItsFullScreenViewTheBannerReloadsHiddenAndShowsFiveSecondsLater) {
+  wrapper->ShowBanner();
+  const int loads = ads->bannerLoads;
+  ads->deliver([](engine::AdListener& l) { l.onBannerScreenDismissed(); });
+  EXPECT_EQ(ads->bannerLoads, loads + 1);
+  EXPECT_FALSE(ads->bannerShown);
+  runFor(rt, 4.8f);
+  EXPECT_FALSE(ads->bannerShown);
+  runFor(rt, 0.3f);
+  EXPECT_TRUE(ads->bannerShown);
+  EXPECT_EQ(ads->bannerLoads, loads + 1);
+}
+
+TEST_F(AdsRewarded, ClicksAreCountedByTheAnalyticsSender) {
+  ads->deliver([](engine::AdListener& l) { l.onBannerClicked(); });
+  ads->deliver([](engine::AdListener& l) { l.onInterstitialClicked(); });
+  std::vector<std::string> names;
+  for (const auto& e : appAnalytics->events) names.push_back(e.name);
+  EXPECT_THAT(names, ElementsAre("login", "AdBannerClicked", "AdClicked"));
+  EXPECT_TRUE(appAnalytics->events[1].params.empty());
+}
+
+TEST_F(AdsRewarded, WithoutAnAnalyticsSenderAClickDoesNothingElse) {
+  AnalyticsManager::Instance.get()->gameObject().destroy();
+  rt.frame(1 / 60.0f);
+  const std::size_t before = appAnalytics->events.size();
+  ads->deliver([](engine::AdListener& l) { l.onBannerClicked(); });
+  ads->deliver([](engine::AdListener& l) { l.onInterstitialClicked(); });
+  EXPECT_EQ(appAnalytics->events.size(), before);
+}
+
+TEST_F(AdsRewarded, PassesTheAppsPauseToTheNetwork) {
+  rt.setApplicationPaused(true);
+  EXPECT_TRUE(ads->paused);
+  rt.setApplicationPaused(false);
+  EXPECT_FALSE(ads->paused);
+}
+
+// Every handler writes a line naming its event, with what the event carries.
+struct LoggedEvent {
+  const char* name;
+  std::function<void(engine::AdListener&)> event;
+  std::vector<std::string> parts;
+};
+
+class AdsEventLog : public AdsRewarded, public testing::WithParamInterface<LoggedEvent> {};
+
+TEST_P(AdsEventLog, NamesTheEvent) {
+  testing_support::LogCapture log(rt.log());
+  ads->deliver(GetParam().event);
+  ASSERT_FALSE(log.lines().empty());
+  const std::string& line = log.lines().front();
+  for (const std::string& part : GetParam().parts) EXPECT_THAT(line, testing::HasSubstr(part));
+}
+
+using L = engine::AdListener;
+const engine::AdError kError{520, "Network error"};
+INSTANTIATE_TEST_SUITE_P(
+    Ads, AdsEventLog,
+    testing::Values(
+        LoggedEvent{"bannerLoaded", [](L& l) { l.onBannerLoaded(); }, {"BannerAdLoadedEvent"}},
+        LoggedEvent{"bannerLoadFailed",
+                    [](L& l) { l.onBannerLoadFailed(kError); },
+                    {"BannerAdLoadFailedEvent", "520", "Network error"}},
+        LoggedEvent{"bannerClicked", [](L& l) { l.onBannerClicked(); }, {"BannerAdClickedEvent"}},
+        LoggedEvent{"bannerPresented",
+                    [](L& l) { l.onBannerScreenPresented(); },
+                    {"BannerAdScreenPresentedEvent"}},
+        LoggedEvent{"bannerDismissed",
+                    [](L& l) { l.onBannerScreenDismissed(); },
+                    {"BannerAdScreenDismissedEvent"}},
+        LoggedEvent{"bannerLeft",
+                    [](L& l) { l.onBannerLeftApplication(); },
+                    {"BannerAdLeftApplicationEvent"}},
+        LoggedEvent{"interstitialReady",
+                    [](L& l) { l.onInterstitialReady(); },
+                    {"InterstitialAdReadyEvent"}},
+        LoggedEvent{"interstitialLoadFailed",
+                    [](L& l) { l.onInterstitialLoadFailed(kError); },
+                    {"InterstitialAdLoadFailedEvent", "520", "Network error"}},
+        LoggedEvent{"interstitialShown",
+                    [](L& l) { l.onInterstitialShowSucceeded(); },
+                    {"InterstitialAdShowSucceededEvent"}},
+        LoggedEvent{"interstitialShowFailed",
+                    [](L& l) { l.onInterstitialShowFailed(kError); },
+                    {"InterstitialAdShowFailedEvent", "520", "Network error"}},
+        LoggedEvent{"interstitialClicked",
+                    [](L& l) { l.onInterstitialClicked(); },
+                    {"InterstitialAdClickedEvent"}},
+        LoggedEvent{"interstitialOpened",
+                    [](L& l) { l.onInterstitialOpened(); },
+                    {"InterstitialAdOpenedEvent"}},
+        LoggedEvent{"interstitialClosed",
+                    [](L& l) { l.onInterstitialClosed(); },
+                    {"InterstitialAdClosedEvent"}},
+        LoggedEvent{"interstitialRewarded",
+                    [](L& l) { l.onInterstitialRewarded(); },
+                    {"InterstitialAdRewardedEvent"}},
+        LoggedEvent{"availability",
+                    [](L& l) { l.onRewardedVideoAvailabilityChanged(true); },
+                    {"RewardedVideoAvailabilityChangedEvent", "true"}},
+        LoggedEvent{
+            "videoOpened", [](L& l) { l.onRewardedVideoOpened(); }, {"RewardedVideoAdOpenedEvent"}},
+        LoggedEvent{"videoRewarded",
+                    [](L& l) { l.onRewardedVideoRewarded("Coins", 25); },
+                    {"RewardedVideoAdRewardedEvent", "25", "Coins"}},
+        LoggedEvent{
+            "videoClosed", [](L& l) { l.onRewardedVideoClosed(); }, {"RewardedVideoAdClosedEvent"}},
+        LoggedEvent{"videoStarted",
+                    [](L& l) { l.onRewardedVideoStarted(); },
+                    {"RewardedVideoAdStartedEvent"}},
+        LoggedEvent{
+            "videoEnded", [](L& l) { l.onRewardedVideoEnded(); }, {"RewardedVideoAdEndedEvent"}},
+        LoggedEvent{"videoShowFailed",
+                    [](L& l) { l.onRewardedVideoShowFailed(kError); },
+                    {"RewardedVideoAdShowFailedEvent", "520", "Network error"}},
+        LoggedEvent{"videoClicked",
+                    [](L& l) { l.onRewardedVideoClicked("Coins"); },
+                    {"RewardedVideoAdClickedEvent", "Coins"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

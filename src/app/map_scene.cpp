@@ -5,6 +5,7 @@
 
 #include "app/game_interface_kit.h"
 #include "levels/keys.h"
+#include "services/ads_manager.h"
 #include "ui/sound_manager.h"
 
 namespace app {
@@ -13,6 +14,7 @@ void buildMapScene(engine::Runtime& rt) {
   using namespace kit;
   rt.camera().orthographicSize = 5;
   rt.camera().position = {0, 0, -10};
+  if (AdsManager* ads = AdsManager::Instance.get()) ads->HideBanner(); // none on the map
   rt.create("Background").addSprite(rt.sprite("background"), {}, -100, {12, 10});
 
   GameObject& canvas = rt.create("Canvas");

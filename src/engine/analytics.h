@@ -1,5 +1,7 @@
 #pragma once
-// An analytics channel: named events with typed parameters.
+// An analytics channel: named events with typed parameters. The engine's
+// channel takes 32-bit integers and texts, the app's SDK 64-bit integers
+// and texts.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -9,7 +11,7 @@
 
 namespace engine {
 
-using AnalyticsValue = std::variant<std::int32_t, double, std::string>;
+using AnalyticsValue = std::variant<std::int32_t, std::int64_t, std::string>;
 using AnalyticsParams = std::vector<std::pair<std::string, AnalyticsValue>>;
 
 class Analytics {

@@ -359,6 +359,7 @@ void Runtime::frame(float dt) {
     inputSource_->poll(input_);
   else
     input_.clear();
+  if (pump_) pump_();
 
   runStarts();
 

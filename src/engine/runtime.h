@@ -1,7 +1,8 @@
 #pragma once
 // The game runtime: owns the scene objects and runs one frame at a time in
 // this order, the only order behaviours may rely on:
-//   1. input snapshot;
+//   1. input snapshot, then the platform services' queued events (the ad
+//      network's, due reminders) through the service pump;
 //   2. start of every behaviour created since the last frame (a loaded
 //      scene's objects start after all of them were created; an object
 //      spawned later starts on its first frame, after its spawner's code);
@@ -121,6 +122,9 @@ public:
   // Runs frames of dt until `seconds` of game time have passed.
   void run(float seconds, float dt = 1.0f / 60.0f);
   void setDrawHook(std::function<void()> draw) { draw_ = std::move(draw); }
+  // Delivers what the platform services queued since the last frame; their
+  // handlers run as part of the frame, so objects they create start in it.
+  void setServicePump(std::function<void()> pump) { pump_ = std::move(pump); }
   // The app leaving the foreground (a window losing focus or minimised) or
   // coming back: every behaviour hears it once per change. Between frames.
   void setApplicationPaused(bool paused);
@@ -199,6 +203,7 @@ private:
   bool applicationPaused_ = false;
   std::unique_ptr<AsyncLoad> async_;
   std::function<void()> draw_;
+  std::function<void()> pump_;
 };
 
 template <class T> std::vector<T*> Runtime::findAll() const {

@@ -16,7 +16,8 @@ AdsManager::AdsManager(const AdsManager& o)
     : BehaviourOf(o), AdListener(o), appKey(o.appKey), Result(o.Result) {}
 
 AdsManager::~AdsManager() {
-  // Nothing of a gone wrapper may stay registered with the network.
+  // Nothing of a gone wrapper may stay registered with the network: a
+  // second wrapper (its screen entered again) hears events while it lives.
   if (network_) network_->removeListener(*this);
 }
 
@@ -33,14 +34,24 @@ void AdsManager::start() {
     network_->addListener(*this);
   }
   Result = false;
+  invokeRepeating(&AdsManager::LoadInterstitial, kFirstInterstitialLoad, kInterstitialLoadPeriod);
   LoadBanner();
+}
+
+void AdsManager::onApplicationPause(bool paused) {
+  if (network_) network_->onApplicationPause(paused);
 }
 
 void AdsManager::LoadBanner() {
   if (!network_) return;
   network_->destroyBanner();
   network_->loadBanner();
+  network_->addListener(*this); // the banner's handlers: once, however often
   network_->hideBanner();
+}
+
+void AdsManager::LoadInterstitial() {
+  if (network_ && !network_->isInterstitialReady()) network_->loadInterstitial();
 }
 
 void AdsManager::ShowBanner() {
@@ -80,20 +91,92 @@ void AdsManager::ShowRewardedVideos() {
     rt().log().line("AdsManager: no rewarded video is available");
 }
 
+// --- Events ------------------------------------------------------------------
+
+void AdsManager::logEvent(std::string_view event) { rt().log().line("AdsManager: ", event); }
+
+void AdsManager::logError(std::string_view event, const engine::AdError& error) {
+  rt().log().line("AdsManager: ", event, " code: ", error.code,
+                  ", description: ", error.description);
+}
+
+void AdsManager::onBannerLoaded() { logEvent("BannerAdLoadedEvent"); }
+
+void AdsManager::onBannerLoadFailed(const engine::AdError& error) {
+  logError("BannerAdLoadFailedEvent", error);
+  invoke(&AdsManager::LoadBanner, kBannerRetryDelay);
+}
+
+void AdsManager::onBannerClicked() {
+  logEvent("BannerAdClickedEvent");
+  if (AnalyticsManager* analytics = AnalyticsManager::Instance.get()) analytics->AdBannerClicked();
+}
+
+void AdsManager::onBannerScreenPresented() { logEvent("BannerAdScreenPresentedEvent"); }
+
+void AdsManager::onBannerScreenDismissed() {
+  logEvent("BannerAdScreenDismissedEvent");
+  LoadBanner();
+  invoke(&AdsManager::ShowBanner, kBannerShowAfterDismiss);
+}
+
+void AdsManager::onBannerLeftApplication() { logEvent("BannerAdLeftApplicationEvent"); }
+
+void AdsManager::onInterstitialReady() { logEvent("InterstitialAdReadyEvent"); }
+
+void AdsManager::onInterstitialLoadFailed(const engine::AdError& error) {
+  logError("InterstitialAdLoadFailedEvent", error); // the repeating load tries again
+}
+
+void AdsManager::onInterstitialShowSucceeded() { logEvent("InterstitialAdShowSucceededEvent"); }
+
+void AdsManager::onInterstitialShowFailed(const engine::AdError& error) {
+  logError("InterstitialAdShowFailedEvent", error);
+}
+
+void AdsManager::onInterstitialClicked() {
+  logEvent("InterstitialAdClickedEvent");
+  if (AnalyticsManager* analytics = AnalyticsManager::Instance.get()) analytics->AdClicked();
+}
+
+void AdsManager::onInterstitialOpened() { logEvent("InterstitialAdOpenedEvent"); }
+
+void AdsManager::onInterstitialClosed() {
+  logEvent("InterstitialAdClosedEvent");
+  LoadInterstitial();
+}
+
+void AdsManager::onInterstitialRewarded() { logEvent("InterstitialAdRewardedEvent"); }
+
+void AdsManager::onRewardedVideoAvailabilityChanged(bool available) {
+  rt().log().line("AdsManager: RewardedVideoAvailabilityChangedEvent, value = ",
+                  available ? "true" : "false");
+}
+
+void AdsManager::onRewardedVideoOpened() { logEvent("RewardedVideoAdOpenedEvent"); }
+
 void AdsManager::onRewardedVideoRewarded(std::string_view rewardName, int amount) {
-  rt().log().line("AdsManager: RewardedVideoAdRewardedEvent ", amount, " ", rewardName);
+  rt().log().line("AdsManager: RewardedVideoAdRewardedEvent, amount = ", amount,
+                  " name = ", rewardName);
   Result = true;
   if (callbackAds) callbackAds(true);
 }
 
 void AdsManager::onRewardedVideoClosed() {
-  rt().log().line("AdsManager: RewardedVideoAdClosedEvent");
+  logEvent("RewardedVideoAdClosedEvent");
   if (!Result && callbackAds) callbackAds(false);
 }
 
+void AdsManager::onRewardedVideoStarted() { logEvent("RewardedVideoAdStartedEvent"); }
+
+void AdsManager::onRewardedVideoEnded() { logEvent("RewardedVideoAdEndedEvent"); }
+
 void AdsManager::onRewardedVideoShowFailed(const engine::AdError& error) {
-  rt().log().line("AdsManager: RewardedVideoAdShowFailedEvent ", error.code, " ",
-                  error.description);
+  logError("RewardedVideoAdShowFailedEvent", error);
   Result = false;
   if (callbackAds) callbackAds(false);
+}
+
+void AdsManager::onRewardedVideoClicked(std::string_view rewardName) {
+  rt().log().line("AdsManager: RewardedVideoAdClickedEvent, name = ", rewardName);
 }

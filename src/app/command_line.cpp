@@ -7,6 +7,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/player_settings.h"
+
 namespace app {
 namespace {
 
@@ -66,6 +68,16 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& o) {
       ->check(atLeast(1, "a count of levels (1 or more)"));
   cli.add_option("--max-seconds", o.maxSeconds, "With --autoplay: simulated seconds per level")
       ->check(seconds(false));
+  cli.add_option("--ads", o.ads,
+                 "Ad network settings over the settings file, e.g. fill=0.8,fail=0.1 "
+                 "(fill, fail, load_fail, show_fail, video, delay; off: no ads fill)")
+      ->type_name("SETTINGS")
+      ->check(CLI::Validator(
+          [](std::string& text) {
+            platform::AdSettings scratch;
+            return applyAdsOption(text, scratch);
+          },
+          ""));
   std::string window;
   cli.add_option("--window", window, "Window size, e.g. 540x960")->type_name("WxH");
   cli.add_flag("--fullscreen", o.fullscreen, "Start in full screen (F11 toggles)");

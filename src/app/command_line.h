@@ -20,6 +20,7 @@ struct Options {
   double maxSeconds = 600;
   std::string levelArg; // level-info N or FILE
   std::string storeKey;
+  std::string ads; // "--ads": the local ad network's settings over the file's
   // Window.
   int width = 540, height = 960;
   bool fullscreen = false;

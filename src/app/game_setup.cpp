@@ -7,6 +7,7 @@
 
 #include "app/game_scene.h"
 #include "app/map_scene.h"
+#include "app/service_backends.h"
 #include "levels/keys.h"
 #include "platform/data_dir.h"
 #include "platform/desktop_app_info.h"
@@ -55,7 +56,8 @@ std::unique_ptr<engine::Runtime> makeGame(const Options& opt, bool headless, std
   auto rt = std::make_unique<engine::Runtime>();
   setUpLog(rt->log(), opt.logFile, err);
 
-  auto opened = platform::openStore(platform::storeFile(dataDirOf(opt.dataDir)), rt->log());
+  const std::filesystem::path dataDir = dataDirOf(opt.dataDir);
+  auto opened = platform::openStore(platform::storeFile(dataDir), rt->log());
   if (!opened.message.empty()) err << opened.message << '\n';
   rt->setStore(std::move(opened.store));
 
@@ -71,11 +73,11 @@ std::unique_ptr<engine::Runtime> makeGame(const Options& opt, bool headless, std
 
   auto& services = rt->services();
   services.appInfo = std::make_unique<platform::DesktopAppInfo>(rt->log());
-  services.notifier = std::make_unique<engine::MemoryNotifier>();
 
   const GameSceneSettings settings = loadGameSceneSettings(root / "scenes" / "game.toml", err);
   rt->addScene("Game", [settings](engine::Runtime& r) { buildGameScene(r, settings); });
   rt->addScene("Map", [](engine::Runtime& r) { buildMapScene(r); });
+  setUpServices(*rt, opt, headless, dataDir, err);
   return rt;
 }
 

@@ -27,6 +27,14 @@ stars=$("$bin" store get 1 --data-dir "$work/data")
 [ "$("$bin" store get CurrentLevel --data-dir "$work/data")" = 2 ] || fail "CurrentLevel not 2"
 "$bin" store dump --data-dir "$work/data" | grep -q '"LastLevel": 2' || fail "dump lacks LastLevel 2"
 
+# The session's analytics: the sender's login, then the level-up of the win
+# with its level as a number.
+app_events="$work/data/analytics-app.jsonl"
+[ -f "$app_events" ] || fail "no analytics-app.jsonl in the data folder"
+grep -q '"event":"login","params":{}' "$app_events" || fail "no login in: $(cat "$app_events")"
+grep -q '"event":"level_up","params":{"level":2}' "$app_events" ||
+  fail "no level_up to 2 in: $(cat "$app_events")"
+
 # Two levels in a row: the second line is level 2 (after a win) or level 1
 # again (after a loss), as a player would go on.
 two=$("$bin" --headless --autoplay --levels 2 --seed 3 --data-dir "$work/two" --level 1)
@@ -55,4 +63,8 @@ grep -q NoSuchKey "$work/err" || fail "absent key message does not name the key"
 # Bad command-line values are refused with a message.
 if "$bin" --headless --autoplay --level 0 --data-dir "$work/x" 2>"$work/err"; then fail "--level 0 accepted"; fi
 grep -qi "level" "$work/err" || fail "no message for --level 0"
+if "$bin" --headless --autoplay --ads fill=2 --data-dir "$work/x" 2>"$work/err"; then
+  fail "--ads fill=2 accepted"
+fi
+grep -q "fill takes a chance from 0 to 1" "$work/err" || fail "no message for --ads fill=2"
 echo "autoplay: all checks passed"

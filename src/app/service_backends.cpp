@@ -1,0 +1,57 @@
+#include "app/service_backends.h"
+
+#include <ostream>
+#include <random>
+
+#include "app/player_settings.h"
+#include "engine/scripted_ads.h"
+#include "platform/jsonl_analytics.h"
+#include "platform/local_ad_network.h"
+#include "services/ads_manager.h"
+#include "services/analytics_manager.h"
+
+namespace app {
+namespace {
+
+std::unique_ptr<engine::AdNetwork> adNetwork(engine::Runtime& rt, const Options& opt, bool headless,
+                                             const PlayerSettings& settings) {
+  if (headless) {
+    // Nothing is shown and nothing pays: no video is offered.
+    auto scripted = std::make_unique<engine::ScriptedAdNetwork>();
+    scripted->rewardedAvailable = false;
+    return scripted;
+  }
+  const std::uint64_t seed = opt.seedGiven ? opt.seed : std::random_device{}();
+  return std::make_unique<platform::LocalAdNetwork>(settings.ads, seed, rt.log());
+}
+
+} // namespace
+
+void setUpServices(engine::Runtime& rt, const Options& opt, bool headless,
+                   const std::filesystem::path& dataDir, std::ostream& err) {
+  auto& services = rt.services();
+  services.appAnalytics =
+      std::make_unique<platform::JsonlAnalytics>(dataDir / "analytics-app.jsonl", rt.log());
+  services.engineAnalytics =
+      std::make_unique<platform::JsonlAnalytics>(dataDir / "analytics-engine.jsonl", rt.log());
+  services.notifier = std::make_unique<engine::MemoryNotifier>();
+
+  PlayerSettings settings = loadPlayerSettings(settingsFile(dataDir), err);
+  if (!opt.ads.empty()) applyAdsOption(opt.ads, settings.ads); // checked by the command line
+  services.ads = adNetwork(rt, opt, headless, settings);
+
+  auto* local = dynamic_cast<platform::LocalAdNetwork*>(services.ads.get());
+  rt.setServicePump([local] {
+    if (local) local->update();
+  });
+  startServiceObjects(rt, settings.adsAppKey);
+}
+
+void startServiceObjects(engine::Runtime& rt, std::string appKey) {
+  engine::GameObject& kept = rt.create("Services");
+  kept.add<AnalyticsManager>();
+  kept.add<AdsManager>().appKey = std::move(appKey);
+  rt.frame(0); // their start-up: the network is initialised, the banner loads
+}
+
+} // namespace app

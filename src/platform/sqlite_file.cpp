@@ -1,0 +1,174 @@
+#include "platform/sqlite_file.h"
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <ctime>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace platform::sqlite {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Another copy of the game may hold the file for a moment.
+constexpr int kBusyTimeoutMs = 2000;
+
+StoreFault faultOf(int code) {
+  switch (code & 0xff) {
+  case SQLITE_NOTADB:
+  case SQLITE_CORRUPT: return StoreFault::Damaged;
+  case SQLITE_READONLY: return StoreFault::Unwritable;
+  default: return StoreFault::Unreadable;
+  }
+}
+
+// The page check reports on several lines, under a heading naming the schema.
+std::string oneLine(std::string_view report) {
+  constexpr std::string_view heading = "*** in database main ***\n";
+  if (report.starts_with(heading)) report.remove_prefix(heading.size());
+  std::string line;
+  for (const char c : report) {
+    if (c == '\n') {
+      line += "; ";
+    } else {
+      line += c;
+    }
+  }
+  return line;
+}
+
+std::string timestamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+  return text;
+}
+
+fs::path asideName(const fs::path& file) {
+  const std::string base = file.string() + ".corrupt-" + timestamp();
+  fs::path candidate = base;
+  std::error_code error;
+  for (int n = 2; fs::exists(fs::symlink_status(candidate, error)); ++n) {
+    candidate = base + "-" + std::to_string(n);
+  }
+  return candidate;
+}
+
+} // namespace
+
+std::string reason(sqlite3* db, int code) {
+  if (db == nullptr) return sqlite3_errstr(code);
+  std::string text = sqlite3_errmsg(db);
+  if (const int error = sqlite3_system_errno(db); error != 0) {
+    text += " (" + std::generic_category().message(error) + ")";
+  }
+  return text;
+}
+
+void fail(sqlite3* db, int code) { throw StoreError(faultOf(code), reason(db, code)); }
+
+detail::Db open(const fs::path& file, int flags) {
+  sqlite3* raw = nullptr;
+  const int code = sqlite3_open_v2(file.c_str(), &raw, flags, nullptr);
+  detail::Db db(raw);
+  if (code != SQLITE_OK) fail(db.get(), code);
+  sqlite3_extended_result_codes(db.get(), 1);
+  sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+  return db;
+}
+
+void exec(sqlite3* db, const char* sql) {
+  if (const int code = sqlite3_exec(db, sql, nullptr, nullptr, nullptr); code != SQLITE_OK) {
+    fail(db, code);
+  }
+}
+
+detail::Statement prepare(sqlite3* db, const char* sql, const char* layout, unsigned flags) {
+  sqlite3_stmt* raw = nullptr;
+  const int code = sqlite3_prepare_v3(db, sql, -1, flags, &raw, nullptr);
+  detail::Statement statement(raw);
+  if (code == SQLITE_ERROR && layout != nullptr) {
+    throw StoreError(StoreFault::Damaged,
+                     std::string("not laid out as ") + layout + " (" + sqlite3_errmsg(db) + ")");
+  }
+  if (code != SQLITE_OK) fail(db, code);
+  return statement;
+}
+
+std::string_view columnText(sqlite3_stmt* row, int column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
+  if (text == nullptr) return {};
+  return {text, static_cast<std::size_t>(sqlite3_column_bytes(row, column))};
+}
+
+void checkIntact(sqlite3* db) {
+  const auto check = prepare(db, "PRAGMA quick_check(1)");
+  const int code = sqlite3_step(check.get());
+  if (code != SQLITE_ROW) fail(db, code);
+  if (const auto verdict = columnText(check.get(), 0); verdict != "ok") {
+    throw StoreError(StoreFault::Damaged, "page check failed: " + oneLine(verdict));
+  }
+}
+
+void checkFileWritable(sqlite3* db) {
+  if (sqlite3_db_readonly(db, "main") == 1) {
+    throw StoreError(StoreFault::Unwritable, "the file is read-only");
+  }
+}
+
+void checkFolderWritable(const fs::path& file) {
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  if (faccessat(AT_FDCWD, folder.c_str(), W_OK, AT_EACCESS) != 0) {
+    throw StoreError(StoreFault::Unwritable, "its folder cannot be written (" +
+                                                 std::generic_category().message(errno) + ")");
+  }
+}
+
+void checkNotFolder(const fs::path& file) {
+  std::error_code error;
+  if (fs::is_directory(file, error)) {
+    throw StoreError(StoreFault::Unreadable, "it is a folder, not a file");
+  }
+}
+
+bool hasTable(sqlite3* db, std::string_view name) {
+  const auto query = prepare(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1");
+  sqlite3_bind_text64(query.get(), 1, name.data(), name.size(), SQLITE_STATIC, SQLITE_UTF8);
+  const int code = sqlite3_step(query.get());
+  if (code != SQLITE_ROW && code != SQLITE_DONE) fail(db, code);
+  return code == SQLITE_ROW;
+}
+
+Transaction::Transaction(sqlite3* db) : db_(db) {
+  // IMMEDIATE takes the write lock now, so a busy file fails here, not halfway.
+  exec(db_, "BEGIN IMMEDIATE");
+}
+
+Transaction::~Transaction() {
+  if (open_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void Transaction::commit() {
+  exec(db_, "COMMIT");
+  open_ = false;
+}
+
+MovedAside moveAside(const fs::path& file) {
+  MovedAside moved{asideName(file), {}};
+  fs::rename(file, moved.to, moved.error);
+  if (moved.error) return moved;
+  // The rollback journal belongs to the damaged file and goes with it.
+  for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+    const fs::path companion = file.string() + suffix;
+    std::error_code ignored;
+    if (fs::exists(companion, ignored)) fs::rename(companion, moved.to.string() + suffix, ignored);
+  }
+  return moved;
+}
+
+} // namespace platform::sqlite

@@ -5,8 +5,10 @@
 
 #include "app/player_settings.h"
 #include "engine/scripted_ads.h"
+#include "platform/desktop_notification.h"
 #include "platform/jsonl_analytics.h"
 #include "platform/local_ad_network.h"
+#include "platform/reminder_scheduler.h"
 #include "services/ads_manager.h"
 #include "services/analytics_manager.h"
 
@@ -34,15 +36,26 @@ void setUpServices(engine::Runtime& rt, const Options& opt, bool headless,
       std::make_unique<platform::JsonlAnalytics>(dataDir / "analytics-app.jsonl", rt.log());
   services.engineAnalytics =
       std::make_unique<platform::JsonlAnalytics>(dataDir / "analytics-engine.jsonl", rt.log());
-  services.notifier = std::make_unique<engine::MemoryNotifier>();
+  platform::ReminderScheduler* reminders = nullptr;
+  if (headless) {
+    // The bot's simulated days schedule nothing on the player's desktop.
+    services.notifier = std::make_unique<engine::MemoryNotifier>();
+  } else {
+    auto scheduler = std::make_unique<platform::ReminderScheduler>(
+        platform::reminderFile(dataDir), rt.log(), platform::systemWallClock,
+        std::make_unique<platform::DesktopNotification>(services.appInfo->productName()), &err);
+    reminders = scheduler.get();
+    services.notifier = std::move(scheduler);
+  }
 
   PlayerSettings settings = loadPlayerSettings(settingsFile(dataDir), err);
   if (!opt.ads.empty()) applyAdsOption(opt.ads, settings.ads); // checked by the command line
   services.ads = adNetwork(rt, opt, headless, settings);
 
   auto* local = dynamic_cast<platform::LocalAdNetwork*>(services.ads.get());
-  rt.setServicePump([local] {
+  rt.setServicePump([local, reminders] {
     if (local) local->update();
+    if (reminders) reminders->deliverDue(); // also those due while the game was closed
   });
   startServiceObjects(rt, settings.adsAppKey);
 }

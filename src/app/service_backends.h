@@ -9,9 +9,10 @@
 
 namespace app {
 
-// Analytics files and pending reminders in `dataDir`; the local ad network
-// in a window, a scripted one headless (the bot plays without ads). Sets
-// the runtime's service pump.
+// Analytics files in `dataDir`; in a window, pending reminders there too
+// (shown as desktop notifications) and the local ad network; headless, the
+// bot's reminders stay in memory and its ad network is scripted (no ads).
+// Sets the runtime's service pump.
 void setUpServices(engine::Runtime& rt, const Options& opt, bool headless,
                    const std::filesystem::path& dataDir, std::ostream& err);
 

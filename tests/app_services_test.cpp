@@ -1,0 +1,95 @@
+// The services the running game is given: in a window the local ad network
+// with the player's settings and the persistent reminders, which shows a
+// reminder that fell due while the game was closed at the next start;
+// headless a scripted network with no video and reminders in memory.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/game_setup.h"
+#include "engine/scripted_ads.h"
+#include "platform/local_ad_network.h"
+#include "platform/reminder_scheduler.h"
+#include "services/ads_manager.h"
+#include "services/analytics_manager.h"
+#include "support/eventually.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::readFile;
+using testing_support::writeFile;
+
+class GameServices : public testing::Test {
+protected:
+  GameServices() { opt.dataDir = dir.path().string(); }
+  std::unique_ptr<engine::Runtime> start(bool headless) {
+    return app::makeGame(opt, headless, messages);
+  }
+
+  testing_support::TempDir dir;
+  app::Options opt;
+  std::ostringstream messages;
+};
+
+TEST_F(GameServices, AWindowGameGetsTheLocalNetworkWithThePlayersSettings) {
+  writeFile(dir / "settings.toml", "[ads]\napp_key = \"0badf00d\"\nfill = 0.5\n");
+  opt.ads = "fail=0.25";
+  auto rt = start(false);
+  auto* network = dynamic_cast<platform::LocalAdNetwork*>(rt->services().ads.get());
+  ASSERT_NE(network, nullptr);
+  EXPECT_DOUBLE_EQ(network->settings().fill, 0.5);
+  EXPECT_DOUBLE_EQ(network->settings().showFail, 0.25);
+  ASSERT_TRUE(AdsManager::Instance);
+  EXPECT_EQ(AdsManager::Instance.get()->appKey, "0badf00d");
+  ASSERT_TRUE(AnalyticsManager::Instance);
+  EXPECT_EQ(messages.str(), "");
+  // The sender logged in before any scene: the app file has its line.
+  EXPECT_THAT(readFile(dir / "analytics-app.jsonl").value_or(""),
+              testing::HasSubstr(R"("event":"login")"));
+}
+
+TEST_F(GameServices, HeadlessTheBotGetsNoVideoAndNoDesktopReminders) {
+  auto rt = start(true);
+  auto* network = dynamic_cast<engine::ScriptedAdNetwork*>(rt->services().ads.get());
+  ASSERT_NE(network, nullptr);
+  EXPECT_FALSE(AdsManager::Instance.get()->IsAdReady());
+  EXPECT_EQ(dynamic_cast<platform::ReminderScheduler*>(rt->services().notifier.get()), nullptr);
+  EXPECT_FALSE(fs::exists(platform::reminderFile(dir.path())));
+}
+
+TEST_F(GameServices, AReminderDueWhileTheGameWasClosedIsShownAtTheNextStart) {
+  // A notify-send stand-in first on PATH writes its arguments to a file.
+  const fs::path shown = dir / "shown";
+  writeFile(dir / "bin" / "notify-send", "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + shown.string() +
+                                             ".tmp' && mv '" + shown.string() + ".tmp' '" +
+                                             shown.string() + "'\n");
+  fs::permissions(dir / "bin" / "notify-send", fs::perms::owner_all);
+  const char* path = std::getenv("PATH");
+  const testing_support::ScopedEnv onPath("PATH", (dir / "bin").string() + ":" +
+                                                      (path ? path : "/usr/bin:/bin"));
+  int cancelled = 0;
+  {
+    // An earlier run: one reminder long due by now, one withdrawn.
+    engine::Log log;
+    double now = 1'000'000;
+    platform::ReminderScheduler earlier(
+        platform::reminderFile(dir.path()), log, [&now] { return now; }, nullptr);
+    earlier.schedule(60, "Brick Breaker", "Level 8 waiting for you!", {255, 255, 255, 255}, "bell");
+    cancelled = earlier.schedule(60, "Daily Bonus", "Your daily bonus is waiting for you.",
+                                 {255, 255, 255, 255}, "bell");
+    earlier.cancel(cancelled);
+  }
+  auto rt = start(false);
+  ASSERT_TRUE(testing_support::eventually([&] { return fs::exists(shown); }));
+  const std::string args = readFile(shown).value_or("");
+  EXPECT_THAT(args, testing::HasSubstr("Brick Breaker\nLevel 8 waiting for you!\n"));
+  EXPECT_THAT(args, testing::Not(testing::HasSubstr("Daily Bonus")));
+}
+
+} // namespace

@@ -45,6 +45,7 @@ constexpr double kIdEpoch = 1704067200; // 2024-01-01T00:00:00Z
 constexpr std::int64_t kFirstIdRange = kMaxReminderId - (std::int64_t{1} << 24);
 
 constexpr std::string_view kMemoryOnly = "reminders of this run are kept in memory only";
+constexpr sqlite::Wording kWording{"reminder file", kMemoryOnly};
 
 // Leaves a statement ready for its next use, also when a step threw.
 class Reset {
@@ -89,22 +90,9 @@ OpenedReminders inMemory(int firstId, std::string message) {
 }
 
 OpenedReminders replaceDamaged(const fs::path& file, const std::string& reason, int firstId) {
-  const auto moved = sqlite::moveAside(file);
-  if (moved.error) {
-    return inMemory(firstId,
-                    fmt::format("reminder file {} is damaged ({}) and could not be moved "
-                                "aside ({}); it is left untouched, and {}",
-                                file.string(), reason, moved.error.message(), kMemoryOnly));
-  }
-  std::string message = fmt::format("reminder file {} is damaged ({}); moved it to {} and started "
-                                    "a fresh one",
-                                    file.string(), reason, moved.to.string());
-  try {
-    return {ReminderDb::openFile(file, firstId), std::move(message), true};
-  } catch (const StoreError& error) {
-    return inMemory(
-        firstId, fmt::format("{}, which failed too ({}); {}", message, error.what(), kMemoryOnly));
-  }
+  return sqlite::replaceDamaged<OpenedReminders>(
+      file, reason, kWording, [&] { return ReminderDb::openFile(file, firstId); },
+      [firstId](std::string message) { return inMemory(firstId, std::move(message)); });
 }
 
 } // namespace
@@ -270,14 +258,8 @@ double ReminderDb::earliestDue() const {
 }
 
 OpenedReminders openReminders(const fs::path& file, int firstId) {
-  if (file.has_parent_path()) {
-    std::error_code error;
-    fs::create_directories(file.parent_path(), error);
-    if (error) {
-      return inMemory(firstId,
-                      fmt::format("cannot create the data folder {} ({}); {}",
-                                  file.parent_path().string(), error.message(), kMemoryOnly));
-    }
+  if (auto problem = sqlite::createFolder(file, kMemoryOnly)) {
+    return inMemory(firstId, std::move(*problem));
   }
   try {
     return {ReminderDb::openFile(file, firstId), {}, true};

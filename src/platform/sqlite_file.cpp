@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <ctime>
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <unistd.h>
 
 namespace platform::sqlite {
@@ -106,8 +107,8 @@ std::string_view columnText(sqlite3_stmt* row, int column) {
   return {text, static_cast<std::size_t>(sqlite3_column_bytes(row, column))};
 }
 
-void checkIntact(sqlite3* db) {
-  const auto check = prepare(db, "PRAGMA quick_check(1)");
+void checkIntact(sqlite3* db, const char* layout) {
+  const auto check = prepare(db, "PRAGMA quick_check(1)", layout);
   const int code = sqlite3_step(check.get());
   if (code != SQLITE_ROW) fail(db, code);
   if (const auto verdict = columnText(check.get(), 0); verdict != "ok") {
@@ -136,8 +137,9 @@ void checkNotFolder(const fs::path& file) {
   }
 }
 
-bool hasTable(sqlite3* db, std::string_view name) {
-  const auto query = prepare(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1");
+bool hasTable(sqlite3* db, std::string_view name, const char* layout) {
+  const auto query =
+      prepare(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1", layout);
   sqlite3_bind_text64(query.get(), 1, name.data(), name.size(), SQLITE_STATIC, SQLITE_UTF8);
   const int code = sqlite3_step(query.get());
   if (code != SQLITE_ROW && code != SQLITE_DONE) fail(db, code);
@@ -169,6 +171,32 @@ MovedAside moveAside(const fs::path& file) {
     if (fs::exists(companion, ignored)) fs::rename(companion, moved.to.string() + suffix, ignored);
   }
   return moved;
+}
+
+std::optional<std::string> createFolder(const fs::path& file, std::string_view lost) {
+  if (!file.has_parent_path()) return std::nullopt;
+  std::error_code error;
+  fs::create_directories(file.parent_path(), error);
+  if (!error) return std::nullopt;
+  return fmt::format("cannot create the data folder {} ({}); {}", file.parent_path().string(),
+                     error.message(), lost);
+}
+
+DamagedAside moveDamagedAside(const fs::path& file, std::string_view reason,
+                              const Wording& wording) {
+  const auto moved = moveAside(file);
+  if (moved.error) {
+    return {false,
+            fmt::format("{} {} is damaged ({}) and could not be moved aside ({}); it is "
+                        "left untouched, and {}",
+                        wording.name, file.string(), reason, moved.error.message(), wording.lost)};
+  }
+  return {true, fmt::format("{} {} is damaged ({}); moved it to {} and started a fresh one",
+                            wording.name, file.string(), reason, moved.to.string())};
+}
+
+std::string freshFailed(std::string_view message, const StoreError& error, std::string_view lost) {
+  return fmt::format("{}, which failed too ({}); {}", message, error.what(), lost);
 }
 
 } // namespace platform::sqlite

@@ -6,9 +6,11 @@
 #include "platform/sqlite_store.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 namespace platform::sqlite {
 
@@ -27,14 +29,15 @@ detail::Statement prepare(sqlite3* db, const char* sql, const char* layout = nul
 std::string reason(sqlite3* db, int code);
 [[noreturn]] void fail(sqlite3* db, int code);
 
-// Also the first read of every page, so damage shows here.
-void checkIntact(sqlite3* db);
+// Also the first read of every page, so damage shows here. `layout` as for
+// prepare().
+void checkIntact(sqlite3* db, const char* layout = nullptr);
 void checkFileWritable(sqlite3* db);
 // Saving needs the folder too: the rollback journal of every write is made there.
 void checkFolderWritable(const std::filesystem::path& file);
 void checkNotFolder(const std::filesystem::path& file);
 
-bool hasTable(sqlite3* db, std::string_view name);
+bool hasTable(sqlite3* db, std::string_view name, const char* layout = nullptr);
 std::string_view columnText(sqlite3_stmt* row, int column);
 
 // Runs the statements between construction and commit() as one; rolls them
@@ -60,5 +63,39 @@ struct MovedAside {
 // Renames `file` (with its rollback journal) to
 // <file>.corrupt-YYYYMMDD-HHMMSS, numbered when that name is taken.
 MovedAside moveAside(const std::filesystem::path& file);
+
+// How the lines for the player name a file, and what the run loses when the
+// file cannot be used: {"progress store", "changes in this run will not be saved"}.
+struct Wording {
+  std::string_view name;
+  std::string_view lost;
+};
+
+// Creates the folder `file` goes in; the line for the player when it cannot.
+std::optional<std::string> createFolder(const std::filesystem::path& file, std::string_view lost);
+
+// The lines of replaceDamaged(), which runs these.
+struct DamagedAside {
+  bool moved = false; // false: the file could not be moved and is left untouched
+  std::string message;
+};
+DamagedAside moveDamagedAside(const std::filesystem::path& file, std::string_view reason,
+                              const Wording& wording);
+std::string freshFailed(std::string_view message, const StoreError& error, std::string_view lost);
+
+// Moves a damaged `file` aside and starts a fresh one with `openFresh()`; when
+// either step fails, the run goes on with `inMemory(message)`. `Opened` holds
+// what `openFresh()` gives, the line for the player and whether it persists.
+template <class Opened, class OpenFresh, class InMemory>
+Opened replaceDamaged(const std::filesystem::path& file, std::string_view reason,
+                      const Wording& wording, OpenFresh openFresh, InMemory inMemory) {
+  auto aside = moveDamagedAside(file, reason, wording);
+  if (!aside.moved) return inMemory(std::move(aside.message));
+  try {
+    return {openFresh(), std::move(aside.message), true};
+  } catch (const StoreError& error) {
+    return inMemory(freshFailed(aside.message, error, wording.lost));
+  }
+}
 
 } // namespace platform::sqlite

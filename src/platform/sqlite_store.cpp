@@ -1,12 +1,10 @@
 #include "platform/sqlite_store.h"
 
+#include "platform/sqlite_file.h"
+
 #include <sqlite3.h>
 
-#include <cerrno>
-#include <fcntl.h>
 #include <limits>
-#include <system_error>
-#include <unistd.h>
 
 namespace platform {
 
@@ -30,105 +28,16 @@ constexpr const char* kUpsert =
 constexpr std::string_view kInt = "int";
 constexpr std::string_view kFloat = "float";
 constexpr std::string_view kText = "text";
-// Another copy of the game may hold the file for a moment.
-constexpr int kBusyTimeoutMs = 2000;
-
-StoreFault faultOf(int code) {
-  switch (code & 0xff) {
-  case SQLITE_NOTADB:
-  case SQLITE_CORRUPT: return StoreFault::Damaged;
-  case SQLITE_READONLY: return StoreFault::Unwritable;
-  default: return StoreFault::Unreadable;
-  }
-}
-
-// SQLite's words, plus the system's when the failure came from the OS.
-std::string reason(sqlite3* db, int code) {
-  if (db == nullptr) return sqlite3_errstr(code);
-  std::string text = sqlite3_errmsg(db);
-  if (const int error = sqlite3_system_errno(db); error != 0) {
-    text += " (" + std::generic_category().message(error) + ")";
-  }
-  return text;
-}
-
-[[noreturn]] void fail(sqlite3* db, int code) { throw StoreError(faultOf(code), reason(db, code)); }
-
-detail::Db openDb(const fs::path& file, int flags) {
-  sqlite3* raw = nullptr;
-  const int code = sqlite3_open_v2(file.c_str(), &raw, flags, nullptr);
-  detail::Db db(raw);
-  if (code != SQLITE_OK) fail(db.get(), code);
-  sqlite3_extended_result_codes(db.get(), 1);
-  sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
-  return db;
-}
-
-void exec(sqlite3* db, const char* sql) {
-  if (const int code = sqlite3_exec(db, sql, nullptr, nullptr, nullptr); code != SQLITE_OK) {
-    fail(db, code);
-  }
-}
-
-detail::Statement prepare(sqlite3* db, const char* sql, unsigned flags = 0) {
-  sqlite3_stmt* raw = nullptr;
-  const int code = sqlite3_prepare_v3(db, sql, -1, flags, &raw, nullptr);
-  detail::Statement statement(raw);
-  if (code == SQLITE_ERROR) {
-    // A readable database whose tables are not the store's own.
-    throw StoreError(StoreFault::Damaged,
-                     std::string("not laid out as a progress store (") + sqlite3_errmsg(db) + ")");
-  }
-  if (code != SQLITE_OK) fail(db, code);
-  return statement;
-}
-
-std::string_view columnText(sqlite3_stmt* row, int column) {
-  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
-  if (text == nullptr) return {};
-  return {text, static_cast<std::size_t>(sqlite3_column_bytes(row, column))};
-}
-
-// The page check reports on several lines, under a heading naming the schema.
-std::string oneLine(std::string_view report) {
-  constexpr std::string_view heading = "*** in database main ***\n";
-  if (report.starts_with(heading)) report.remove_prefix(heading.size());
-  std::string line;
-  for (const char c : report) {
-    if (c == '\n') {
-      line += "; ";
-    } else {
-      line += c;
-    }
-  }
-  return line;
-}
-
-// Also the first read of every page a store uses, so damage shows here.
-void checkIntact(sqlite3* db) {
-  const auto check = prepare(db, "PRAGMA quick_check(1)");
-  const int code = sqlite3_step(check.get());
-  if (code != SQLITE_ROW) fail(db, code);
-  if (const auto verdict = columnText(check.get(), 0); verdict != "ok") {
-    throw StoreError(StoreFault::Damaged, "page check failed: " + oneLine(verdict));
-  }
-}
-
-bool hasEntries(sqlite3* db) {
-  const auto query =
-      prepare(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'entries'");
-  const int code = sqlite3_step(query.get());
-  if (code != SQLITE_ROW && code != SQLITE_DONE) fail(db, code);
-  return code == SQLITE_ROW;
-}
+// SQL the file cannot run means a database whose tables are not the store's own.
+constexpr const char* kLayout = "a progress store";
 
 SqliteStore::Entries load(sqlite3* db, const fs::path& file, const engine::Log& log) {
   SqliteStore::Entries entries;
-  const auto rows = prepare(db, kSelectAll);
+  const auto rows = sqlite::prepare(db, kSelectAll, kLayout);
   int code = SQLITE_OK;
   while ((code = sqlite3_step(rows.get())) == SQLITE_ROW) {
-    std::string key(columnText(rows.get(), 0));
-    const auto kind = columnText(rows.get(), 1);
+    std::string key(sqlite::columnText(rows.get(), 0));
+    const auto kind = sqlite::columnText(rows.get(), 1);
     if (kind == kInt) {
       entries.insert_or_assign(std::move(key), sqlite3_column_int(rows.get(), 2));
     } else if (kind == kFloat) {
@@ -138,36 +47,14 @@ SqliteStore::Entries load(sqlite3* db, const fs::path& file, const engine::Log& 
                               : static_cast<float>(sqlite3_column_double(rows.get(), 2));
       entries.insert_or_assign(std::move(key), value);
     } else if (kind == kText) {
-      entries.insert_or_assign(std::move(key), std::string(columnText(rows.get(), 2)));
+      entries.insert_or_assign(std::move(key), std::string(sqlite::columnText(rows.get(), 2)));
     } else {
       log.line("progress store ", file.string(), ": ignoring \"", key, "\" of unknown type \"",
                kind, "\"");
     }
   }
-  if (code != SQLITE_DONE) fail(db, code);
+  if (code != SQLITE_DONE) sqlite::fail(db, code);
   return entries;
-}
-
-// Saving needs the folder too: the rollback journal of every write is made there.
-void checkFolderWritable(const fs::path& file) {
-  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-  if (faccessat(AT_FDCWD, folder.c_str(), W_OK, AT_EACCESS) != 0) {
-    throw StoreError(StoreFault::Unwritable, "its folder cannot be written (" +
-                                                 std::generic_category().message(errno) + ")");
-  }
-}
-
-void checkFileWritable(sqlite3* db) {
-  if (sqlite3_db_readonly(db, "main") == 1) {
-    throw StoreError(StoreFault::Unwritable, "the file is read-only");
-  }
-}
-
-void checkNotFolder(const fs::path& file) {
-  std::error_code error;
-  if (fs::is_directory(file, error)) {
-    throw StoreError(StoreFault::Unreadable, "it is a folder, not a file");
-  }
 }
 
 } // namespace
@@ -182,26 +69,26 @@ void putAll(engine::Store& store, const SqliteStore::Entries& entries) {
 
 SqliteStore::SqliteStore(fs::path file, engine::Log log)
     : file_(std::move(file)), log_(std::move(log)) {
-  checkNotFolder(file_);
-  checkFolderWritable(file_);
-  db_ = openDb(file_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-  checkIntact(db_.get());
-  checkFileWritable(db_.get());
+  sqlite::checkNotFolder(file_);
+  sqlite::checkFolderWritable(file_);
+  db_ = sqlite::open(file_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+  sqlite::checkIntact(db_.get(), kLayout);
+  sqlite::checkFileWritable(db_.get());
   // Read before writing anything, so that a file that is not a store stays untouched.
-  if (hasEntries(db_.get())) putAll(cache_, load(db_.get(), file_, log_));
+  if (sqlite::hasTable(db_.get(), "entries", kLayout)) putAll(cache_, load(db_.get(), file_, log_));
   // FULL syncs every commit: a write is on disk when it returns.
-  exec(db_.get(), "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL");
-  exec(db_.get(), kCreateTable);
-  upsert_ = prepare(db_.get(), kUpsert, SQLITE_PREPARE_PERSISTENT);
+  sqlite::exec(db_.get(), "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL");
+  sqlite::exec(db_.get(), kCreateTable);
+  upsert_ = sqlite::prepare(db_.get(), kUpsert, kLayout, SQLITE_PREPARE_PERSISTENT);
 }
 
 SqliteStore::Entries SqliteStore::readAll(const fs::path& file, const engine::Log& log) {
-  checkNotFolder(file);
+  sqlite::checkNotFolder(file);
   std::error_code error;
   if (!fs::exists(file, error)) return {};
-  const auto db = openDb(file, SQLITE_OPEN_READONLY);
-  checkIntact(db.get());
-  return hasEntries(db.get()) ? load(db.get(), file, log) : Entries{};
+  const auto db = sqlite::open(file, SQLITE_OPEN_READONLY);
+  sqlite::checkIntact(db.get(), kLayout);
+  return sqlite::hasTable(db.get(), "entries", kLayout) ? load(db.get(), file, log) : Entries{};
 }
 
 std::int32_t SqliteStore::getInt(std::string_view key, std::int32_t absent) const {
@@ -257,7 +144,7 @@ void SqliteStore::commit(std::string_view key) {
   }
   if (!failing_) {
     log_.line("progress store ", file_.string(), ": could not save \"", key,
-              "\": ", reason(db_.get(), code), "; changes are kept for this run only");
+              "\": ", sqlite::reason(db_.get(), code), "; changes are kept for this run only");
   }
   failing_ = true;
 }

@@ -5,6 +5,9 @@
 #   source "$(dirname "$0")/common.bash" "$@"
 # sets: bin (the game), src (the source folder), work (scratch), game (pid
 # of the running game, killed on exit when set).
+#
+# Scripts that check the game itself start it with "--ads off": no banner
+# or interstitial then covers what they look at.
 
 usage="usage: $(basename "$0") BRICKBREAKER SOURCE_DIR    (run inside xvfb-run)"
 bin=${1:?$usage}

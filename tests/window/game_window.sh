@@ -47,7 +47,7 @@ ball_at() {
 centre_of() { [[ $1 == none ]] && echo none || echo $((($1 + $2) / 2)); }
 
 # --- 1. The screenshot flag: the first level as it opens -------------------
-"$bin" --data-dir "$work/data" --level 1 --no-audio --window ${W}x$H \
+"$bin" --data-dir "$work/data" --level 1 --no-audio --ads off --window ${W}x$H \
   --screenshot "$work/opening.png" --after 2.5 2>"$work/opening.log" ||
   fail "the game did not run to its screenshot: $(cat "$work/opening.log")"
 [[ $(identify -format '%wx%h' "$work/opening.png") == "${W}x$H" ]] || fail "screenshot is not ${W}x$H"
@@ -66,7 +66,7 @@ read -r bx by <<<"$(ball_at "$work/opening.png" 300 $((PADDLE_Y - 15)))"
 echo "opening: $rows brick rows, paddle at $p0..$p1, ball at $bx,$by"
 
 # --- 2. Playing with the mouse -------------------------------------------
-"$bin" --data-dir "$work/data" --level 1 --no-audio --window ${W}x$H 2>"$work/play.log" &
+"$bin" --data-dir "$work/data" --level 1 --no-audio --ads off --window ${W}x$H 2>"$work/play.log" &
 game=$!
 wid=$(xdotool search --sync --onlyvisible --name "Brick Breaker" | head -1)
 [[ -n $wid ]] || fail "no window titled Brick Breaker"

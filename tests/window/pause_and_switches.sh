@@ -99,7 +99,7 @@ paddle_at() {
 }
 
 start_game() {
-  "$bin" --data-dir "$work/data" --level 1 --no-audio --window ${W}x$H 2>>"$work/play.log" &
+  "$bin" --data-dir "$work/data" --level 1 --no-audio --ads off --window ${W}x$H 2>>"$work/play.log" &
   game=$!
   wid=$(xdotool search --sync --onlyvisible --name "Brick Breaker" | head -1)
   [[ -n $wid ]] || fail "no window titled Brick Breaker"

@@ -42,7 +42,7 @@ light() { # the card's pale face
   ((r > 200 && g > 195 && b > 215))
 }
 
-"$bin" --data-dir "$work/data" --level 1 --no-audio --window ${W}x$H 2>"$work/play.log" &
+"$bin" --data-dir "$work/data" --level 1 --no-audio --ads off --window ${W}x$H 2>"$work/play.log" &
 game=$!
 wid=$(xdotool search --sync --onlyvisible --name "Brick Breaker" | head -1)
 [[ -n $wid ]] || fail "no window titled Brick Breaker"

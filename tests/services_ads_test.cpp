@@ -182,6 +182,22 @@ INSTANTIATE_TEST_SUITE_P(Ads, AdsInterstitial,
                                          InterstitialCase{false, 0, 1}),
                          [](const auto& info) { return info.param.ready ? "ready" : "notReady"; });
 
+TEST(AdsRequest, WithoutAWrapperAnswersFalseOnceAndSays) {
+  engine::Runtime rt;
+  testing_support::LogCapture log(rt.log());
+  std::vector<bool> heard;
+  AdsManager::RequestRewardedVideo(rt, [&heard](bool r) { heard.push_back(r); });
+  EXPECT_THAT(heard, ElementsAre(false));
+  EXPECT_TRUE(log.has({"AdsManager: no ad wrapper"}));
+}
+
+TEST_F(AdsRewarded, ARequestGoesToTheWrapperWhenThereIsOne) {
+  AdsManager::RequestRewardedVideo(rt, [this](bool r) { heard.push_back(r); });
+  EXPECT_EQ(ads->videosShown, 1);
+  ads->payOut();
+  EXPECT_THAT(heard, ElementsAre(true));
+}
+
 // Runs game time in frames of 0.1 s (the timers are checked per frame).
 void runFor(engine::Runtime& rt, float seconds) { rt.run(seconds, 0.1f); }
 

@@ -325,7 +325,7 @@ TEST(UiLoseNoWrapper, TheVideoButtonAnswersAsAFailedVideo) {
   UiManager& ui = g.ui();
   EXPECT_FALSE(shown(ui._rewardButton)); // left as the scene set it
   ui.ShowRewarded();
-  EXPECT_TRUE(g.logged("UiManager: no ad wrapper for the rewarded video"));
+  EXPECT_TRUE(g.logged("AdsManager: no ad wrapper; the rewarded video is answered false"));
   EXPECT_TRUE(shown(ui._rewardUnSuccsess));
   EXPECT_TRUE(ui._againButton->interactable);
 }

@@ -83,6 +83,15 @@ void AdsManager::ShowRewardedVideo(std::function<void(bool)> callbAction) {
   if (callbackAds) callbackAds(false);
 }
 
+void AdsManager::RequestRewardedVideo(engine::Runtime& rt, std::function<void(bool)> callbAction) {
+  if (AdsManager* ads = Instance.get()) {
+    ads->ShowRewardedVideo(std::move(callbAction));
+    return;
+  }
+  rt.log().line("AdsManager: no ad wrapper; the rewarded video is answered false");
+  if (callbAction) callbAction(false);
+}
+
 void AdsManager::ShowRewardedVideos() {
   rt().log().line("AdsManager: ShowRewardedVideos");
   if (IsAdReady())

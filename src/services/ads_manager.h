@@ -35,6 +35,10 @@ public:
   bool IsAdReady();
   void ShowRewardedVideo(std::function<void(bool)> callbAction);
   void ShowRewardedVideos();
+  // A rewarded video asked for by a screen that may run without the
+  // wrapper (the daily bonus claim does not test for it): the wrapper's
+  // answer, or without one a log line and false at once.
+  static void RequestRewardedVideo(engine::Runtime& rt, std::function<void(bool)> callbAction);
 
   void LoadBanner();
   void LoadInterstitial();

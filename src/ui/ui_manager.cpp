@@ -280,15 +280,9 @@ void UiManager::ShowRewarded() {
   setInteractable(_rewardButton, false);
   setInteractable(_againButton, false);
   invoke(&UiManager::ChangeAgainButton, kAgainButtonDelay);
-  AdsManager* ads = AdsManager::Instance.get();
-  if (!ads) {
-    // The button is only offered while the wrapper exists; answer as a
-    // video that did not pay out, so that the level can be restarted.
-    rt().log().line("UiManager: no ad wrapper for the rewarded video");
-    RewardCallback(false);
-    return;
-  }
-  ads->ShowRewardedVideo([ui = self()](bool result) {
+  // The button is only offered while the wrapper exists; without one the
+  // answer is a video that did not pay out, so the level can be restarted.
+  AdsManager::RequestRewardedVideo(rt(), [ui = self()](bool result) {
     if (ui) ui->RewardCallback(result);
   });
 }

@@ -43,6 +43,13 @@ std::string range(const AdValue& v) {
                                 : "a number of seconds from " + text(v.lo) + " to " + text(v.hi);
 }
 
+std::string quoted(std::string_view text) {
+  std::string out(1, '\'');
+  out += text;
+  out += '\'';
+  return out;
+}
+
 } // namespace
 
 std::string_view builtInAdsAppKey() { return BB_ADS_APP_KEY; }
@@ -90,14 +97,14 @@ std::string applyAdsOption(std::string_view spec, platform::AdSettings& ads) {
     const auto* known = std::find_if(std::begin(kAdValues), std::end(kAdValues),
                                      [&](const AdValue& v) { return v.name == name; });
     if (eq == std::string_view::npos || known == std::end(kAdValues))
-      return "'" + std::string(item) +
-             "' is not a setting (fill, fail, load_fail, show_fail, video, delay =NUMBER, or off)";
+      return quoted(item) +
+             " is not a setting (fill, fail, load_fail, show_fail, video, delay =NUMBER, or off)";
     const std::string_view number = item.substr(eq + 1);
     double value = 0;
     const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
     if (ec != std::errc() || end != number.data() + number.size() || !std::isfinite(value) ||
         value < known->lo || value > known->hi)
-      return "'" + std::string(item) + "': " + std::string(name) + " takes " + range(*known);
+      return quoted(item) + ": " + std::string(name) + " takes " + range(*known);
     known->set(ads, value);
   }
   return {};

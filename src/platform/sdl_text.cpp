@@ -37,10 +37,12 @@ TextCache::TextCache(SDL_Renderer* renderer, const std::string& regular, const s
                      std::ostream& err)
     : renderer_(renderer) {
   entries_.reserve(kMaxEntries);
-  if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+  // SDL_ttf counts its users: each cache starts and ends its own use.
+  if (TTF_Init() != 0) {
     err << "Text: SDL_ttf does not start (" << TTF_GetError() << "); no text is shown\n";
     return;
   }
+  ttfStarted_ = true;
   regular_ = TTF_OpenFont(regular.c_str(), 32);
   if (!regular_) {
     err << "Text: cannot open the font '" << regular << "' (" << TTF_GetError()
@@ -56,7 +58,7 @@ TextCache::~TextCache() {
   clear();
   if (bold_) TTF_CloseFont(bold_);
   if (regular_) TTF_CloseFont(regular_);
-  if (TTF_WasInit()) TTF_Quit();
+  if (ttfStarted_) TTF_Quit();
 }
 
 void TextCache::clear() {

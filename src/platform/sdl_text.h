@@ -57,6 +57,7 @@ private:
   std::vector<Entry> entries_;
   std::string scratch_;
   std::uint64_t frame_ = 0;
+  bool ttfStarted_ = false;
 };
 
 // The font files: the override when given, else the system's DejaVu Sans.

@@ -9,6 +9,7 @@
 #include "app/level_commands.h"
 #include "app/store_tools.h"
 #include "platform/desktop_app.h"
+#include "platform/local_ad_network.h"
 
 int main(int argc, char** argv) {
   app::Options opt;
@@ -53,5 +54,6 @@ int main(int argc, char** argv) {
   d.renderer = opt.renderer;
   d.screenshotPath = opt.screenshot;
   d.screenshotAfter = opt.screenshotAfter;
+  d.ads = dynamic_cast<platform::LocalAdNetwork*>(rt.services().ads.get());
   return app::playInWindow(rt, opt, d, std::cerr);
 }

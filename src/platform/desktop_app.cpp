@@ -3,13 +3,18 @@
 #include <sys/resource.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <future>
 #include <ostream>
 #include <thread>
+#include <utility>
 
+#include "platform/ad_input.h"
+#include "platform/ad_overlay.h"
 #include "platform/frame_pacer.h"
+#include "platform/local_ad_network.h"
 #include "platform/sdl_audio.h"
 #include "platform/sdl_renderer.h"
 #include "platform/sdl_window.h"
@@ -129,10 +134,12 @@ public:
     auto input = std::make_unique<WindowInput>();
     input_ = input.get();
     rt.setInputSource(std::move(input));
+    if (opt.ads) {
+      adInput_ = std::make_unique<AdInput>(*opt.ads);
+      overlay_ = std::make_unique<AdOverlay>(w_->renderer(), fontFiles(opt.fontPath), err);
+    }
     relayout();
-    rt.setDrawHook([this] {
-      if (visible_) drew_ = renderer_.draw(rt_, force_ || screenshotDue_);
-    });
+    rt.setDrawHook([this] { drawGame(); });
   }
   ~Impl() { rt_.setDrawHook({}); }
 
@@ -143,15 +150,16 @@ public:
   void step(float dt) {
     pump();
     if (!running_ || !visible_) return;
-    drew_ = false;
-    rt_.frame(stats_.frames == 0 ? 0.0f : dt);
-    ++stats_.frames;
-    if (screenshotDue_) return; // the caller saves the frame before showing it
-    if (drew_) {
-      SDL_RenderPresent(w_->renderer());
-      ++stats_.drawn;
-      force_ = false;
+    syncAds();
+    if (adUp_) {
+      // The game stands still; the network counts on (and may close).
+      opt_.ads->advance();
+      syncAds();
     }
+    if (!adUp_) gameFrame(dt);
+    // A view opened in the game's frame covers it at once.
+    if (adUp_) drawAd();
+    if (screenshotDue_) return; // the caller saves the frame before showing it
     if (stats_.firstFrameMs < 0) {
       stats_.firstFrame();
       shotAt_ = Clock::now();
@@ -194,6 +202,19 @@ private:
     return ok ? 0 : 1;
   }
 
+  void gameFrame(float dt) {
+    // The first frame after an ad counts none of the time it was up.
+    const bool resumed = std::exchange(resumed_, false);
+    drew_ = false;
+    rt_.frame(stats_.frames == 0 || resumed ? 0.0f : dt);
+    ++stats_.frames;
+    syncAds();
+    if (adUp_ || screenshotDue_ || !drew_) return;
+    SDL_RenderPresent(w_->renderer());
+    ++stats_.drawn;
+    force_ = false;
+  }
+
   void relayout() {
     box_ = w_->letterbox();
     int ww = 0, wh = 0;
@@ -202,13 +223,67 @@ private:
     input_->setLetterbox(box_);
     rt_.screen() = box_.screen();
     renderer_.resize(box_);
+    if (adInput_) adInput_->setLayout(box_, ww, wh);
+    if (overlay_) overlay_->resize(box_);
     force_ = true;
+  }
+
+  // The game's frame through its renderer, the banner on top. What the
+  // renderer keeps from the last frame must not hold a stale banner: a
+  // change of the banner's state redraws everything.
+  void drawGame() {
+    if (!visible_) return;
+    const bool banner = opt_.ads && opt_.ads->view().bannerShown && !opt_.ads->fullScreen();
+    drew_ = renderer_.draw(rt_, force_ || screenshotDue_ || banner != bannerDrawn_);
+    if (!drew_) return;
+    bannerDrawn_ = banner;
+    if (banner) overlay_->draw(opt_.ads->view());
+  }
+
+  // Follows the ad network's full-screen view opening and closing.
+  void syncAds() {
+    if (!opt_.ads || opt_.ads->fullScreen() == adUp_) return;
+    adUp_ = !adUp_;
+    force_ = true;
+    if (adUp_) {
+      // As a phone app under an ad's own screen: no finger stays down.
+      input_->cancelAll();
+    } else {
+      resumed_ = true;
+    }
+    updatePaused();
+    audio_.setPaused(!visible_ || adUp_);
+  }
+
+  // The full-screen ad's view, drawn and shown when it changed.
+  void drawAd() {
+    const AdView& view = opt_.ads->view();
+    const std::uint64_t look = AdOverlay::look(view);
+    if (!force_ && !screenshotDue_ && look == adLook_) return;
+    overlay_->draw(view);
+    adLook_ = look;
+    if (screenshotDue_) return; // the caller saves the frame before showing it
+    SDL_RenderPresent(w_->renderer());
+    force_ = false;
+  }
+
+  // The app counts as paused while the window is in the background or an
+  // ad covers the game; the runtime hears each change once.
+  void updatePaused() {
+    const bool paused = windowPaused_ || adUp_;
+    if (paused == paused_) return;
+    paused_ = paused;
+    rt_.setApplicationPaused(paused);
   }
 
   void pump() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-      if (input_->handle(e)) continue;
+      if (adInput_ && adInput_->take(e)) continue;
+      // The game's keys wait for no one while an ad covers it: a back
+      // press then would reach the game only after the ad.
+      const bool covered = opt_.ads && opt_.ads->fullScreen() && e.type == SDL_KEYDOWN;
+      if (!covered && input_->handle(e)) continue;
       switch (e.type) {
       case SDL_QUIT: running_ = false; break;
       case SDL_KEYDOWN:
@@ -231,13 +306,13 @@ private:
     // pauses a level in play), and no finger stays stuck down.
     case SDL_WINDOWEVENT_FOCUS_LOST:
       input_->cancelAll();
-      rt_.setApplicationPaused(true);
+      setWindowPaused(true);
       break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED: rt_.setApplicationPaused(false); break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: setWindowPaused(false); break;
     case SDL_WINDOWEVENT_MINIMIZED:
     case SDL_WINDOWEVENT_HIDDEN:
       input_->cancelAll();
-      rt_.setApplicationPaused(true);
+      setWindowPaused(true);
       visible_ = false;
       audio_.setPaused(true);
       break;
@@ -245,11 +320,16 @@ private:
     case SDL_WINDOWEVENT_SHOWN:
       visible_ = true;
       force_ = true;
-      audio_.setPaused(false);
+      audio_.setPaused(adUp_);
       break;
     case SDL_WINDOWEVENT_CLOSE: running_ = false; break;
     default: break;
     }
+  }
+
+  void setWindowPaused(bool paused) {
+    windowPaused_ = paused;
+    updatePaused();
   }
 
   engine::Runtime& rt_;
@@ -264,6 +344,13 @@ private:
   RunStats stats_;
   Clock::time_point shotAt_{};
   bool running_ = true, visible_ = true, force_ = true, drew_ = false, screenshotDue_ = false;
+  // Ads (only with a network): the press routing and the overlay; whether a
+  // full-screen view is up, what was drawn of the network's views.
+  std::unique_ptr<AdInput> adInput_;
+  std::unique_ptr<AdOverlay> overlay_;
+  bool adUp_ = false, bannerDrawn_ = false, resumed_ = false;
+  std::uint64_t adLook_ = 0;
+  bool windowPaused_ = false, paused_ = false;
 };
 
 std::unique_ptr<DesktopWindow> DesktopWindow::open(engine::Runtime& rt, const DesktopOptions& opt,

@@ -10,6 +10,8 @@
 
 namespace platform {
 
+class LocalAdNetwork;
+
 struct DesktopOptions {
   int width = 540, height = 960;
   bool fullscreen = false;
@@ -18,6 +20,10 @@ struct DesktopOptions {
   std::string renderer = "auto"; // auto, software, accelerated
   std::string fontPath;          // empty: DejaVu Sans
   bool audio = true;
+  // The ad network whose views the window draws and whose controls get the
+  // presses on them (not owned; null: no ads on screen). While one of its
+  // full-screen views is up the game stands still underneath.
+  LocalAdNetwork* ads = nullptr;
 };
 
 // One window session driven frame by frame (benchmarks step it; runDesktop

@@ -52,24 +52,33 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{"noValue", "fill", "'fill' is not a setting", 1, 0, 0, 5}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The settings read from a file holding `text`, and what they say of it.
+struct Loaded {
+  testing_support::TempDir dir;
+  std::filesystem::path file = app::settingsFile(dir.path());
+  std::ostringstream warnings;
+  app::PlayerSettings settings;
+  explicit Loaded(std::string_view text) {
+    testing_support::writeFile(file, text);
+    settings = app::loadPlayerSettings(file, warnings);
+  }
+};
+
 TEST(PlayerSettings, AbsentFileMeansTheDefaultsAndTheBuildsKey) {
   testing_support::TempDir dir;
   std::ostringstream warnings;
   const app::PlayerSettings s = app::loadPlayerSettings(app::settingsFile(dir.path()), warnings);
   EXPECT_EQ(warnings.str(), "");
   EXPECT_EQ(s.adsAppKey, app::builtInAdsAppKey());
-  EXPECT_TRUE(app::isAdsAppKey(s.adsAppKey));
+  EXPECT_TRUE(platform::isAppKey(s.adsAppKey));
   EXPECT_DOUBLE_EQ(s.ads.fill, platform::AdSettings{}.fill);
 }
 
 TEST(PlayerSettings, ReadsTheAdsTable) {
-  testing_support::TempDir dir;
-  const auto file = app::settingsFile(dir.path());
-  testing_support::writeFile(file, "[ads]\napp_key = \"1a2B3c4D\"\nfill = 0.8\nfail = 0.1\n"
-                                   "video = 3\ndelay = 0\n");
-  std::ostringstream warnings;
-  const app::PlayerSettings s = app::loadPlayerSettings(file, warnings);
-  EXPECT_EQ(warnings.str(), "");
+  const Loaded read(
+      "[ads]\napp_key = \"1a2B3c4D\"\nfill = 0.8\nfail = 0.1\nvideo = 3\ndelay = 0\n");
+  const app::PlayerSettings& s = read.settings;
+  EXPECT_EQ(read.warnings.str(), "");
   EXPECT_EQ(s.adsAppKey, "1a2B3c4D");
   EXPECT_DOUBLE_EQ(s.ads.fill, 0.8);
   EXPECT_DOUBLE_EQ(s.ads.loadFail, 0.1);
@@ -79,31 +88,24 @@ TEST(PlayerSettings, ReadsTheAdsTable) {
 }
 
 TEST(PlayerSettings, UnusableValuesAreReportedAndKeepTheirDefaults) {
-  testing_support::TempDir dir;
-  const auto file = app::settingsFile(dir.path());
-  testing_support::writeFile(file, "[ads]\napp_key = \"secret!\"\nfill = 1.5\nvideo = 4\n"
-                                   "colour = \"red\"\n");
-  std::ostringstream warnings;
-  const app::PlayerSettings s = app::loadPlayerSettings(file, warnings);
+  const Loaded read("[ads]\napp_key = \"secret!\"\nfill = 1.5\nvideo = 4\ncolour = \"red\"\n");
+  const app::PlayerSettings& s = read.settings;
   EXPECT_EQ(s.adsAppKey, app::builtInAdsAppKey());
   EXPECT_DOUBLE_EQ(s.ads.fill, platform::AdSettings{}.fill);
   EXPECT_DOUBLE_EQ(s.ads.videoSeconds, 4); // the good ones are still taken
-  const std::string text = warnings.str();
-  EXPECT_THAT(text, HasSubstr(file.string() + ": ads.app_key = \"secret!\" is not an application "
-                                              "key of 8 hexadecimal characters"));
+  const std::string text = read.warnings.str();
+  EXPECT_THAT(text,
+              HasSubstr(read.file.string() + ": ads.app_key = \"secret!\" is not an application "
+                                             "key of 8 hexadecimal characters"));
   EXPECT_THAT(text, HasSubstr("ads.fill = 1.5 is not a number from 0 to 1; using the default 1"));
   EXPECT_THAT(text, HasSubstr("unknown setting ads.colour is ignored"));
 }
 
 TEST(PlayerSettings, ABrokenFileIsReportedWithItsLine) {
-  testing_support::TempDir dir;
-  const auto file = app::settingsFile(dir.path());
-  testing_support::writeFile(file, "[ads]\nfill = = 2\n");
-  std::ostringstream warnings;
-  const app::PlayerSettings s = app::loadPlayerSettings(file, warnings);
-  EXPECT_THAT(warnings.str(), HasSubstr(file.string() + ":2: "));
-  EXPECT_THAT(warnings.str(), HasSubstr("using the default settings"));
-  EXPECT_DOUBLE_EQ(s.ads.fill, platform::AdSettings{}.fill);
+  const Loaded read("[ads]\nfill = = 2\n");
+  EXPECT_THAT(read.warnings.str(), HasSubstr(read.file.string() + ":2: "));
+  EXPECT_THAT(read.warnings.str(), HasSubstr("using the default settings"));
+  EXPECT_DOUBLE_EQ(read.settings.ads.fill, platform::AdSettings{}.fill);
 }
 
 } // namespace

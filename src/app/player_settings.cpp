@@ -54,12 +54,6 @@ std::string quoted(std::string_view text) {
 
 std::string_view builtInAdsAppKey() { return BB_ADS_APP_KEY; }
 
-bool isAdsAppKey(std::string_view key) {
-  return key.size() == 8 && std::all_of(key.begin(), key.end(), [](char c) {
-           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-         });
-}
-
 std::filesystem::path settingsFile(const std::filesystem::path& dataDir) {
   return dataDir / "settings.toml";
 }
@@ -72,7 +66,7 @@ PlayerSettings loadPlayerSettings(const std::filesystem::path& file, std::ostrea
   if (!table) return s;
   SettingsReader reader(*table, file.string(), text, warnings);
   reader.text("ads.app_key", s.adsAppKey, "an application key of 8 hexadecimal characters",
-              isAdsAppKey);
+              platform::isAppKey);
   for (const AdValue& v : kAdValues) {
     const double before = v.get(s.ads);
     double value = before;

@@ -28,7 +28,6 @@ struct PlayerSettings {
 
 // The build's application key, as configured.
 std::string_view builtInAdsAppKey();
-bool isAdsAppKey(std::string_view key);
 
 std::filesystem::path settingsFile(const std::filesystem::path& dataDir);
 PlayerSettings loadPlayerSettings(const std::filesystem::path& file, std::ostream& warnings);

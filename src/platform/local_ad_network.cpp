@@ -16,12 +16,6 @@ constexpr int kShowError = 510;    // a loaded ad failed to show
 constexpr int kAdShowing = 512;    // another full-screen ad is up
 constexpr int kNetworkError = 520; // a load failed
 
-bool isAppKey(std::string_view key) {
-  return key.size() == 8 && std::all_of(key.begin(), key.end(), [](char c) {
-           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-         });
-}
-
 std::string joined(std::span<const std::string_view> kinds) {
   std::string s;
   for (std::string_view k : kinds) {
@@ -36,6 +30,12 @@ LocalAdEvent failure(Kind kind, int code, const char* description) {
 }
 
 } // namespace
+
+bool isAppKey(std::string_view key) {
+  return key.size() == 8 && std::all_of(key.begin(), key.end(), [](char c) {
+           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+         });
+}
 
 double LocalAdNetwork::steadySeconds() {
   using namespace std::chrono;
@@ -174,16 +174,17 @@ bool LocalAdNetwork::isRewardedVideoAvailable() {
   return initialised("isRewardedVideoAvailable") && video_ == Video::Available;
 }
 
+bool LocalAdNetwork::refuseShow(LocalAdEvent::Kind failed, bool loaded, const char* nothing) {
+  if (!loaded)
+    events_.push(failure(failed, kNoFill, nothing));
+  else if (fullScreen())
+    events_.push(failure(failed, kAdShowing, "Another ad is showing"));
+  return !loaded || fullScreen();
+}
+
 void LocalAdNetwork::showRewardedVideo() {
   if (!initialised("showRewardedVideo")) return;
-  if (video_ != Video::Available) {
-    events_.push(failure(Kind::VideoShowFailed, kNoFill, "No video to show"));
-    return;
-  }
-  if (fullScreen()) {
-    events_.push(failure(Kind::VideoShowFailed, kAdShowing, "Another ad is showing"));
-    return;
-  }
+  if (refuseShow(Kind::VideoShowFailed, video_ == Video::Available, "No video to show")) return;
   const double now = clock_();
   events_.push({.kind = Kind::VideoAvailabilityChanged, .available = false});
   if (chance(settings_.showFail)) {
@@ -245,14 +246,9 @@ void LocalAdNetwork::loadInterstitial() {
 
 void LocalAdNetwork::showInterstitial() {
   if (!initialised("showInterstitial")) return;
-  if (interstitial_ != Slot::Ready) {
-    events_.push(failure(Kind::InterstitialShowFailed, kNoFill, "No interstitial is loaded"));
+  if (refuseShow(Kind::InterstitialShowFailed, interstitial_ == Slot::Ready,
+                 "No interstitial is loaded"))
     return;
-  }
-  if (fullScreen()) {
-    events_.push(failure(Kind::InterstitialShowFailed, kAdShowing, "Another ad is showing"));
-    return;
-  }
   interstitial_ = Slot::Empty; // used up, shown or not
   if (chance(settings_.showFail)) {
     events_.push(failure(Kind::InterstitialShowFailed, kShowError, "Interstitial failed to show"));

@@ -57,6 +57,9 @@ inline constexpr AdRect kAction{0.2f, 0.78f, 0.6f, 0.08f};          // "learn mo
 inline constexpr AdRect kBanner{0.0f, 1.0f - 0.078f, 1.0f, 0.078f}; // 320 x 50 on a 360-wide screen
 } // namespace ad_layout
 
+// An application key as the network takes it: 8 hexadecimal characters.
+bool isAppKey(std::string_view key);
+
 class LocalAdNetwork final : public engine::AdNetwork {
 public:
   // Seconds on a steady clock; tests pass their own.
@@ -118,6 +121,8 @@ private:
   };
 
   bool initialised(std::string_view call) const;
+  // A show with nothing loaded, or over another ad, fails with `failed`.
+  bool refuseShow(LocalAdEvent::Kind failed, bool loaded, const char* nothing);
   bool chance(double p);
   engine::AdError drawLoad(); // code 0: filled
   void arm(Alarm a, double due);

@@ -185,9 +185,22 @@ TEST_F(LocalAdVideo, ClosedBeforeItsEndPaysNothing) {
                                      "Video.Closed", "Video.Available(true)"));
 }
 
+// The chances a case sets (a table of whole settings, with their texts,
+// trips GCC 12's uninitialised-use warning in release builds).
+struct Rates {
+  double fill = 1, loadFail = 0, showFail = 0;
+  AdSettings settings() const {
+    AdSettings s;
+    s.fill = fill;
+    s.loadFail = loadFail;
+    s.showFail = showFail;
+    return s;
+  }
+};
+
 struct VideoShowCase {
   const char* name;
-  AdSettings settings;
+  Rates rates;
   double waitBeforeShow;
   std::vector<std::string> afterShow;
   std::vector<std::string> aLoadLater; // once a load delay has passed
@@ -198,13 +211,13 @@ class LocalAdVideoShowFailure : public LocalAdFixture,
 
 TEST_P(LocalAdVideoShowFailure, ReportsShowFailedAndShowsNothing) {
   const VideoShowCase& c = GetParam();
-  start(c.settings);
+  start(c.rates.settings());
   wait(c.waitBeforeShow);
   deliver();
   ads->showRewardedVideo();
   EXPECT_THAT(deliver(), testing::ElementsAreArray(c.afterShow));
   EXPECT_EQ(ads->view().screen, AdView::Screen::None);
-  wait(c.settings.loadDelay);
+  wait(c.rates.settings().loadDelay);
   EXPECT_THAT(deliver(), testing::ElementsAreArray(c.aLoadLater));
 }
 
@@ -296,7 +309,7 @@ TEST_F(LocalAdInterstitial, CannotShowOverARewardedVideo) {
 
 struct LoadFailureCase {
   const char* name;
-  AdSettings settings;
+  Rates rates;
   std::string error;
 };
 
@@ -304,7 +317,7 @@ class LocalAdLoadFailure : public LocalAdFixture,
                            public testing::WithParamInterface<LoadFailureCase> {};
 
 TEST_P(LocalAdLoadFailure, ReportsTheErrorAndDoesNotRetryByItself) {
-  start(GetParam().settings, {});
+  start(GetParam().rates.settings(), {});
   ads->loadInterstitial();
   ads->loadBanner();
   ads->displayBanner();

@@ -12,8 +12,10 @@
 
 #include "app/game_setup.h"
 #include "engine/scripted_ads.h"
+#include "levels/keys.h"
 #include "platform/local_ad_network.h"
 #include "platform/reminder_scheduler.h"
+#include "play/game_manager.h"
 #include "services/ads_manager.h"
 #include "services/analytics_manager.h"
 #include "support/eventually.h"
@@ -90,6 +92,41 @@ TEST_F(GameServices, AReminderDueWhileTheGameWasClosedIsShownAtTheNextStart) {
   const std::string args = readFile(shown).value_or("");
   EXPECT_THAT(args, testing::HasSubstr("Brick Breaker\nLevel 8 waiting for you!\n"));
   EXPECT_THAT(args, testing::Not(testing::HasSubstr("Daily Bonus")));
+}
+
+// What a scheduler over the data folder's file shows once every pending
+// reminder is due: the messages, in due order.
+std::vector<std::string> pendingMessages(const fs::path& dataDir) {
+  struct Recording : platform::ReminderDisplay {
+    explicit Recording(std::vector<std::string>& m) : messages(m) {}
+    bool show(const engine::Reminder& r) override {
+      messages.push_back(r.message);
+      return true;
+    }
+    std::vector<std::string>& messages;
+  };
+  std::vector<std::string> messages;
+  engine::Log log;
+  platform::ReminderScheduler later(
+      platform::reminderFile(dataDir), log, [] { return 4e9; }, // long after every one is due
+      std::make_unique<Recording>(messages));
+  later.deliverDue();
+  return messages;
+}
+
+TEST_F(GameServices, AWinThatRaisesTheLastLevelReplacesTheStoredReminderInTheFile) {
+  auto rt = start(false);
+  const int old = rt->services().notifier->schedule(86400, "Brick Breaker",
+                                                    "Level 7 waiting for you!", {}, "bell");
+  keys::NotifyLevelId.set(rt->store(), old);
+  keys::CurrentLevel.set(rt->store(), 7);
+  keys::LastLevel.set(rt->store(), 7);
+  rt->loadSceneNow("Game");
+  GameManager::Instance.get()->SaveLevel();
+  const int replacement = keys::NotifyLevelId.get(rt->store());
+  EXPECT_GT(replacement, old);
+  rt.reset(); // the game is closed
+  EXPECT_THAT(pendingMessages(dir.path()), testing::ElementsAre("Level 8 waiting for you!"));
 }
 
 } // namespace

@@ -139,7 +139,7 @@ ReminderDb ReminderDb::copyToMemory(int firstId) const {
 ReminderDb::ReminderDb(detail::Db db, int firstId) : db_(std::move(db)) {
   sqlite3* raw = db_.get();
   // FULL syncs every commit: a reminder is on disk when the call returns.
-  sqlite::exec(raw, "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL");
+  sqlite::makeDurable(raw);
   {
     sqlite::Transaction transaction(raw);
     sqlite::exec(raw, kCreateTable);

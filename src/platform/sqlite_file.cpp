@@ -89,6 +89,10 @@ void exec(sqlite3* db, const char* sql) {
   }
 }
 
+void makeDurable(sqlite3* db) {
+  exec(db, "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL");
+}
+
 detail::Statement prepare(sqlite3* db, const char* sql, const char* layout, unsigned flags) {
   sqlite3_stmt* raw = nullptr;
   const int code = sqlite3_prepare_v3(db, sql, -1, flags, &raw, nullptr);

@@ -19,6 +19,8 @@ detail::Db open(const std::filesystem::path& file, int flags);
 
 // Fixed SQL that takes no values (schema, pragmas, transactions).
 void exec(sqlite3* db, const char* sql);
+// Every write is on disk when it returns: a rollback journal, full syncs.
+void makeDurable(sqlite3* db);
 
 // When `layout` is given, SQL the file cannot run (a missing table or
 // column) means the file is not laid out as `layout`: it counts as damaged.

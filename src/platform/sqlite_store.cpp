@@ -77,7 +77,7 @@ SqliteStore::SqliteStore(fs::path file, engine::Log log)
   // Read before writing anything, so that a file that is not a store stays untouched.
   if (sqlite::hasTable(db_.get(), "entries", kLayout)) putAll(cache_, load(db_.get(), file_, log_));
   // FULL syncs every commit: a write is on disk when it returns.
-  sqlite::exec(db_.get(), "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL");
+  sqlite::makeDurable(db_.get());
   sqlite::exec(db_.get(), kCreateTable);
   upsert_ = sqlite::prepare(db_.get(), kUpsert, kLayout, SQLITE_PREPARE_PERSISTENT);
 }

@@ -64,9 +64,8 @@ void LocalAdNetwork::addListener(engine::AdListener& l) { events_.add(l); }
 void LocalAdNetwork::removeListener(engine::AdListener& l) { events_.remove(l); }
 
 void LocalAdNetwork::onApplicationPause(bool paused) {
-  // Recorded only: the network's own full-screen view keeps counting while
+  // Logged only: the network's own full-screen view keeps counting while
   // the window pauses the app underneath it.
-  paused_ = paused;
   log_.line("LocalAds: application ", paused ? "paused" : "resumed");
 }
 

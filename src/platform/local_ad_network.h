@@ -145,7 +145,6 @@ private:
   LocalAdEvents events_;
   std::array<Timer, kAlarms> timers_{};
   bool initialised_ = false;
-  bool paused_ = false;
   Video video_ = Video::Off;
   double videoStart_ = 0;
   Slot interstitial_ = Slot::Empty;

@@ -124,27 +124,24 @@ void LocalAdNetwork::fire(Alarm a, double at) {
       finishVideoLoad(at);
     break;
   case kVideoEnd: finishVideo(); break;
-  case kInterstitialLoad: {
-    engine::AdError error = drawLoad();
-    interstitial_ = error.code ? Slot::Empty : Slot::Ready;
-    if (error.code)
-      events_.push({Kind::InterstitialLoadFailed, std::move(error)});
-    else
-      events_.push(Kind::InterstitialReady);
+  case kInterstitialLoad:
+    finishLoad(interstitial_, Kind::InterstitialReady, Kind::InterstitialLoadFailed);
     break;
-  }
-  case kBannerLoad: {
-    engine::AdError error = drawLoad();
-    banner_ = error.code ? Slot::Empty : Slot::Ready;
-    if (error.code)
-      events_.push({Kind::BannerLoadFailed, std::move(error)});
-    else
-      events_.push(Kind::BannerLoaded);
+  case kBannerLoad:
+    finishLoad(banner_, Kind::BannerLoaded, Kind::BannerLoadFailed);
     refreshBanner();
     break;
-  }
   case kAlarms: break;
   }
+}
+
+void LocalAdNetwork::finishLoad(Slot& slot, LocalAdEvent::Kind loaded, LocalAdEvent::Kind failed) {
+  engine::AdError error = drawLoad();
+  slot = error.code ? Slot::Empty : Slot::Ready;
+  if (error.code)
+    events_.push({failed, std::move(error)});
+  else
+    events_.push(loaded);
 }
 
 // --- Rewarded video -----------------------------------------------------------

@@ -127,6 +127,8 @@ private:
   engine::AdError drawLoad(); // code 0: filled
   void arm(Alarm a, double due);
   void fire(Alarm a, double at);
+  // An interstitial or banner load ends: ready, or failed as drawn.
+  void finishLoad(Slot& slot, LocalAdEvent::Kind loaded, LocalAdEvent::Kind failed);
   void startVideoLoad(double at);
   void finishVideoLoad(double at);
   void finishVideo();

@@ -1,7 +1,5 @@
 #include "platform/ad_overlay.h"
 
-#include <SDL_ttf.h>
-
 #include <algorithm>
 #include <cmath>
 

@@ -449,6 +449,34 @@ TEST_F(EngineRemoval, RemovingTwiceOrAParentAndItsChildIsOneRemoval) {
   EXPECT_EQ(keepHandle.get(), &keep);
 }
 
+TEST_F(EngineRemoval, SurvivorsKeepTheirCreationOrderWhateverIsRemovedAndWhen) {
+  // Removals requested in scrambled order, over several frames, with new
+  // objects in between: lookups always list the survivors as created.
+  std::vector<GameObject*> made;
+  for (int i = 0; i < 8; ++i) {
+    made.push_back(&rt.create("o" + std::to_string(i)));
+    made.back()->setTag("Brick");
+  }
+  const auto names = [&] {
+    std::vector<std::string> out;
+    for (GameObject* o : rt.findWithTag("Brick")) out.push_back(o->name());
+    return out;
+  };
+  made[5]->destroy();
+  made[1]->destroy();
+  made[6]->destroy();
+  rt.frame(kDt);
+  EXPECT_THAT(names(), ElementsAre("o0", "o2", "o3", "o4", "o7"));
+  rt.create("late").setTag("Brick");
+  made[7]->destroy();
+  made[0]->destroy();
+  rt.frame(kDt);
+  EXPECT_THAT(names(), ElementsAre("o2", "o3", "o4", "late"));
+  std::vector<std::string> all;
+  for (const auto& o : rt.objects()) all.push_back(o->name());
+  EXPECT_THAT(all, ElementsAre("o2", "o3", "o4", "late"));
+}
+
 TEST_F(EngineRemoval, AStaticInstanceReadsAbsentOnceItsSceneIsGone) {
   rt.addScene("Game", [](engine::Runtime& r) { r.create("manager").add<Controller>(); });
   rt.addScene("Map", [](engine::Runtime& r) { r.create("map"); });

@@ -177,7 +177,11 @@ void Runtime::destroyNow(std::vector<GameObject*>& doomed) {
         c->removalRequested_ = true;
         doomed.push_back(c);
       }
-  std::sort(doomed.begin(), doomed.end());
+  // In creation order (the object list's), never by address: the physics
+  // world hands its freed slots to later bodies in the order they were
+  // freed, so an order that followed the allocator would change the game.
+  std::sort(doomed.begin(), doomed.end(),
+            [](const GameObject* a, const GameObject* b) { return a->index_ < b->index_; });
   doomed.erase(std::unique(doomed.begin(), doomed.end()), doomed.end());
   auto dying = [](Behaviour* b) { return b->object_->removalRequested_; };
   std::erase_if(updates_, dying);
@@ -190,17 +194,19 @@ void Runtime::destroyNow(std::vector<GameObject*>& doomed) {
     if (o->parent_ && !o->parent_->removalRequested_) std::erase(o->parent_->children_, o);
   }
   for (GameObject* o : doomed) o->anchor_->object = nullptr;
-  // Swap-remove from the object list; order among survivors may change,
-  // lookups promise no order.
-  for (GameObject* o : doomed) {
-    const std::size_t i = o->index_;
-    if (i != objects_.size() - 1) {
-      std::swap(objects_[i], objects_.back());
-      objects_[i]->index_ = i;
-    }
-    objects_.pop_back();
-  }
+  if (doomed.empty()) return;
+  // Survivors keep their order: the list stays in creation order, and so do
+  // the lookups that walk it. Only the part after the first removal moves.
+  const std::size_t first = doomed.front()->index_;
   doomed.clear();
+  std::size_t kept = first;
+  for (std::size_t i = first; i < objects_.size(); ++i) {
+    if (objects_[i]->removalRequested_) continue;
+    if (kept != i) objects_[kept] = std::move(objects_[i]);
+    objects_[kept]->index_ = kept;
+    ++kept;
+  }
+  objects_.resize(kept);
 }
 
 // --- Delayed calls and sequences ------------------------------------------

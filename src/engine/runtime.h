@@ -18,6 +18,10 @@
 // loaded scene: the order its builder created them, awake of all before
 // the first frame). A scene builder relies on that to wake a controller
 // that others register with before the ones that look it up.
+// Nothing depends on memory addresses: lookups return objects in creation
+// order, and the end of a frame removes objects (from the list and the
+// physics world) in creation order, so a seed and the same input replay a
+// game on any allocator.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -97,13 +101,14 @@ public:
   void keepAcrossScenes(GameObject& o);
 
   // Lookups (active, non-template objects; objects whose removal was
-  // requested this frame are still found). They scan: use them at events.
+  // requested this frame are still found), in creation order. They scan:
+  // use them at events.
   std::vector<GameObject*> findWithTag(std::string_view tag) const;
   GameObject* findOneWithTag(std::string_view tag) const;
   GameObject* find(std::string_view name) const;
   template <class T> std::vector<T*> findAll() const;
   std::size_t objectCount() const { return objects_.size(); }
-  // Every object, templates and hidden ones included, in no promised order
+  // Every object, templates and hidden ones included, in creation order
   // (the renderer walks it once per frame).
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
 

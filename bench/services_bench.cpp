@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <string_view>
 
@@ -14,6 +15,7 @@
 #include "platform/jsonl_analytics.h"
 #include "platform/local_ad_network.h"
 #include "platform/reminder_scheduler.h"
+#include "platform/system_clock.h"
 
 namespace {
 
@@ -41,7 +43,7 @@ void BM_ServicePumpIdle(benchmark::State& state) {
   ads.update();
   Scratch scratch;
   platform::ReminderScheduler reminders(platform::reminderFile(scratch.path), log,
-                                        platform::systemWallClock, nullptr);
+                                        platform::systemEpochSeconds, nullptr);
   reminders.schedule(86400, "Brick Breaker", "Level 8 waiting for you!", {255, 255, 255, 255},
                      "bell");
   long long counted = 0;
@@ -60,7 +62,8 @@ BENCHMARK(BM_ServicePumpIdle);
 void BM_AnalyticsEventToFile(benchmark::State& state) {
   engine::Log log;
   Scratch scratch;
-  platform::JsonlAnalytics sink(scratch.path / "analytics-engine.jsonl", log);
+  platform::JsonlAnalytics sink(scratch.path / "analytics-engine.jsonl", log,
+                                [] { return std::chrono::system_clock::now(); });
   for (auto _ : state) sink.send("finish_levels", {{"Levels", 30}, {"Coins", 57}});
 }
 BENCHMARK(BM_AnalyticsEventToFile);
@@ -70,7 +73,7 @@ void BM_ScheduleAndCancelReminder(benchmark::State& state) {
   engine::Log log;
   Scratch scratch;
   platform::ReminderScheduler reminders(platform::reminderFile(scratch.path), log,
-                                        platform::systemWallClock, nullptr);
+                                        platform::systemEpochSeconds, nullptr);
   for (auto _ : state) {
     const int id = reminders.schedule(86400, "Brick Breaker", "Level 8 waiting for you!",
                                       {255, 255, 255, 255}, "bell");

@@ -14,6 +14,10 @@
 
 namespace {
 
+std::chrono::system_clock::time_point fixedClock() {
+  return std::chrono::system_clock::time_point(std::chrono::milliseconds(1798004412345));
+}
+
 using std::chrono::milliseconds;
 using std::chrono::system_clock;
 
@@ -58,10 +62,10 @@ TEST(AnalyticsFile, AppendsAcrossRuns) {
   const auto file = dir / "sub" / "analytics-app.jsonl";
   engine::Log log;
   {
-    platform::JsonlAnalytics first(file, log);
+    platform::JsonlAnalytics first(file, log, fixedClock);
     first.send("login", {});
   }
-  platform::JsonlAnalytics second(file, log);
+  platform::JsonlAnalytics second(file, log, fixedClock);
   second.send("level_up", {{"level", std::int64_t{2}}});
   const std::string text = testing_support::readFile(file).value_or("");
   EXPECT_THAT(text, testing::MatchesRegex(
@@ -76,7 +80,7 @@ TEST(AnalyticsFile, AFailedWriteIsLoggedOnceAndWrittenAgainOnceItCanBe) {
   std::filesystem::create_directory(file); // a folder where the file should be
   engine::Log log;
   testing_support::LogCapture lines(log);
-  platform::JsonlAnalytics sink(file, log);
+  platform::JsonlAnalytics sink(file, log, fixedClock);
   for (int i = 0; i < 3; ++i) sink.send("rate_us", {{"Level", i}});
   ASSERT_EQ(lines.lines().size(), 1u);
   EXPECT_TRUE(lines.has({"Analytics", file.string()}));

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -23,6 +24,10 @@
 
 namespace {
 
+platform::JsonlAnalytics::Clock kClock = [] {
+  return std::chrono::system_clock::time_point(std::chrono::seconds(1798004412));
+};
+
 using play_test::PlayGame;
 using play_test::quietLevel;
 using Json = nlohmann::json;
@@ -33,9 +38,9 @@ class AnalyticsFiles {
 public:
   AnalyticsFiles() : g({{7, quietLevel()}, {26, quietLevel()}, {30, quietLevel()}}, 7) {
     g.rt.services().appAnalytics =
-        std::make_unique<platform::JsonlAnalytics>(dir / "analytics-app.jsonl", g.rt.log());
-    g.rt.services().engineAnalytics =
-        std::make_unique<platform::JsonlAnalytics>(dir / "analytics-engine.jsonl", g.rt.log());
+        std::make_unique<platform::JsonlAnalytics>(dir / "analytics-app.jsonl", g.rt.log(), kClock);
+    g.rt.services().engineAnalytics = std::make_unique<platform::JsonlAnalytics>(
+        dir / "analytics-engine.jsonl", g.rt.log(), kClock);
     g.rt.create("Analytics").add<AnalyticsManager>();
     ads = &g.scriptAds();
   }

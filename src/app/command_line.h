@@ -21,6 +21,9 @@ struct Options {
   std::string levelArg; // level-info N or FILE
   std::string storeKey;
   std::string ads; // "--ads": the local ad network's settings over the file's
+  // "--now": where the wall clock starts (seconds since the epoch); none:
+  // the system's time at the start.
+  std::optional<double> now;
   // Window.
   int width = 540, height = 960;
   bool fullscreen = false;

@@ -13,6 +13,7 @@
 #include "platform/desktop_app_info.h"
 #include "platform/open_store.h"
 #include "platform/sqlite_store.h"
+#include "platform/system_clock.h"
 
 namespace app {
 namespace {
@@ -72,6 +73,8 @@ std::unique_ptr<engine::Runtime> makeGame(const Options& opt, bool headless, std
   rt->random().reseed(seed);
 
   auto& services = rt->services();
+  services.wallClock = std::make_unique<engine::SteppedWallClock>(
+      *rt, opt.now ? *opt.now : platform::systemEpochSeconds());
   services.appInfo = std::make_unique<platform::DesktopAppInfo>(rt->log());
 
   const GameSceneSettings settings = loadGameSceneSettings(root / "scenes" / "game.toml", err);

@@ -1,5 +1,6 @@
 #include "app/service_backends.h"
 
+#include <chrono>
 #include <ostream>
 #include <random>
 
@@ -15,6 +16,9 @@
 namespace app {
 namespace {
 
+// The wall clock of the run, read when asked (the run may set its own).
+double wallNow(const engine::Runtime& rt) { return rt.services().wallClock->now(); }
+
 std::unique_ptr<engine::AdNetwork> adNetwork(engine::Runtime& rt, const Options& opt, bool headless,
                                              const PlayerSettings& settings) {
   if (headless) {
@@ -24,7 +28,10 @@ std::unique_ptr<engine::AdNetwork> adNetwork(engine::Runtime& rt, const Options&
     return scripted;
   }
   const std::uint64_t seed = opt.seedGiven ? opt.seed : std::random_device{}();
-  return std::make_unique<platform::LocalAdNetwork>(settings.ads, seed, rt.log());
+  // On the run's own time, which a replay repeats: loads, videos and their
+  // countdown end on the same frames again.
+  return std::make_unique<platform::LocalAdNetwork>(settings.ads, seed, rt.log(),
+                                                    [&rt] { return rt.realTime(); });
 }
 
 } // namespace
@@ -32,17 +39,22 @@ std::unique_ptr<engine::AdNetwork> adNetwork(engine::Runtime& rt, const Options&
 void setUpServices(engine::Runtime& rt, const Options& opt, bool headless,
                    const std::filesystem::path& dataDir, std::ostream& err) {
   auto& services = rt.services();
+  const platform::JsonlAnalytics::Clock stamp = [&rt] {
+    using namespace std::chrono;
+    return system_clock::time_point(
+        duration_cast<system_clock::duration>(duration<double>(wallNow(rt))));
+  };
   services.appAnalytics =
-      std::make_unique<platform::JsonlAnalytics>(dataDir / "analytics-app.jsonl", rt.log());
-  services.engineAnalytics =
-      std::make_unique<platform::JsonlAnalytics>(dataDir / "analytics-engine.jsonl", rt.log());
+      std::make_unique<platform::JsonlAnalytics>(dataDir / "analytics-app.jsonl", rt.log(), stamp);
+  services.engineAnalytics = std::make_unique<platform::JsonlAnalytics>(
+      dataDir / "analytics-engine.jsonl", rt.log(), stamp);
   platform::ReminderScheduler* reminders = nullptr;
   if (headless) {
     // The bot's simulated days schedule nothing on the player's desktop.
     services.notifier = std::make_unique<engine::MemoryNotifier>();
   } else {
     auto scheduler = std::make_unique<platform::ReminderScheduler>(
-        platform::reminderFile(dataDir), rt.log(), platform::systemWallClock,
+        platform::reminderFile(dataDir), rt.log(), [&rt] { return wallNow(rt); },
         std::make_unique<platform::DesktopNotification>(services.appInfo->productName()), &err);
     reminders = scheduler.get();
     services.notifier = std::move(scheduler);

@@ -3,6 +3,11 @@
 #include <algorithm>
 
 namespace engine {
+namespace {
+
+constexpr double kDefaultWallClockStart = 1767225600; // 2026-01-01T00:00:00Z
+
+} // namespace
 
 Runtime::Runtime()
     : store_(std::make_unique<MemoryStore>()), resources_(std::make_unique<MemoryResources>()),
@@ -14,6 +19,7 @@ Runtime::Runtime()
   doomed_.reserve(64);
   timers_.reserve(32);
   sequences_.reserve(32);
+  services_.wallClock = std::make_unique<SteppedWallClock>(*this, kDefaultWallClockStart);
 }
 
 Runtime::~Runtime() {
@@ -360,6 +366,7 @@ void Runtime::frame(float dt) {
   ++frameCount_;
   deltaTime_ = std::clamp(dt, 0.0f, maxDeltaTime_);
   time_ += deltaTime_;
+  realTime_ += std::max(dt, 0.0f);
 
   if (inputSource_)
     inputSource_->poll(input_);
@@ -407,6 +414,8 @@ void Runtime::endOfFrame() {
     changeScene(name);
   }
 }
+
+void Runtime::passTime(float dt) { realTime_ += std::max(dt, 0.0f); }
 
 void Runtime::run(float seconds, float dt) {
   if (dt <= 0) return; // no time would ever pass

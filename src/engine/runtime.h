@@ -67,6 +67,7 @@ public:
   Physics& physics() { return *physics_; }
   Tweens& tweens() { return tweens_; }
   Services& services() { return services_; }
+  const Services& services() const { return services_; }
   const InputState& input() const { return input_; }
   void setInputSource(std::unique_ptr<InputSource> src) { inputSource_ = std::move(src); }
   InputSource* inputSource() const { return inputSource_.get(); }
@@ -79,6 +80,13 @@ public:
   float deltaTime() const { return deltaTime_; }
   float fixedDeltaTime() const { return kFixedStep; }
   double time() const { return time_; }
+  // Seconds the run has lasted: every frame's time as given (before the
+  // cut to maxDeltaTime) and the time that passed while the game stood
+  // still. The wall clock and the ad network run on it.
+  double realTime() const { return realTime_; }
+  // Time passes while no frame runs (the game stands still under a
+  // full-screen ad): only the real time moves.
+  void passTime(float dt);
   long long frameCount() const { return frameCount_; }
   int targetFrameRate() const { return targetFrameRate_; }
   void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
@@ -187,6 +195,7 @@ private:
 
   float deltaTime_ = 0;
   double time_ = 0;
+  double realTime_ = 0;
   double accumulator_ = 0;
   long long frameCount_ = 0;
   int targetFrameRate_ = 60;

@@ -2,7 +2,7 @@
 // Platform services the game reaches through the runtime. The app wires a
 // backend for each; headless runs get in-memory ones. The analytics
 // channels, the notifier and the ad network may be absent (null): callers
-// test first.
+// test first. The wall clock is always there.
 #include <memory>
 
 #include "engine/ads.h"
@@ -10,10 +10,14 @@
 #include "engine/app_info.h"
 #include "engine/audio.h"
 #include "engine/notifier.h"
+#include "engine/wall_clock.h"
 
 namespace engine {
 
 struct Services {
+  // Declared first, so that it outlives every service that reads it. The
+  // runtime starts it on a fixed date; the app sets the run's own.
+  std::unique_ptr<WallClock> wallClock;
   std::unique_ptr<AppInfo> appInfo = std::make_unique<FixedAppInfo>();
   std::unique_ptr<Notifier> notifier;
   std::unique_ptr<AdNetwork> ads;

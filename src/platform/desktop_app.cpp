@@ -153,6 +153,7 @@ public:
     syncAds();
     if (adUp_) {
       // The game stands still; the network counts on (and may close).
+      rt_.passTime(dt);
       opt_.ads->advance();
       syncAds();
     }

@@ -18,9 +18,8 @@ class JsonlAnalytics final : public engine::Analytics {
 public:
   using Clock = std::function<std::chrono::system_clock::time_point()>;
 
-  JsonlAnalytics(
-      std::filesystem::path file, engine::Log& log,
-      Clock clock = [] { return std::chrono::system_clock::now(); });
+  // `clock` is the run's wall clock.
+  JsonlAnalytics(std::filesystem::path file, engine::Log& log, Clock clock);
   void send(std::string_view event, const engine::AnalyticsParams& params) override;
   const std::filesystem::path& file() const { return file_; }
 

@@ -1,7 +1,6 @@
 #include "platform/local_ad_network.h"
 
 #include <algorithm>
-#include <chrono>
 #include <string>
 
 namespace platform {
@@ -35,11 +34,6 @@ bool isAppKey(std::string_view key) {
   return key.size() == 8 && std::all_of(key.begin(), key.end(), [](char c) {
            return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
          });
-}
-
-double LocalAdNetwork::steadySeconds() {
-  using namespace std::chrono;
-  return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
 LocalAdNetwork::LocalAdNetwork(AdSettings settings, std::uint64_t seed, engine::Log& log,

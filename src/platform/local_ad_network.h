@@ -62,12 +62,11 @@ bool isAppKey(std::string_view key);
 
 class LocalAdNetwork final : public engine::AdNetwork {
 public:
-  // Seconds on a steady clock; tests pass their own.
+  // Seconds on the run's own time (which a replay repeats); tests pass
+  // their own.
   using Clock = std::function<double()>;
-  static double steadySeconds();
 
-  LocalAdNetwork(AdSettings settings, std::uint64_t seed, engine::Log& log,
-                 Clock clock = steadySeconds);
+  LocalAdNetwork(AdSettings settings, std::uint64_t seed, engine::Log& log, Clock clock);
 
   // --- engine::AdNetwork --------------------------------------------------
   void init(std::string_view appKey, std::span<const std::string_view> adKinds) override;

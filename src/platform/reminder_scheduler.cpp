@@ -1,7 +1,6 @@
 #include "platform/reminder_scheduler.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <ostream>
 
@@ -26,19 +25,13 @@ double dueTime(double now, double delay) {
 
 } // namespace
 
-double systemWallClock() {
-  using Seconds = std::chrono::duration<double>;
-  return std::chrono::duration_cast<Seconds>(std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
-
 fs::path reminderFile(const fs::path& dataDir) { return dataDir / "reminders.sqlite"; }
 
-ReminderScheduler::ReminderScheduler(fs::path file, const engine::Log& log, WallClock clock,
+ReminderScheduler::ReminderScheduler(fs::path file, const engine::Log& log, EpochSeconds clock,
                                      std::unique_ptr<ReminderDisplay> display,
                                      std::ostream* messages)
-    : file_(std::move(file)), log_(log), clock_(clock ? std::move(clock) : systemWallClock),
-      display_(std::move(display)), reminders_(openReminders(file_, firstReminderId(clock_()))) {
+    : file_(std::move(file)), log_(log), clock_(std::move(clock)), display_(std::move(display)),
+      reminders_(openReminders(file_, firstReminderId(clock_()))) {
   if (!reminders_.message.empty()) {
     log_.write(reminders_.message);
     if (messages != nullptr) *messages << reminders_.message << '\n';

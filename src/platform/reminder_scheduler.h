@@ -24,9 +24,8 @@ public:
   virtual bool show(const engine::Reminder& reminder) = 0;
 };
 
-// Wall-clock time in seconds since the epoch.
-using WallClock = std::function<double()>;
-double systemWallClock();
+// The run's wall clock: seconds since the epoch.
+using EpochSeconds = std::function<double()>;
 
 // The reminder file inside a data folder.
 std::filesystem::path reminderFile(const std::filesystem::path& dataDir);
@@ -36,7 +35,7 @@ public:
   // Opens (or creates) `file`. When it cannot be used the reminders of this
   // run are kept in memory; the reason goes to `log` and, when given, to
   // `messages`. `display` may be null (reminders are then only logged).
-  ReminderScheduler(std::filesystem::path file, const engine::Log& log, WallClock clock,
+  ReminderScheduler(std::filesystem::path file, const engine::Log& log, EpochSeconds clock,
                     std::unique_ptr<ReminderDisplay> display, std::ostream* messages = nullptr);
 
   int schedule(double delaySeconds, std::string title, std::string message,
@@ -59,7 +58,7 @@ private:
 
   std::filesystem::path file_;
   const engine::Log& log_;
-  WallClock clock_;
+  EpochSeconds clock_;
   std::unique_ptr<ReminderDisplay> display_;
   OpenedReminders reminders_;
   // Infinity while nothing is pending.

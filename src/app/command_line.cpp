@@ -2,50 +2,108 @@
 
 #include <cstdio>
 #include <optional>
-#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
+#include "app/numbers.h"
 #include "app/player_settings.h"
+#include "engine/wall_clock.h"
 
 namespace app {
 namespace {
 
-// The whole text as a number (std::stoll or std::stod), or nothing.
-template <class Parse>
-auto parseAll(const std::string& text, Parse parse)
-    -> std::optional<decltype(parse(text, nullptr))> {
-  std::size_t used = 0;
-  try {
-    auto v = parse(text, &used);
-    if (used == text.size()) return v;
-  } catch (const std::exception&) {
+// A refusal: the message (option, value, what it takes) and bad usage.
+struct Refusal {
+  std::string message;
+};
+
+// Numbers come in as text and are read here, all the same way.
+struct NumberTexts {
+  std::string level, seed, levels, maxSeconds, after;
+};
+
+int wholeAtLeast(const std::string& option, const std::string& text, long long min,
+                 const char* what) {
+  const auto v = readWhole(text);
+  if (!v || *v < min || *v > 1'000'000'000)
+    throw Refusal{option + ": '" + text + "' is not " + what};
+  return static_cast<int>(*v);
+}
+
+void secondsAbove(const std::string& option, const std::string& text, bool zeroAllowed,
+                  double& into) {
+  const auto v = readDecimal(text);
+  if (!v || (zeroAllowed ? *v < 0 : *v <= 0))
+    throw Refusal{option + ": '" + text + "' is not a number of seconds " +
+                  (zeroAllowed ? "(0 or more)" : "above 0")};
+  into = *v;
+}
+
+void readNumbers(const CLI::App& cli, const NumberTexts& t, Options& o) {
+  const auto given = [&](const char* name) { return cli.count(name) > 0; };
+  if (given("--level")) o.level = wholeAtLeast("--level", t.level, 1, "a level number (1 or more)");
+  if (given("--seed")) {
+    const auto seed = readUnsigned(t.seed);
+    if (!seed) throw Refusal{"--seed: '" + t.seed + "' is not a seed (a whole number, 0 or more)"};
+    o.seed = *seed;
+    o.seedGiven = true;
   }
-  return std::nullopt;
+  if (given("--levels"))
+    o.levels = wholeAtLeast("--levels", t.levels, 1, "a count of levels (1 or more)");
+  if (given("--max-seconds")) secondsAbove("--max-seconds", t.maxSeconds, false, o.maxSeconds);
+  if (given("--after")) secondsAbove("--after", t.after, true, o.screenshotAfter);
 }
 
-// A whole number of at least `min`, said in the option's own words.
-CLI::Validator atLeast(long long min, std::string what) {
-  return CLI::Validator(
-      [min, what](std::string& text) -> std::string {
-        const auto v = parseAll(
-            text, [](const std::string& t, std::size_t* used) { return std::stoll(t, used); });
-        return v && *v >= min ? std::string() : "'" + text + "' is not " + what;
-      },
-      "");
+void readWindow(const CLI::App& cli, const std::string& window, Options& o) {
+  if (cli.count("--window") == 0) return;
+  const std::size_t x = window.find('x');
+  const auto w = x == std::string::npos ? std::nullopt : readWhole(window.substr(0, x));
+  const auto h = x == std::string::npos ? std::nullopt : readWhole(window.substr(x + 1));
+  if (!w || !h || *w < 90 || *h < 160 || *w > 16384 || *h > 16384)
+    throw Refusal{"--window: '" + window + "' is not a size such as 540x960 (at least 90x160)"};
+  o.width = static_cast<int>(*w);
+  o.height = static_cast<int>(*h);
+  o.sizeGiven = true;
 }
 
-CLI::Validator seconds(bool zeroAllowed) {
-  return CLI::Validator(
-      [zeroAllowed](std::string& text) -> std::string {
-        const auto v = parseAll(
-            text, [](const std::string& t, std::size_t* used) { return std::stod(t, used); });
-        if (v && (zeroAllowed ? *v >= 0 : *v > 0)) return {};
-        return "'" + text + "' is not a number of seconds " +
-               (zeroAllowed ? "(0 or more)" : "above 0");
-      },
-      "");
+void readNow(const CLI::App& cli, const std::string& now, Options& o) {
+  if (cli.count("--now") == 0) return;
+  const auto local = engine::parseLocalDateTime(now);
+  const auto epoch = local ? engine::epochOf(*local) : std::nullopt;
+  if (!epoch)
+    throw Refusal{"--now: '" + now + "' is not a local date and time such as 2026-12-25T10:00:00"};
+  o.now = *epoch;
+}
+
+// Which run the options ask for, and whether they go together.
+void chooseMode(const CLI::App& cli, bool autoplay, Options& o) {
+  const auto given = [&](const char* name) { return cli.count(name) > 0; };
+  const int drivers = (autoplay ? 1 : 0) + (o.script.empty() ? 0 : 1) + (o.replay.empty() ? 0 : 1);
+  if (drivers > 1)
+    throw Refusal{"--autoplay, --script and --replay each drive the game: give one of them"};
+  if (autoplay) o.mode = Mode::Autoplay;
+  if (!o.script.empty()) o.mode = Mode::Script;
+  if (!o.replay.empty()) o.mode = Mode::Replay;
+  if (o.headless && drivers == 0)
+    throw Refusal{"--headless needs --autoplay, --script or --replay (nothing else runs without "
+                  "a window)"};
+
+  if (o.mode == Mode::Replay) {
+    for (const char* option : {"--level", "--seed", "--ads", "--now", "--window"})
+      if (given(option))
+        throw Refusal{std::string(option) + ": a replay takes it from its recording"};
+    if (!o.record.empty()) throw Refusal{"--record: a replay is not recorded again"};
+  } else if (o.replayAnyway) {
+    throw Refusal{"--replay-anyway goes with --replay"};
+  }
+  if (o.mode != Mode::Autoplay)
+    for (const char* option : {"--levels", "--max-seconds"})
+      if (given(option)) throw Refusal{std::string(option) + " goes with --autoplay"};
+  if (o.headless)
+    for (const char* option : {"--screenshot", "--after", "--fullscreen", "--renderer"})
+      if (given(option)) throw Refusal{std::string(option) + " needs a window (not --headless)"};
 }
 
 } // namespace
@@ -53,21 +111,29 @@ CLI::Validator seconds(bool zeroAllowed) {
 std::optional<int> parseCommandLine(int argc, char** argv, Options& o) {
   CLI::App cli{"Brick Breaker: break every brick with the ball and keep it in play."};
   cli.set_help_all_flag("--help-all", "Everything the command line takes");
+  NumberTexts numbers;
 
   cli.add_option("--data-dir", o.dataDir, "Folder of the saved progress")->type_name("DIR");
-  cli.add_option("--level", o.level, "Level to play")
-      ->check(atLeast(1, "a level number (1 or more)"));
-  cli.add_option("--seed", o.seed, "Random seed (a seed replays a game)")
-      ->check(atLeast(0, "a seed (a whole number, 0 or more)"));
+  cli.add_option("--level", numbers.level, "Level to play")->type_name("N");
+  cli.add_option("--seed", numbers.seed, "Random seed (a seed replays a game)")->type_name("N");
   cli.add_option("--log", o.logFile, "Write the diagnostic log to FILE ('-' for stderr)")
       ->type_name("FILE");
-  bool headless = false, autoplay = false;
-  cli.add_flag("--headless", headless, "No window: simulated time");
-  cli.add_flag("--autoplay", autoplay, "A bot plays (with --headless)");
-  cli.add_option("--levels", o.levels, "With --autoplay: levels to play in a row")
-      ->check(atLeast(1, "a count of levels (1 or more)"));
-  cli.add_option("--max-seconds", o.maxSeconds, "With --autoplay: simulated seconds per level")
-      ->check(seconds(false));
+  bool autoplay = false;
+  cli.add_flag("--headless", o.headless, "No window: simulated time");
+  cli.add_flag("--autoplay", autoplay, "A bot plays (headless, or a demo in a window)");
+  cli.add_option("--levels", numbers.levels, "With --autoplay: levels to play in a row")
+      ->type_name("N");
+  cli.add_option("--max-seconds", numbers.maxSeconds,
+                 "With --autoplay: simulated seconds per level")
+      ->type_name("S");
+  cli.add_option("--script", o.script, "Drive the game with the commands of FILE")
+      ->type_name("FILE");
+  cli.add_option("--record", o.record, "Record what drives this run into FILE")->type_name("FILE");
+  cli.add_option("--replay", o.replay, "Play a recording back")->type_name("FILE");
+  cli.add_flag("--replay-anyway", o.replayAnyway, "Replay a recording of another version");
+  std::string now;
+  cli.add_option("--now", now, "Start the wall clock at a local date and time")
+      ->type_name("2026-12-25T10:00:00");
   cli.add_option("--ads", o.ads,
                  "Ad network settings over the settings file, e.g. fill=0.8,fail=0.1 "
                  "(fill, fail, load_fail, show_fail, video, delay; off: no ads fill)")
@@ -79,7 +145,8 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& o) {
           },
           ""));
   std::string window;
-  cli.add_option("--window", window, "Window size, e.g. 540x960")->type_name("WxH");
+  cli.add_option("--window", window, "Window size (headless: the screen's), e.g. 540x960")
+      ->type_name("WxH");
   cli.add_flag("--fullscreen", o.fullscreen, "Start in full screen (F11 toggles)");
   bool noAudio = false;
   cli.add_flag("--no-audio", noAudio, "Play without sound");
@@ -87,8 +154,7 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& o) {
       ->check(CLI::IsMember({"auto", "software", "accelerated"}));
   cli.add_option("--screenshot", o.screenshot, "Write a PNG of the window, then exit")
       ->type_name("PATH");
-  cli.add_option("--after", o.screenshotAfter, "Seconds before the screenshot")
-      ->check(seconds(true));
+  cli.add_option("--after", numbers.after, "Seconds before the screenshot")->type_name("S");
 
   auto* info = cli.add_subcommand("level-info", "Print a level as the game loads it (JSON)");
   info->add_option("level", o.levelArg, "Level number or level file")->required();
@@ -109,40 +175,30 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& o) {
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    return cli.exit(e);
+    // Help is a success; every other parse error is bad usage, whatever
+    // code the parser gives it.
+    return cli.exit(e) == 0 ? kExitOk : kExitUsage;
   }
 
-  if (!window.empty()) {
-    int w = 0, h = 0;
-    char x = 0, extra = 0;
-    if (std::sscanf(window.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || x != 'x' || w < 90 ||
-        h < 160) {
-      std::fprintf(stderr, "--window: '%s' is not a size such as 540x960 (at least 90x160)\n",
-                   window.c_str());
-      return 2;
-    }
-    o.width = w;
-    o.height = h;
-  }
-  o.audio = !noAudio;
-  o.seedGiven = cli.count("--seed") > 0;
-  if (*info)
-    o.mode = Mode::LevelInfo;
-  else if (*check)
-    o.mode = Mode::CheckLevels;
-  else if (*dump)
-    o.mode = Mode::StoreDump;
-  else if (*get)
-    o.mode = Mode::StoreGet;
-  else if (autoplay) {
-    if (!headless) {
-      std::fprintf(stderr, "--autoplay runs with --headless\n");
-      return 2;
-    }
-    o.mode = Mode::Autoplay;
-  } else if (headless) {
-    std::fprintf(stderr, "--headless needs --autoplay (nothing else runs without a window)\n");
-    return 2;
+  try {
+    readNumbers(cli, numbers, o);
+    readWindow(cli, window, o);
+    readNow(cli, now, o);
+    o.audio = !noAudio;
+    if (*info)
+      o.mode = Mode::LevelInfo;
+    else if (*check)
+      o.mode = Mode::CheckLevels;
+    else if (*dump)
+      o.mode = Mode::StoreDump;
+    else if (*get)
+      o.mode = Mode::StoreGet;
+    else
+      chooseMode(cli, autoplay, o);
+  } catch (const Refusal& r) {
+    std::fprintf(stderr, "%s\nRun with --help or --help-all for more information.\n",
+                 r.message.c_str());
+    return kExitUsage;
   }
   return std::nullopt;
 }

@@ -1,22 +1,39 @@
 #pragma once
-// What the command line asks for.
+// What the command line asks for. Exit codes, the same for every command:
+// 0 ok, 1 a failed run or check, 2 bad usage (an unknown option, a value
+// the option cannot take, options that do not go together, a script that
+// cannot be read or parsed).
 #include <cstdint>
 #include <optional>
 #include <string>
 
 namespace app {
 
-enum class Mode { Play, Autoplay, LevelInfo, CheckLevels, StoreDump, StoreGet };
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailed = 1;
+inline constexpr int kExitUsage = 2;
+
+enum class Mode {
+  Play,     // a player at the window
+  Autoplay, // the bot plays (headless, or a demo in a window)
+  Script,   // a script drives the game
+  Replay,   // a recording plays back
+  LevelInfo,
+  CheckLevels,
+  StoreDump,
+  StoreGet
+};
 
 struct Options {
   Mode mode = Mode::Play;
+  bool headless = false; // simulated time, no window
   std::string dataDir;   // empty: the player's data folder
   std::string levelsDir; // empty: the game's own Levels/
   std::string logFile;   // "-" for stderr; empty: no diagnostic log
   std::optional<int> level;
   std::uint64_t seed = 0; // 0: from the clock
   bool seedGiven = false;
-  int levels = 1;
+  std::optional<int> levels; // autoplay; none: 1 headless, no end in a window
   double maxSeconds = 600;
   std::string levelArg; // level-info N or FILE
   std::string storeKey;
@@ -24,8 +41,13 @@ struct Options {
   // "--now": where the wall clock starts (seconds since the epoch); none:
   // the system's time at the start.
   std::optional<double> now;
-  // Window.
+  std::string script; // "--script FILE"
+  std::string record; // "--record FILE"
+  std::string replay; // "--replay FILE"
+  bool replayAnyway = false;
+  // The window, or headless the virtual screen.
   int width = 540, height = 960;
+  bool sizeGiven = false;
   bool fullscreen = false;
   bool audio = true;
   std::string renderer = "auto";
@@ -34,7 +56,7 @@ struct Options {
 };
 
 // Parses argv. On --help or an error, prints to stdout/stderr and returns
-// the exit code to leave with.
+// the exit code to leave with (0 for help, kExitUsage for an error).
 std::optional<int> parseCommandLine(int argc, char** argv, Options& out);
 
 } // namespace app

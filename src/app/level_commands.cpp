@@ -1,14 +1,15 @@
 #include "app/level_commands.h"
 
-#include <charconv>
 #include <filesystem>
 #include <iostream>
+#include <limits>
 #include <optional>
 
 #include <nlohmann/json.hpp>
 
 #include "app/game_scene.h"
 #include "app/level_tools.h"
+#include "app/numbers.h"
 #include "engine/resources.h"
 
 namespace app {
@@ -20,10 +21,10 @@ std::filesystem::path levelsDirOr(const std::string& dir) {
 }
 
 std::optional<int> asNumber(std::string_view s) {
-  int n = 0;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
-  if (ec != std::errc{} || end != s.data() + s.size()) return std::nullopt;
-  return n;
+  const auto n = readWhole(s);
+  if (!n || *n < std::numeric_limits<int>::min() || *n > std::numeric_limits<int>::max())
+    return std::nullopt;
+  return static_cast<int>(*n);
 }
 
 } // namespace

@@ -28,11 +28,20 @@ int main(int argc, char** argv) {
     }
     return app::printStoreValue(*store, opt.storeKey, std::cout, std::cerr);
   }
+  case app::Mode::Script:
+  case app::Mode::Replay:
+    std::cerr << "brickbreaker: scripts and replays are not built yet\n";
+    return app::kExitUsage;
   case app::Mode::Autoplay:
+    if (!opt.headless) {
+      std::cerr << "brickbreaker: --autoplay in a window is not built yet\n";
+      return app::kExitUsage;
+    }
+    break;
   case app::Mode::Play: break;
   }
 
-  const bool headless = opt.mode == app::Mode::Autoplay;
+  const bool headless = opt.headless;
   auto game = app::makeGame(opt, headless, std::cerr);
   if (!game) return 1;
   engine::Runtime& rt = *game;
@@ -40,7 +49,7 @@ int main(int argc, char** argv) {
   if (headless) {
     app::AutoplayOptions a;
     a.level = opt.level;
-    a.levels = opt.levels;
+    a.levels = opt.levels.value_or(1);
     a.maxSeconds = opt.maxSeconds;
     rt.setInputSource(std::make_unique<app::AutoplayFinger>(rt, opt.seedGiven ? opt.seed : 1));
     return app::runAutoplay(rt, a, std::cout, std::cerr);

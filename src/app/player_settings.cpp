@@ -5,6 +5,7 @@
 #include <cmath>
 #include <ostream>
 
+#include "app/numbers.h"
 #include "app/settings_reader.h"
 
 namespace app {
@@ -94,12 +95,10 @@ std::string applyAdsOption(std::string_view spec, platform::AdSettings& ads) {
       return quoted(item) +
              " is not a setting (fill, fail, load_fail, show_fail, video, delay =NUMBER, or off)";
     const std::string_view number = item.substr(eq + 1);
-    double value = 0;
-    const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (ec != std::errc() || end != number.data() + number.size() || !std::isfinite(value) ||
-        value < known->lo || value > known->hi)
+    const auto value = readDecimal(number);
+    if (!value || *value < known->lo || *value > known->hi)
       return quoted(item) + ": " + std::string(name) + " takes " + range(*known);
-    known->set(ads, value);
+    known->set(ads, *value);
   }
   return {};
 }

@@ -26,12 +26,12 @@ constexpr float kBarLeft = 140, kBarWidth = 480, kBarHeight = 36;
 constexpr float kHudStar = 70;
 constexpr float kLimitRest = UiManager::kLimitRestScale;
 
-// A button's handler holds the controller by handle and does nothing once
-// the controller is gone.
-std::function<void()> call(const Ref<UiManager>& ui, void (UiManager::*op)()) {
-  return [ui, op] {
-    if (UiManager* u = ui.get()) (u->*op)();
-  };
+// A button's handler, under its name, holds the controller by handle and
+// does nothing once the controller is gone.
+Handler call(const Ref<UiManager>& ui, std::string_view name, void (UiManager::*op)()) {
+  return {name, [ui, op] {
+            if (UiManager* u = ui.get()) (u->*op)();
+          }};
 }
 
 // Moves the HUD's star marks along the progress bar to their thresholds
@@ -119,9 +119,9 @@ void buildSwitches(Runtime& rt, GameObject& hud, UiManager& ui) {
   ui._musicOff = rt.sprite("ui/round_music_off");
   // The face is the button's own picture: the controller swaps it.
   auto& sound = button(rt, hud, "SoundButton", {kTopLeft, {924, -kBarRow}, {92, 92}},
-                       {"ui/round_sound_on"}, call(u, &UiManager::SoundClick));
+                       {"ui/round_sound_on"}, call(u, "SoundClick", &UiManager::SoundClick));
   auto& music = button(rt, hud, "MusicButton", {kTopLeft, {1024, -kBarRow}, {92, 92}},
-                       {"ui/round_music_on"}, call(u, &UiManager::MusicClick));
+                       {"ui/round_music_on"}, call(u, "MusicClick", &UiManager::MusicClick));
   ui._soundButton = sound.self();
   ui._musicButton = music.self();
 }
@@ -138,7 +138,7 @@ void buildHud(Runtime& rt, GameObject& canvas, UiManager& ui) {
   ui.movesParticles = burstAt(rt, hud, "MovesBurst", 930, {150, 255, 190, 255});
 
   button(rt, hud, "PauseButton", {kTopLeft, {66, -kBarRow}, {96, 96}}, {"ui/round_pause"},
-         call(ui.self(), &UiManager::ShowPause));
+         call(ui.self(), "ShowPause", &UiManager::ShowPause));
   buildStarBar(rt, hud, ui);
   buildSwitches(rt, hud, ui);
 }
@@ -167,11 +167,11 @@ void buildWin(Runtime& rt, GameObject& canvas, UiManager& ui) {
 
   const float row = -820;
   button(rt, win, "MapButton", {kTop, {-290, row}, {170, 160}}, {"ui/button_blue", "ui/icon_map"},
-         call(u, &UiManager::GoMap));
+         call(u, "GoMap", &UiManager::GoMap));
   button(rt, win, "NextButton", {kTop, {0, row}, {340, 170}}, {"ui/button", "ui/icon_next", "NEXT"},
-         call(u, &UiManager::NextLevel));
+         call(u, "NextLevel", &UiManager::NextLevel));
   button(rt, win, "RetryButton", {kTop, {290, row}, {170, 160}},
-         {"ui/button_orange", "ui/icon_retry"}, call(u, &UiManager::RetryLevel));
+         {"ui/button_orange", "ui/icon_retry"}, call(u, "RetryLevel", &UiManager::RetryLevel));
 }
 
 void buildRateUs(Runtime& rt, GameObject& canvas, UiManager& ui) {
@@ -188,14 +188,14 @@ void buildRateUs(Runtime& rt, GameObject& canvas, UiManager& ui) {
           "ui/star");
 
   auto& rateButton = button(rt, rate, "RateButton", {kTop, {0, -580}, {460, 160}},
-                            {"ui/button", {}, "RATE NOW", 58}, {});
+                            {"ui/button", {}, "RATE NOW", 58}, {"Rateus", {}});
   auto& rater = rateButton.gameObject().add<RateUs>();
   rateButton.addListener([r = rater.self(), u] {
     if (RateUs* rateUs = r.get()) rateUs->Rateus();
     if (UiManager* m = u.get()) m->CloseRateUs();
   });
   button(rt, rate, "CloseButton", {kTopRight, {-18, -18}, {110, 110}},
-         {"ui/button_red", "ui/icon_close"}, call(u, &UiManager::CloseRateUs));
+         {"ui/button_red", "ui/icon_close"}, call(u, "CloseRateUs", &UiManager::CloseRateUs));
 }
 
 // A small plate with a caption over a figure, for the lose popup's numbers.
@@ -228,12 +228,12 @@ void buildLose(Runtime& rt, GameObject& canvas, UiManager& ui) {
 
   ui._againButton = button(rt, lose, "AgainButton", {kTop, {0, -650}, {500, 160}},
                            {"ui/button_orange", "ui/icon_retry", "TRY AGAIN", 52},
-                           call(u, &UiManager::AgainLevel))
+                           call(u, "AgainLevel", &UiManager::AgainLevel))
                         .self();
   // The continue offer hangs below the card; it shows only when a video is ready.
-  auto& reward =
-      button(rt, lose, "RewardButton", {kBottom, {0, -130}, {560, 170}},
-             {"ui/button", "ui/icon_video", "+3 MOVES", 58}, call(u, &UiManager::ShowRewarded));
+  auto& reward = button(rt, lose, "RewardButton", {kBottom, {0, -130}, {560, 170}},
+                        {"ui/button", "ui/icon_video", "+3 MOVES", 58},
+                        call(u, "ShowRewarded", &UiManager::ShowRewarded));
   ui._rewardButton = reward.self();
   reward.gameObject().setActive(false);
 }
@@ -248,13 +248,15 @@ void buildReward(Runtime& rt, GameObject& canvas, UiManager& ui) {
   GameObject& good = card(rt, panel, "RewardEarned", face, "ui/button", "REWARD EARNED");
   label(rt, good, "Text", {kTop, {0, -250}, {700, 110}}, {"+3 MOVES", 96, kInk, false});
   button(rt, good, "ContinueButton", {kTop, {0, -470}, {480, 160}},
-         {"ui/button", "ui/icon_play", "CONTINUE", 54}, call(u, &UiManager::AgainLevel));
+         {"ui/button", "ui/icon_play", "CONTINUE", 54},
+         call(u, "AgainLevel", &UiManager::AgainLevel));
   ui._rewardSuccsess = good.handle();
 
   GameObject& bad = card(rt, panel, "RewardMissed", face, "ui/button_grey", "NO REWARD");
   label(rt, bad, "Text", {kTop, {0, -250}, {700, 80}}, {"Video not finished", 52, kInk, false});
   button(rt, bad, "RestartButton", {kTop, {0, -470}, {480, 160}},
-         {"ui/button_orange", "ui/icon_retry", "RESTART", 54}, call(u, &UiManager::AgainLevel));
+         {"ui/button_orange", "ui/icon_retry", "RESTART", 54},
+         call(u, "AgainLevel", &UiManager::AgainLevel));
   ui._rewardUnSuccsess = bad.handle();
 
   good.setActive(false);
@@ -267,7 +269,8 @@ void buildPause(Runtime& rt, GameObject& canvas, UiManager& ui) {
       popup(rt, canvas, "PausePopup", {kCentre, {0, 40}, {720, 480}}, "ui/button_blue", "PAUSED");
   ui._pauseCanvas = pause.handle();
   button(rt, pause, "ResumeButton", {kTop, {0, -290}, {460, 170}},
-         {"ui/button", "ui/icon_play", "RESUME", 58}, call(ui.self(), &UiManager::ContinueGame));
+         {"ui/button", "ui/icon_play", "RESUME", 58},
+         call(ui.self(), "ContinueGame", &UiManager::ContinueGame));
 }
 
 } // namespace

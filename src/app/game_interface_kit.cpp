@@ -48,11 +48,13 @@ engine::Image& image(Runtime& rt, GameObject& parent, std::string name, const Pl
 }
 
 engine::Button& button(Runtime& rt, GameObject& parent, std::string name, const Place& p,
-                       const ButtonLook& look, std::function<void()> onClick) {
+                       const ButtonLook& look, Handler handler) {
   GameObject& o = box(rt, parent, std::move(name), p);
   o.add<engine::Image>().sprite = rt.sprite(look.plate);
   auto& b = o.add<engine::Button>();
-  if (onClick) b.addListener(std::move(onClick));
+  b.handler = handler.name;
+  b.handlerArg = std::move(handler.arg);
+  if (handler.run) b.addListener(std::move(handler.run));
 
   // The plate's face sits a little above its centre, over the lip below.
   const float w = p.size.x, h = p.size.y, lift = h * 0.04f;

@@ -59,9 +59,16 @@ struct ButtonLook {
   std::string_view caption{};           // none: icon only
   float fontSize = 56;
 };
-// `onClick` may be empty: the caller adds its own handler.
+// What a button's press runs, under the name of the handler (scripts press
+// buttons by it, see the README's list), with the argument that tells
+// apart buttons of one handler (a level button's number) when there is one.
+struct Handler {
+  std::string_view name;
+  std::function<void()> run; // may be empty: the caller adds its own
+  std::string arg{};
+};
 engine::Button& button(Runtime& rt, GameObject& parent, std::string name, const Place& p,
-                       const ButtonLook& look, std::function<void()> onClick);
+                       const ButtonLook& look, Handler handler);
 
 // A light card with a coloured title plate across its top edge.
 GameObject& card(Runtime& rt, GameObject& parent, std::string name, const Place& p,

@@ -24,10 +24,11 @@ void buildMapScene(engine::Runtime& rt) {
   const std::string next = "Level " + std::to_string(level);
   label(rt, canvas, "Level", {kCentre, {0, 180}, {900, 120}}, {next, 80});
   button(rt, canvas, "PlayButton", {kCentre, {0, -60}, {520, 180}},
-         {"ui/button", "ui/icon_play", "PLAY", 72}, [&rt] {
-           if (SoundManager* sound = SoundManager::Instance.get()) sound->PlaySound();
-           rt.loadScene("Game");
-         });
+         {"ui/button", "ui/icon_play", "PLAY", 72},
+         {"PlayGame", [&rt] {
+            if (SoundManager* sound = SoundManager::Instance.get()) sound->PlaySound();
+            rt.loadScene("Game");
+          }});
 }
 
 } // namespace app

@@ -64,6 +64,7 @@ public:
   Random& random() { return random_; }
   Camera& camera() { return camera_; }
   Screen& screen() { return screen_; }
+  const Screen& screen() const { return screen_; }
   Physics& physics() { return *physics_; }
   Tweens& tweens() { return tweens_; }
   Services& services() { return services_; }

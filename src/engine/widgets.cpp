@@ -98,19 +98,33 @@ GameObject& makeWidget(Runtime& rt, GameObject& parent, std::string name, Vec2 a
 
 // --- Canvas: touches into presses ----------------------------------------------
 
-Canvas::Hit Canvas::hitAt(Vec2 screenPoint) const {
+TapLayer::Hit Canvas::hitAt(Vec2 screenPoint) const {
   const Vec2 p = UiScale::of(rt().screen()).toReference(screenPoint);
   Hit hit;
   forEachWidget(gameObject(), [&](const GameObject& o, const Widget&, const WidgetPlace& place) {
-    if (const Panel* panel = o.get<Panel>(); panel && panel->modal) hit = {nullptr, true};
-    if (Button* b = o.get<Button>(); b && place.rect.contains(p)) hit = {b, true};
+    if (const Panel* panel = o.get<Panel>(); panel && panel->modal) hit = {nullptr, &o};
+    if (Button* b = o.get<Button>(); b && place.rect.contains(p)) hit = {b, &o};
   });
   return hit;
 }
 
+std::optional<Rect> Canvas::screenRectOf(const Button& button) const {
+  const GameObject* canvas = button.gameObject().parent();
+  while (canvas && !canvas->get<Canvas>()) canvas = canvas->parent();
+  if (canvas != &gameObject()) return std::nullopt;
+  auto place = placeOf(button.gameObject());
+  if (!place) return std::nullopt;
+  return UiScale::of(rt().screen()).rectToScreen(place->rect);
+}
+
 Button* Canvas::buttonAt(Vec2 screenPoint) const { return hitAt(screenPoint).button; }
 
-bool Canvas::blocksAt(Vec2 screenPoint) const { return hitAt(screenPoint).blocked; }
+bool Canvas::blocksAt(Vec2 screenPoint) const { return hitAt(screenPoint).by != nullptr; }
+
+Button* Canvas::ownButtonAt(Vec2 screenPoint) const {
+  Button* b = tapAt(rt(), screenPoint).button;
+  return b && screenRectOf(*b) ? b : nullptr;
+}
 
 void Canvas::update(float) {
   const InputState& in = rt().input();
@@ -120,7 +134,7 @@ void Canvas::update(float) {
                            [&](const Press& p) { return p.finger == t.fingerId; });
     const bool known = it != presses_.begin() + pressCount_;
     if (t.phase == TouchPhase::Began) {
-      Button* b = buttonAt(t.position);
+      Button* b = ownButtonAt(t.position);
       if (!b || !b->interactable) continue;
       if (!known) {
         if (pressCount_ == presses_.size()) continue;
@@ -130,10 +144,11 @@ void Canvas::update(float) {
       b->held_ = true;
       continue;
     }
-    if (!known) continue;
+    // A finger held still keeps what it had: no new look until it moves.
+    if (!known || t.phase == TouchPhase::Stationary) continue;
     Button* held = it->button.get();
-    const bool over = held && buttonAt(t.position) == held;
-    if (t.phase == TouchPhase::Moved || t.phase == TouchPhase::Stationary) {
+    const bool over = held && ownButtonAt(t.position) == held;
+    if (t.phase == TouchPhase::Moved) {
       if (held) held->held_ = over;
       continue;
     }
@@ -143,11 +158,24 @@ void Canvas::update(float) {
   }
 }
 
+std::vector<Button*> buttonsRunning(const Runtime& rt, std::string_view handler,
+                                    std::string_view arg) {
+  std::vector<Button*> out;
+  for (const auto& o : rt.objects()) {
+    if (o->isTemplate()) continue;
+    if (Button* b = o->get<Button>();
+        b && b->handler == handler && (arg.empty() || b->handlerArg == arg))
+      out.push_back(b);
+  }
+  return out;
+}
+
 // --- Parts ------------------------------------------------------------------------
 
 bool Button::press() {
   if (!interactable || !gameObject().activeInHierarchy() || gameObject().removalRequested())
     return false;
+  ++pressCount_;
   // Index loop: a handler may add handlers; they run from the next press.
   const std::size_t n = onClick.size();
   for (std::size_t i = 0; i < n; ++i)

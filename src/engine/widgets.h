@@ -28,6 +28,7 @@
 #include "engine/game_object.h"
 #include "engine/input.h"
 #include "engine/math.h"
+#include "engine/tap_layer.h"
 #include "engine/visuals.h"
 
 namespace engine {
@@ -35,13 +36,6 @@ namespace engine {
 inline constexpr Vec2 kUiReference{1080, 1920};
 // The popup animation parameter: set to true right after showing a panel.
 inline constexpr std::string_view kPlayCanvas = "playCanvas";
-
-struct Rect {
-  float x = 0, y = 0, w = 0, h = 0;
-  bool contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
-  Vec2 center() const { return {x + w / 2, y + h / 2}; }
-  friend constexpr bool operator==(const Rect&, const Rect&) = default;
-};
 
 // Reference units <-> screen points: one uniform scale, the reference area
 // centred on the screen (a screen of another aspect gets margins).
@@ -58,25 +52,29 @@ class Button;
 
 // The root of a widget tree; its rect is the whole reference screen. Each
 // frame it turns touches into presses: a press is a touch that began and
-// ended on the same button (topmost under the finger, interactable, shown).
-class Canvas final : public BehaviourOf<Canvas> {
+// ended on the same button of this canvas (the first thing a tap there
+// lands on, interactable, shown). It is a tap layer (engine/tap_layer.h).
+class Canvas final : public BehaviourOf<Canvas>, public TapLayer {
 public:
   int sortOrder = 0; // canvases draw by this, lowest first
 
   void update(float dt) override;
-  // The topmost button under a screen point. A shown modal panel hides
-  // everything drawn before it.
+  // The topmost button of this canvas under a screen point. A shown modal
+  // panel hides everything drawn before it.
   Button* buttonAt(Vec2 screenPoint) const;
   // Whether a touch at the point lands on the interface (a button or a
   // modal panel) rather than on the game.
   bool blocksAt(Vec2 screenPoint) const;
 
+  // --- TapLayer ---------------------------------------------------------
+  int tapOrder() const override { return kCanvasOrder + sortOrder; }
+  Hit hitAt(Vec2 screenPoint) const override;
+  std::optional<Rect> screenRectOf(const Button& button) const override;
+
 private:
-  struct Hit {
-    Button* button = nullptr;
-    bool blocked = false;
-  };
-  Hit hitAt(Vec2 screenPoint) const;
+  // The button of a screen point as every layer sees it: this canvas's,
+  // or none when the tap lands elsewhere.
+  Button* ownButtonAt(Vec2 screenPoint) const;
   struct Press {
     int finger = 0;
     Ref<Button> button;
@@ -129,6 +127,11 @@ public:
   Color normalColor{255, 255, 255, 255};
   Color disabledColor{170, 170, 170, 160};
   std::vector<std::function<void()>> onClick;
+  // The name of the handler its press runs ("ShowPause", "NextLevel"), by
+  // which scripts press it, and what tells apart buttons of one handler
+  // (a level button's number), empty when nothing does.
+  std::string handler;
+  std::string handlerArg;
 
   void addListener(std::function<void()> handler) { onClick.push_back(std::move(handler)); }
   // Runs the handlers as a tap does; false (and nothing runs) when the
@@ -136,11 +139,19 @@ public:
   bool press();
   Color tint() const { return interactable ? normalColor : disabledColor; }
   bool held() const { return held_; }
+  // Presses taken so far: a script sees whether its tap arrived.
+  std::uint32_t pressCount() const { return pressCount_; }
 
 private:
   friend class Canvas;
   bool held_ = false;
+  std::uint32_t pressCount_ = 0;
 };
+
+// Every button, shown or not, whose press runs `handler` (with that
+// argument, when one is given), in creation order. Scans: at events only.
+std::vector<Button*> buttonsRunning(const Runtime& rt, std::string_view handler,
+                                    std::string_view arg = {});
 
 // A horizontal bar filled from the left to value / (max - min).
 class Slider final : public BehaviourOf<Slider> {

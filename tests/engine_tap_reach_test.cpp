@@ -1,0 +1,168 @@
+// Where a button is on the screen and whether a tap can reach it: one
+// answer, from the tap layers, for the game's touches and for scripts. A
+// layer of buttons in the world (as the level map's will be) plugs into
+// the same answer.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "engine/runtime.h"
+#include "engine/tap_layer.h"
+#include "engine/widgets.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Reach;
+using engine::Vec2;
+
+constexpr float kDt = 1.0f / 60.0f;
+
+// Screen-space buttons on a canvas of the 540 x 960 screen (half the
+// reference layout).
+class TapReach : public testing::Test {
+protected:
+  TapReach() {
+    canvas = &rt.create("Canvas");
+    canvas->add<engine::Canvas>();
+  }
+  engine::Button& button(GameObject& parent, std::string name, Vec2 at, Vec2 size = {200, 200}) {
+    GameObject& o = engine::makeWidget(rt, parent, std::move(name), {0.5f, 0.5f}, at, size);
+    auto& b = o.add<engine::Button>();
+    b.handler = "ShowPause";
+    b.addListener([this] { ++presses; });
+    return b;
+  }
+  GameObject& panel(std::string name, bool modal = true) {
+    GameObject& o = engine::makeWidget(rt, *canvas, std::move(name), {0.5f, 0.5f}, {}, {800, 800});
+    o.add<engine::Panel>().modal = modal;
+    return o;
+  }
+  // A tap at a screen point through the frame's touches, as a finger's.
+  void tap(Vec2 at) {
+    auto* in = dynamic_cast<engine::ScriptedInput*>(rt.inputSource());
+    in->now().down(0, at);
+    rt.frame(kDt);
+    in->now().up(0, at);
+    rt.frame(kDt);
+  }
+
+  engine::Runtime rt;
+  GameObject* canvas = nullptr;
+  int presses = 0;
+};
+
+TEST_F(TapReach, SaysWhyATapCannotReachAButtonAndWhatStandsInTheWay) {
+  engine::Button& pause = button(*canvas, "Pause", {0, 0});
+  rt.frame(kDt);
+  const auto reach = engine::reachOf(rt, pause);
+  EXPECT_EQ(reach.reach, Reach::Reachable);
+  EXPECT_FLOAT_EQ(reach.at.x, 270);
+  EXPECT_FLOAT_EQ(reach.at.y, 480);
+
+  pause.interactable = false;
+  EXPECT_EQ(engine::reachOf(rt, pause).reach, Reach::Disabled);
+  pause.interactable = true;
+
+  GameObject& popup = panel("PausePopup");
+  auto covered = engine::reachOf(rt, pause);
+  EXPECT_EQ(covered.reach, Reach::Covered);
+  EXPECT_EQ(covered.by, &popup);
+  engine::Button& over = button(popup, "Resume", {0, 0}, {100, 100});
+  EXPECT_EQ(engine::reachOf(rt, pause).by, &over.gameObject());
+  popup.setActive(false);
+  EXPECT_EQ(engine::reachOf(rt, pause).reach, Reach::Reachable);
+
+  auto hidden = engine::reachOf(rt, over);
+  EXPECT_EQ(hidden.reach, Reach::Hidden);
+  EXPECT_EQ(hidden.by, &popup);
+
+  engine::Button& away = button(*canvas, "Away", {2000, 0});
+  EXPECT_EQ(engine::reachOf(rt, away).reach, Reach::OffScreen);
+  engine::Button& loose =
+      engine::makeWidget(rt, rt.create("NoCanvas"), "Loose", {}, {}, {9, 9}).add<engine::Button>();
+  EXPECT_EQ(engine::reachOf(rt, loose).reach, Reach::OffScreen);
+
+  pause.gameObject().destroy();
+  EXPECT_EQ(engine::reachOf(rt, pause).reach, Reach::Absent);
+}
+
+TEST_F(TapReach, AButtonHalfOffTheScreenIsTappedWhereItShows) {
+  engine::Button& edge = button(*canvas, "Edge", {540, 0}); // its right half off the screen
+  const auto reach = engine::reachOf(rt, edge);
+  EXPECT_EQ(reach.reach, Reach::Reachable);
+  EXPECT_FLOAT_EQ(reach.at.x, 540 - 25);
+  tap(reach.at);
+  EXPECT_EQ(presses, 1);
+}
+
+TEST_F(TapReach, WhatTheAnswerSaysIsWhatATapDoes) {
+  engine::Button& pause = button(*canvas, "Pause", {0, 0});
+  rt.frame(kDt);
+  const Vec2 at = engine::reachOf(rt, pause).at;
+  GameObject& popup = panel("Card");
+  ASSERT_EQ(engine::reachOf(rt, pause).reach, Reach::Covered);
+  tap(at);
+  EXPECT_EQ(presses, 0);
+  popup.setActive(false);
+  tap(at);
+  EXPECT_EQ(presses, 1);
+  EXPECT_EQ(pause.pressCount(), 1u);
+}
+
+TEST_F(TapReach, ACanvasOfAHigherOrderCoversTheOneBelow) {
+  engine::Button& below = button(*canvas, "Below", {0, 0});
+  GameObject& top = rt.create("Top");
+  top.add<engine::Canvas>().sortOrder = 5;
+  engine::makeWidget(rt, top, "Shade", {0.5f, 0.5f}, {}, {400, 400}).add<engine::Panel>();
+  rt.frame(kDt);
+  const auto reach = engine::reachOf(rt, below);
+  EXPECT_EQ(reach.reach, Reach::Covered);
+  EXPECT_EQ(reach.by->name(), "Shade");
+  tap(reach.at);
+  EXPECT_EQ(presses, 0);
+}
+
+// Buttons in the world, hit through a camera looking straight down at
+// them: a point of the world is a point of the screen, shifted.
+class WorldButtons final : public engine::BehaviourOf<WorldButtons>, public engine::TapLayer {
+public:
+  Vec2 camera{};
+  int tapOrder() const override { return 0; }
+  std::optional<engine::Rect> screenRectOf(const engine::Button& b) const override {
+    if (b.gameObject().parent() != &gameObject()) return std::nullopt;
+    const engine::Vec3 p = b.gameObject().position();
+    return engine::Rect{p.x - camera.x - 40, p.y - camera.y - 40, 80, 80};
+  }
+  Hit hitAt(Vec2 point) const override {
+    for (GameObject* c : gameObject().children())
+      if (auto* b = c->get<engine::Button>();
+          b && c->activeSelf() && screenRectOf(*b)->contains(point))
+        return {b, c};
+    return {};
+  }
+};
+
+TEST_F(TapReach, ButtonsInTheWorldPlugIntoTheSameAnswer) {
+  GameObject& map = rt.create("Levels");
+  auto& layer = map.add<WorldButtons>();
+  GameObject& level12 = rt.create("Level12", &map);
+  level12.setPosition({270, 300, 0});
+  auto& b = level12.add<engine::Button>();
+  b.handler = "OnClickLevels";
+  b.handlerArg = "12";
+  rt.frame(kDt);
+  EXPECT_EQ(engine::reachOf(rt, b).reach, Reach::Reachable);
+  EXPECT_THAT(engine::buttonsRunning(rt, "OnClickLevels", "12"), testing::ElementsAre(&b));
+  EXPECT_THAT(engine::buttonsRunning(rt, "OnClickLevels", "13"), testing::IsEmpty());
+
+  layer.camera = {0, 1000}; // scrolled away
+  EXPECT_EQ(engine::reachOf(rt, b).reach, Reach::OffScreen);
+  layer.camera = {};
+  GameObject& popup = panel("PlayPopup"); // the canvas is over the world
+  EXPECT_EQ(engine::reachOf(rt, b).by, &popup);
+}
+
+} // namespace

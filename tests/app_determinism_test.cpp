@@ -12,6 +12,8 @@
 
 #include "app/autoplay.h"
 #include "app/game_setup.h"
+#include "levels/keys.h"
+#include "platform/headless_run.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -26,11 +28,15 @@ std::string autoplay(const std::string& dataDir) {
   opt.seedGiven = true;
   std::ostringstream messages, lines;
   auto rt = app::makeGame(opt, true, messages);
+  keys::CurrentLevel.set(rt->store(), 1);
+  rt->loadSceneNow("Game");
   app::AutoplayOptions a;
-  a.level = 1;
   a.levels = kLevels;
-  rt->setInputSource(std::make_unique<app::AutoplayFinger>(*rt, 7));
-  EXPECT_EQ(app::runAutoplay(*rt, a, lines, messages), 0) << messages.str();
+  a.seed = 7;
+  app::AutoplayDriver driver(*rt, a, lines, messages);
+  platform::HeadlessRun run;
+  run.driver = &driver;
+  EXPECT_EQ(platform::runHeadless(*rt, run), 0) << messages.str();
   return lines.str();
 }
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <ostream>
 
-#include <nlohmann/json.hpp>
-
+#include "app/command_line.h"
+#include "app/level_results.h"
 #include "levels/keys.h"
 #include "levels/levels_manager.h"
 #include "play/block_script.h"
@@ -15,8 +15,6 @@
 namespace app {
 namespace {
 
-constexpr int kFinger = 0;
-constexpr float kFrame = 1.0f / 60.0f;
 // A player looks at a popup (the count, the stars) before tapping on.
 constexpr int kReadPopupFrames = 90;
 // A popup that leads nowhere within this long is reported.
@@ -54,7 +52,7 @@ engine::Vec2 worldSize(const engine::GameObject& o, const engine::Collider& box)
 
 } // namespace
 
-engine::Vec2 AutoplayFinger::toScreen(float worldX) const {
+engine::Vec2 Bot::toScreen(float worldX) const {
   const auto& cam = rt_.camera();
   engine::Vec2 s = cam.worldToScreen({worldX, cam.position.y, 0}, rt_.screen());
   s.x = std::clamp(s.x, 0.0f, static_cast<float>(rt_.screen().width));
@@ -62,20 +60,20 @@ engine::Vec2 AutoplayFinger::toScreen(float worldX) const {
   return s;
 }
 
-void AutoplayFinger::press(float worldX) {
-  tracker_.down(kFinger, toScreen(worldX));
+void Bot::press(float worldX) {
+  in_->down(toScreen(worldX));
   down_ = true;
   framesSinceDown_ = 0;
 }
 
-void AutoplayFinger::moveTo(float worldX) { tracker_.move(kFinger, toScreen(worldX)); }
+void Bot::moveTo(float worldX) { in_->move(toScreen(worldX)); }
 
-void AutoplayFinger::lift() {
-  tracker_.up(kFinger, toScreen(0));
+void Bot::lift() {
+  in_->up(toScreen(0));
   down_ = false;
 }
 
-AimField AutoplayFinger::field(float radius) const {
+AimField Bot::field(float radius) const {
   const float halfW = static_cast<float>(rt_.camera().visibleWidth(rt_.screen()) / 2);
   AimField f{-halfW + radius, halfW - radius, rt_.camera().orthographicSize - radius, {}};
   if (const engine::GameObject* top = rt_.find("TopWall")) {
@@ -97,8 +95,8 @@ AimField AutoplayFinger::field(float radius) const {
   return f;
 }
 
-float AutoplayFinger::planReturn(float hitX, float paddleY, float paddleWidth, float contact,
-                                 float radius, float speed) {
+float Bot::planReturn(float hitX, float paddleY, float paddleWidth, float contact, float radius,
+                      float speed) {
   // A return leaves along (ball - paddle centre): try the places on the
   // paddle and keep one whose path meets a brick it can break.
   const AimField f = field(radius);
@@ -115,7 +113,7 @@ float AutoplayFinger::planReturn(float hitX, float paddleY, float paddleWidth, f
   return good[static_cast<std::size_t>(random_.range(0, static_cast<int>(good.size())))];
 }
 
-float AutoplayFinger::targetX() {
+float Bot::targetX() {
   auto* gm = GameManager::Instance.get();
   engine::GameObject* paddle = gm ? gm->paddle.get() : nullptr;
   if (!paddle) return 0;
@@ -168,7 +166,8 @@ float AutoplayFinger::targetX() {
   return x;
 }
 
-void AutoplayFinger::poll(engine::InputState& out) {
+void Bot::tick(engine::InputPort& in) {
+  in_ = &in;
   auto* gm = GameManager::Instance.get();
   const GameState state = gm ? gm->CurrentGameState : GameState::PreStart;
   if (state == GameState::Start) {
@@ -189,26 +188,33 @@ void AutoplayFinger::poll(engine::InputState& out) {
     lift();
   }
   if (state != GameState::Won && state != GameState::Lose) framesDecided_ = 0;
+  in_ = nullptr;
+}
+
+void AutoplayFinger::poll(engine::InputState& out) {
+  port_.setScreenSize(
+      {static_cast<float>(rt_.screen().width), static_cast<float>(rt_.screen().height)});
+  bot_.tick(port_);
   tracker_.snapshot(out);
 }
 
-void AutoplayFinger::tap(engine::Vec2 screenPoint) {
-  tracker_.down(kFinger, screenPoint);
+void Bot::tap(engine::Vec2 screenPoint) {
+  in_->down(screenPoint);
   tapPoint_ = screenPoint;
   down_ = true;
   framesSinceDown_ = 0;
 }
 
-void AutoplayFinger::answerPopup(GameState state) {
+void Bot::answerPopup(GameState state) {
   if (down_) {
     // Lift where the finger came down, so the button takes the tap.
     if (++framesSinceDown_ >= 2) {
-      tracker_.up(kFinger, tapPoint_);
+      in_->up(tapPoint_);
       down_ = false;
     }
     return;
   }
-  if (++framesDecided_ < kReadPopupFrames) return;
+  if (!answersPopups || ++framesDecided_ < kReadPopupFrames) return;
   const UiManager* ui = UiManager::Instance.get();
   if (!ui) return;
   const engine::GameObject* button = nullptr;
@@ -228,83 +234,59 @@ void AutoplayFinger::answerPopup(GameState state) {
   }
 }
 
-namespace {
+// --- Level after level -------------------------------------------------------
 
-const char* resultName(GameState s) {
-  switch (s) {
-  case GameState::Won: return "Won";
-  case GameState::Lose: return "Lose";
-  default: return "Timeout";
-  }
+AutoplayDriver::AutoplayDriver(engine::Runtime& rt, const AutoplayOptions& opt, std::ostream& out,
+                               std::ostream& err)
+    : rt_(rt), opt_(opt), out_(out), err_(err), bot_(rt, opt.seed),
+      results_(std::make_unique<LevelResults>(rt)) {}
+
+AutoplayDriver::~AutoplayDriver() = default;
+
+float AutoplayDriver::beforeStep(engine::InputPort& in, float measured) {
+  if (!in.gameCovered()) bot_.tick(in);
+  return measured;
 }
 
-} // namespace
-
-namespace {
-
-// Runs until the popups have loaded the next level: a fresh play
-// controller, whose level is not decided yet.
-bool leaveThroughPopup(engine::Runtime& rt) {
-  const double start = rt.time();
-  while (rt.time() - start < kLeaveSeconds) {
-    rt.frame(kFrame);
-    const GameManager* gm = GameManager::Instance.get();
-    if (gm && gm->CurrentGameState != GameState::Won && gm->CurrentGameState != GameState::Lose)
-      return true;
-  }
+bool AutoplayDriver::fail(const std::string& message) {
+  err_ << "brickbreaker: " << message << '\n';
+  code_ = kExitFailed;
   return false;
 }
 
-} // namespace
-
-int runAutoplay(engine::Runtime& rt, const AutoplayOptions& opt, std::ostream& out,
-                std::ostream& err) {
-  if (opt.level) keys::CurrentLevel.set(rt.store(), *opt.level);
-  rt.loadSceneNow("Game");
-  for (int played = 0; played < opt.levels; ++played) {
-    const long long startFrame = rt.frameCount();
-    const double startTime = rt.time();
-    GameState state = GameState::PreStart;
-    while (rt.time() - startTime < opt.maxSeconds) {
-      rt.frame(kFrame);
-      auto* gm = GameManager::Instance.get();
-      auto* lm = LevelsManager::Instance.get();
-      if (!gm || !lm) break;
-      if (rt.frameCount() - startFrame == 2 && !lm->isReady) {
-        err << "brickbreaker: level " << keys::CurrentLevel.get(rt.store())
-            << " could not be loaded; see the log for the reason\n";
-        return 1;
-      }
-      state = gm->CurrentGameState;
-      if (state == GameState::Won || state == GameState::Lose) break;
-    }
-    auto* gm = GameManager::Instance.get();
-    auto* lm = LevelsManager::Instance.get();
-    if (!gm || !lm) {
-      err << "brickbreaker: the Game scene did not start\n";
-      return 1;
-    }
-    nlohmann::ordered_json line;
-    line["level"] = lm->LevelNumber;
-    line["result"] = resultName(state);
-    line["Score"] = gm->Score;
-    line["stars"] = state == GameState::Won ? lm->GetStarsLevel() : 0;
-    line["LimitLevel"] = lm->LimitLevel;
-    line["bricksNumber"] = gm->bricksNumber;
-    line["startBricks"] = gm->startBricks;
-    line["sim_seconds"] = std::round((rt.time() - startTime) * 1000.0) / 1000.0;
-    line["frames"] = rt.frameCount() - startFrame;
-    out << line.dump() << '\n' << std::flush;
-
-    if (played + 1 == opt.levels) break;
-    if (state != GameState::Won && state != GameState::Lose) {
-      rt.loadSceneNow("Game"); // out of time: no popup to tap, start again
-    } else if (!leaveThroughPopup(rt)) {
-      err << "brickbreaker: the " << resultName(state) << " popup did not lead to another level\n";
-      return 1;
-    }
+bool AutoplayDriver::afterStep(engine::InputPort& in) {
+  const auto print = [&](const std::string& line) {
+    out_ << line << '\n' << std::flush;
+    ++played_;
+    return !opt_.levels || played_ < *opt_.levels;
+  };
+  if (const auto line = results_->afterStep()) {
+    decidedAt_ = rt_.time();
+    return print(*line);
   }
-  return 0;
+  if (results_->timing()) {
+    decidedAt_ = -1;
+    if (!GameManager::Instance || !LevelsManager::Instance)
+      return fail("the Game scene did not start");
+    if (results_->frames() == 2 && !LevelsManager::Instance->isReady)
+      return fail("level " + std::to_string(keys::CurrentLevel.get(rt_.store())) +
+                  " could not be loaded; see the log for the reason");
+    if (results_->seconds() < opt_.maxSeconds) return true;
+    // Out of time: no popup to tap, the level starts again.
+    const bool more = print(results_->abandon());
+    if (more) {
+      in.loadScene("Game");
+      results_->afterStep();
+    }
+    return more;
+  }
+  if (decidedAt_ < 0 && !GameManager::Instance) return fail("the Game scene did not start");
+  if (decidedAt_ >= 0 && rt_.time() - decidedAt_ >= kLeaveSeconds)
+    return fail(std::string("the ") + results_->lastResult() +
+                " popup did not lead to another level");
+  return true;
 }
+
+int AutoplayDriver::exitCode(bool) { return code_; }
 
 } // namespace app

@@ -8,7 +8,9 @@
 #include "app/game_setup.h"
 #include "app/level_commands.h"
 #include "app/store_tools.h"
+#include "levels/keys.h"
 #include "platform/desktop_app.h"
+#include "platform/headless_run.h"
 #include "platform/local_ad_network.h"
 
 int main(int argc, char** argv) {
@@ -47,12 +49,17 @@ int main(int argc, char** argv) {
   engine::Runtime& rt = *game;
 
   if (headless) {
+    if (opt.level) keys::CurrentLevel.set(rt.store(), *opt.level);
+    rt.loadSceneNow("Game");
     app::AutoplayOptions a;
-    a.level = opt.level;
     a.levels = opt.levels.value_or(1);
     a.maxSeconds = opt.maxSeconds;
-    rt.setInputSource(std::make_unique<app::AutoplayFinger>(rt, opt.seedGiven ? opt.seed : 1));
-    return app::runAutoplay(rt, a, std::cout, std::cerr);
+    a.seed = opt.seedGiven ? opt.seed : 1;
+    app::AutoplayDriver driver(rt, a, std::cout, std::cerr);
+    platform::HeadlessRun run;
+    run.driver = &driver;
+    run.ads = dynamic_cast<platform::LocalAdNetwork*>(rt.services().ads.get());
+    return platform::runHeadless(rt, run);
   }
 
   platform::DesktopOptions d;

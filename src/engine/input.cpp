@@ -10,19 +10,33 @@ TouchTracker::Finger* TouchTracker::find(int id) {
   return nullptr;
 }
 
+void TouchTracker::tell(InputEvent::Kind kind, int finger, Vec2 at) {
+  if (!observer_) return;
+  InputEvent e;
+  e.kind = kind;
+  e.finger = finger;
+  e.at = at;
+  observer_->seen(e);
+}
+
 void TouchTracker::down(int finger, Vec2 pos) {
   if (find(finger)) return; // a repeated down of a held finger is noise
   fingers_.push_back(Finger{finger, pos, pos});
+  tell(InputEvent::Kind::Down, finger, pos);
 }
 
 void TouchTracker::move(int finger, Vec2 pos) {
-  if (auto* f = find(finger)) f->pos = pos;
+  Finger* f = find(finger);
+  if (!f || f->pos == pos) return;
+  f->pos = pos;
+  tell(InputEvent::Kind::Move, finger, pos);
 }
 
 void TouchTracker::up(int finger, Vec2 pos) {
   if (auto* f = find(finger)) {
     f->pos = pos;
     f->lifted = true;
+    tell(InputEvent::Kind::Up, finger, pos);
   }
 }
 
@@ -30,6 +44,30 @@ void TouchTracker::cancel(int finger) {
   if (auto* f = find(finger)) {
     f->lifted = true;
     f->cancelled = true;
+    tell(InputEvent::Kind::Cancel, finger);
+  }
+}
+
+void TouchTracker::keySpace() {
+  space_ = true;
+  tell(InputEvent::Kind::Space, 0);
+}
+
+void TouchTracker::keyBack() {
+  back_ = true;
+  tell(InputEvent::Kind::Back, 0);
+}
+
+void TouchTracker::apply(const InputEvent& e) {
+  using K = InputEvent::Kind;
+  switch (e.kind) {
+  case K::Down: down(e.finger, e.at); break;
+  case K::Move: move(e.finger, e.at); break;
+  case K::Up: up(e.finger, e.at); break;
+  case K::Cancel: cancel(e.finger); break;
+  case K::Space: keySpace(); break;
+  case K::Back: keyBack(); break;
+  default: break; // not the tracker's
   }
 }
 

@@ -7,6 +7,7 @@
 #include <deque>
 #include <vector>
 
+#include "engine/input_event.h"
 #include "engine/math.h"
 
 namespace engine {
@@ -55,11 +56,16 @@ public:
   void move(int finger, Vec2 pos);
   void up(int finger, Vec2 pos);
   void cancel(int finger);
-  void keySpace() { space_ = true; }
-  void keyBack() { back_ = true; }
+  void keySpace();
+  void keyBack();
+  // A finger or key event as one of the calls above.
+  void apply(const InputEvent& e);
   // Writes this frame's snapshot and forgets ended touches.
   void snapshot(InputState& out);
   bool anyDown() const;
+  // Hears every event that changes what the next snapshot shows (a move
+  // to where the finger already is changes nothing); null: none.
+  void setObserver(InputObserver* o) { observer_ = o; }
 
 private:
   struct Finger {
@@ -71,8 +77,10 @@ private:
     bool over = false; // its end was reported: dropped after the snapshot
   };
   Finger* find(int id);
+  void tell(InputEvent::Kind kind, int finger, Vec2 at = {});
   std::vector<Finger> fingers_;
   bool space_ = false, back_ = false;
+  InputObserver* observer_ = nullptr;
 };
 
 // Where a frame's input comes from: the window, a script, the bot.

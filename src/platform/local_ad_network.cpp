@@ -314,13 +314,20 @@ void LocalAdNetwork::closeView() {
 }
 
 bool LocalAdNetwork::press(float x, float y) {
+  const bool taken = fullScreen() || (view_.bannerShown && ad_layout::kBanner.contains(x, y));
+  if (taken && observer_) {
+    engine::InputEvent e;
+    e.kind = engine::InputEvent::Kind::AdPress;
+    e.at = {x, y};
+    observer_->seen(e);
+  }
   switch (view_.screen) {
   case Screen::RewardedVideo: pressVideo(x, y); return true;
   case Screen::Interstitial: pressInterstitial(x, y); return true;
   case Screen::BannerPage: pressBannerPage(x, y); return true;
   case Screen::None: break;
   }
-  if (!view_.bannerShown || !ad_layout::kBanner.contains(x, y)) return false;
+  if (!taken) return false;
   events_.push(Kind::BannerClicked);
   events_.push(Kind::BannerScreenPresented);
   view_ = AdView{.screen = Screen::BannerPage};

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/ads.h"
+#include "engine/input_event.h"
 #include "engine/log.h"
 #include "platform/local_ad_events.h"
 
@@ -104,6 +105,8 @@ public:
   // when the network took it: anywhere while a full-screen view is up, or
   // on the shown banner.
   bool press(float x, float y);
+  // Hears every press the network takes (a recorder); null: none.
+  void setObserver(engine::InputObserver* o) { observer_ = o; }
 
   const AdSettings& settings() const { return settings_; }
 
@@ -151,6 +154,7 @@ private:
   Slot interstitial_ = Slot::Empty;
   Slot banner_ = Slot::Empty;
   bool bannerVisible_ = false;
+  engine::InputObserver* observer_ = nullptr;
 };
 
 } // namespace platform

@@ -109,7 +109,8 @@ TEST_F(TapReach, WhatTheAnswerSaysIsWhatATapDoes) {
   popup.setActive(false);
   tap(at);
   EXPECT_EQ(presses, 1);
-  EXPECT_EQ(pause.pressCount(), 1u);
+  EXPECT_EQ(rt.pressCount(), 1u);
+  EXPECT_EQ(rt.lastPressed(), "ShowPause");
 }
 
 TEST_F(TapReach, ACanvasOfAHigherOrderCoversTheOneBelow) {

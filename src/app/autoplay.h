@@ -32,6 +32,7 @@ public:
   void tick(engine::InputPort& in);
   // False: it leaves the popups alone (a script's "play" ends at them).
   bool answersPopups = true;
+  bool fingerDown() const { return down_; }
 
 private:
   float targetX();

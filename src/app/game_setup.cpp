@@ -4,9 +4,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <ostream>
+#include <random>
 
 #include "app/game_scene.h"
 #include "app/map_scene.h"
+#include "app/player_settings.h"
 #include "app/service_backends.h"
 #include "levels/keys.h"
 #include "platform/data_dir.h"
@@ -53,7 +55,29 @@ std::unique_ptr<engine::Store> readPlayerStore(const std::string& dataDir, std::
   }
 }
 
-std::unique_ptr<engine::Runtime> makeGame(const Options& opt, bool headless, std::ostream& err) {
+RunSetup setupFor(const Options& opt, bool headless, std::ostream& err) {
+  RunSetup setup;
+  setup.headless = headless;
+  const auto clockSeed = [] {
+    return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  };
+  setup.seed = opt.seedGiven ? opt.seed : (headless ? 1 : clockSeed());
+  PlayerSettings settings = loadPlayerSettings(settingsFile(dataDirOf(opt.dataDir)), err);
+  if (!opt.ads.empty()) applyAdsOption(opt.ads, settings.ads); // checked by the command line
+  // Headless runs have the local network only when asked for it.
+  if (!headless || !opt.ads.empty()) setup.ads = settings.ads;
+  setup.adsSeed = opt.seedGiven || headless ? setup.seed : std::random_device{}();
+  setup.adsAppKey = settings.adsAppKey;
+  setup.wallStart = opt.now ? *opt.now : platform::systemEpochSeconds();
+  // A window keeps its reminders in the data folder's file.
+  setup.firstReminderId = headless ? 1 : 0;
+  setup.width = opt.width;
+  setup.height = opt.height;
+  return setup;
+}
+
+std::unique_ptr<engine::Runtime> makeGame(const Options& opt, const RunSetup& setup,
+                                          std::ostream& err) {
   auto rt = std::make_unique<engine::Runtime>();
   setUpLog(rt->log(), opt.logFile, err);
 
@@ -64,24 +88,22 @@ std::unique_ptr<engine::Runtime> makeGame(const Options& opt, bool headless, std
 
   const auto root = engine::FolderResources::defaultRoot();
   rt->setResources(std::make_unique<engine::FolderResources>(root));
-
-  const std::uint64_t seed =
-      opt.seedGiven ? opt.seed
-                    : (headless ? 1
-                                : static_cast<std::uint64_t>(
-                                      std::chrono::steady_clock::now().time_since_epoch().count()));
-  rt->random().reseed(seed);
+  rt->random().reseed(setup.seed);
+  if (setup.headless) rt->screen() = {setup.width, setup.height};
 
   auto& services = rt->services();
-  services.wallClock = std::make_unique<engine::SteppedWallClock>(
-      *rt, opt.now ? *opt.now : platform::systemEpochSeconds());
+  services.wallClock = std::make_unique<engine::SteppedWallClock>(*rt, setup.wallStart);
   services.appInfo = std::make_unique<platform::DesktopAppInfo>(rt->log());
 
   const GameSceneSettings settings = loadGameSceneSettings(root / "scenes" / "game.toml", err);
   rt->addScene("Game", [settings](engine::Runtime& r) { buildGameScene(r, settings); });
   rt->addScene("Map", [](engine::Runtime& r) { buildMapScene(r); });
-  setUpServices(*rt, opt, headless, dataDir, err);
+  setUpServices(*rt, setup, dataDir, err);
   return rt;
+}
+
+std::unique_ptr<engine::Runtime> makeGame(const Options& opt, bool headless, std::ostream& err) {
+  return makeGame(opt, setupFor(opt, headless, err), err);
 }
 
 namespace {
@@ -96,15 +118,13 @@ bool displayAvailable() {
 
 } // namespace
 
-int playInWindow(engine::Runtime& rt, const Options& opt, const platform::DesktopOptions& d,
-                 std::ostream& err) {
+int playInWindow(engine::Runtime& rt, const platform::DesktopOptions& d, std::ostream& err) {
   if (!displayAvailable()) {
     err << "brickbreaker: no display to open the window on (DISPLAY is not set); "
            "--headless --autoplay plays without one\n";
     return 2;
   }
-  if (opt.level) keys::CurrentLevel.set(rt.store(), *opt.level);
-  rt.loadSceneNow("Game");
+  if (rt.sceneName().empty()) rt.loadSceneNow("Game");
   return platform::runDesktop(rt, d, err);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "app/run_setup.h"
 #include "engine/runtime.h"
 #include "platform/desktop_app.h"
 
@@ -15,10 +16,16 @@ namespace app {
 // folder). Null, with the reason on err, when it cannot be read.
 std::unique_ptr<engine::Store> readPlayerStore(const std::string& dataDir, std::ostream& err);
 
+// The setup of a run the options ask for: the settings file's ads (with
+// --ads over them), the seeds (given, or from the clock in a window; 1
+// headless), the wall clock's start (--now, or the system's time).
+RunSetup setupFor(const Options& opt, bool headless, std::ostream& err);
+
+std::unique_ptr<engine::Runtime> makeGame(const Options& opt, const RunSetup& setup,
+                                          std::ostream& err);
 std::unique_ptr<engine::Runtime> makeGame(const Options& opt, bool headless, std::ostream& err);
 
-// Opens the window on the level asked for (or the one to play next).
-int playInWindow(engine::Runtime& rt, const Options& opt, const platform::DesktopOptions& d,
-                 std::ostream& err);
+// Opens the window on the scene loaded (the Game scene unless one is).
+int playInWindow(engine::Runtime& rt, const platform::DesktopOptions& d, std::ostream& err);
 
 } // namespace app

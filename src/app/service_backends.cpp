@@ -2,9 +2,7 @@
 
 #include <chrono>
 #include <ostream>
-#include <random>
 
-#include "app/player_settings.h"
 #include "engine/scripted_ads.h"
 #include "platform/desktop_notification.h"
 #include "platform/jsonl_analytics.h"
@@ -19,25 +17,23 @@ namespace {
 // The wall clock of the run, read when asked (the run may set its own).
 double wallNow(const engine::Runtime& rt) { return rt.services().wallClock->now(); }
 
-std::unique_ptr<engine::AdNetwork> adNetwork(engine::Runtime& rt, const Options& opt, bool headless,
-                                             const PlayerSettings& settings) {
-  if (headless) {
+std::unique_ptr<engine::AdNetwork> adNetwork(engine::Runtime& rt, const RunSetup& setup) {
+  if (!setup.ads) {
     // Nothing is shown and nothing pays: no video is offered.
     auto scripted = std::make_unique<engine::ScriptedAdNetwork>();
     scripted->rewardedAvailable = false;
     return scripted;
   }
-  const std::uint64_t seed = opt.seedGiven ? opt.seed : std::random_device{}();
   // On the run's own time, which a replay repeats: loads, videos and their
   // countdown end on the same frames again.
-  return std::make_unique<platform::LocalAdNetwork>(settings.ads, seed, rt.log(),
+  return std::make_unique<platform::LocalAdNetwork>(*setup.ads, setup.adsSeed, rt.log(),
                                                     [&rt] { return rt.realTime(); });
 }
 
 } // namespace
 
-void setUpServices(engine::Runtime& rt, const Options& opt, bool headless,
-                   const std::filesystem::path& dataDir, std::ostream& err) {
+void setUpServices(engine::Runtime& rt, const RunSetup& setup, const std::filesystem::path& dataDir,
+                   std::ostream& err) {
   auto& services = rt.services();
   const platform::JsonlAnalytics::Clock stamp = [&rt] {
     using namespace std::chrono;
@@ -49,9 +45,9 @@ void setUpServices(engine::Runtime& rt, const Options& opt, bool headless,
   services.engineAnalytics = std::make_unique<platform::JsonlAnalytics>(
       dataDir / "analytics-engine.jsonl", rt.log(), stamp);
   platform::ReminderScheduler* reminders = nullptr;
-  if (headless) {
-    // The bot's simulated days schedule nothing on the player's desktop.
-    services.notifier = std::make_unique<engine::MemoryNotifier>();
+  if (setup.firstReminderId > 0) {
+    // Simulated days (and replayed ones) put nothing on the player's desktop.
+    services.notifier = std::make_unique<engine::MemoryNotifier>(setup.firstReminderId);
   } else {
     auto scheduler = std::make_unique<platform::ReminderScheduler>(
         platform::reminderFile(dataDir), rt.log(), [&rt] { return wallNow(rt); },
@@ -60,16 +56,14 @@ void setUpServices(engine::Runtime& rt, const Options& opt, bool headless,
     services.notifier = std::move(scheduler);
   }
 
-  PlayerSettings settings = loadPlayerSettings(settingsFile(dataDir), err);
-  if (!opt.ads.empty()) applyAdsOption(opt.ads, settings.ads); // checked by the command line
-  services.ads = adNetwork(rt, opt, headless, settings);
+  services.ads = adNetwork(rt, setup);
 
   auto* local = dynamic_cast<platform::LocalAdNetwork*>(services.ads.get());
   rt.setServicePump([local, reminders] {
     if (local) local->update();
     if (reminders) reminders->deliverDue(); // also those due while the game was closed
   });
-  startServiceObjects(rt, settings.adsAppKey);
+  startServiceObjects(rt, setup.adsAppKey);
 }
 
 void startServiceObjects(engine::Runtime& rt, std::string appKey) {

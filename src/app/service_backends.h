@@ -4,17 +4,17 @@
 #include <filesystem>
 #include <iosfwd>
 
-#include "app/command_line.h"
+#include "app/run_setup.h"
 #include "engine/runtime.h"
 
 namespace app {
 
-// Analytics files in `dataDir`; in a window, pending reminders there too
-// (shown as desktop notifications) and the local ad network; headless, the
-// bot's reminders stay in memory and its ad network is scripted (no ads).
-// Sets the runtime's service pump.
-void setUpServices(engine::Runtime& rt, const Options& opt, bool headless,
-                   const std::filesystem::path& dataDir, std::ostream& err);
+// Analytics files in `dataDir`; reminders in memory or (a window's) in the
+// reminder file there, shown as desktop notifications; the local ad network
+// or, without its settings, a scripted one that offers no video. Sets the
+// runtime's service pump.
+void setUpServices(engine::Runtime& rt, const RunSetup& setup, const std::filesystem::path& dataDir,
+                   std::ostream& err);
 
 // Creates the analytics sender and the ad wrapper, kept across scenes, and
 // runs their start-up before any screen asks for them.

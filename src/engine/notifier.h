@@ -24,11 +24,16 @@ public:
   virtual int schedule(double delaySeconds, std::string title, std::string message,
                        Color smallIconColor, std::string icon) = 0;
   virtual void cancel(int id) = 0;
+  // The id the next schedule() hands out, when it can be told (a recording
+  // starts its replay's reminders there); 0 when it cannot.
+  virtual int nextId() const { return 0; }
 };
 
-// Keeps reminders in memory (tests, headless runs).
+// Keeps reminders in memory (tests, headless runs), with ids from
+// `firstId` on.
 class MemoryNotifier final : public Notifier {
 public:
+  explicit MemoryNotifier(int firstId = 1) : last_(firstId - 1) {}
   int schedule(double delaySeconds, std::string title, std::string message, Color color,
                std::string icon) override {
     pending.push_back(
@@ -39,9 +44,10 @@ public:
     std::erase_if(pending, [&](const Reminder& r) { return r.id == id; });
   }
   std::vector<Reminder> pending;
+  int nextId() const override { return last_ + 1; }
 
 private:
-  int last_ = 0;
+  int last_;
 };
 
 } // namespace engine

@@ -324,6 +324,12 @@ void Runtime::changeScene(const std::string& name) {
   if (deferAwake_ == 0) flushAwakes();
 }
 
+void Runtime::notePress(std::string_view handler, std::string_view arg) {
+  ++pressCount_;
+  lastPressed_ = handler;
+  lastPressedArg_ = arg;
+}
+
 void Runtime::setApplicationPaused(bool paused) {
   if (paused == applicationPaused_) return;
   applicationPaused_ = paused;

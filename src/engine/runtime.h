@@ -121,6 +121,14 @@ public:
   // (the renderer walks it once per frame).
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
 
+  // Button presses taken so far, and the handler (with its argument) of the
+  // last one: a script sees whether its tap arrived, also when the press
+  // took its button away.
+  std::uint64_t pressCount() const { return pressCount_; }
+  const std::string& lastPressed() const { return lastPressed_; }
+  const std::string& lastPressedArg() const { return lastPressedArg_; }
+  void notePress(std::string_view handler, std::string_view arg);
+
   // --- Scenes -------------------------------------------------------------
   void addScene(std::string name, SceneBuilder build);
   // Changes scene at the end of the current frame.
@@ -216,6 +224,8 @@ private:
   std::string sceneName_;
   std::string requestedScene_;
   bool applicationPaused_ = false;
+  std::uint64_t pressCount_ = 0;
+  std::string lastPressed_, lastPressedArg_;
   std::unique_ptr<AsyncLoad> async_;
   std::function<void()> draw_;
   std::function<void()> pump_;

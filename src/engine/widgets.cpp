@@ -175,7 +175,7 @@ std::vector<Button*> buttonsRunning(const Runtime& rt, std::string_view handler,
 bool Button::press() {
   if (!interactable || !gameObject().activeInHierarchy() || gameObject().removalRequested())
     return false;
-  ++pressCount_;
+  rt().notePress(handler, handlerArg);
   // Index loop: a handler may add handlers; they run from the next press.
   const std::size_t n = onClick.size();
   for (std::size_t i = 0; i < n; ++i)

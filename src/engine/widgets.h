@@ -139,13 +139,10 @@ public:
   bool press();
   Color tint() const { return interactable ? normalColor : disabledColor; }
   bool held() const { return held_; }
-  // Presses taken so far: a script sees whether its tap arrived.
-  std::uint32_t pressCount() const { return pressCount_; }
 
 private:
   friend class Canvas;
   bool held_ = false;
-  std::uint32_t pressCount_ = 0;
 };
 
 // Every button, shown or not, whose press runs `handler` (with that

@@ -164,6 +164,18 @@ void ReminderDb::bindReminder(sqlite3_stmt* insert, double due, const engine::Re
   bindText(insert, 5, r.icon);
 }
 
+int ReminderDb::nextId() const {
+  sqlite3* raw = db_.get();
+  const auto lastId = sqlite::prepare(raw, kLastId);
+  const int code = sqlite3_step(lastId.get());
+  if (code != SQLITE_ROW) {
+    if (code != SQLITE_DONE) sqlite::fail(raw, code);
+    return 0;
+  }
+  const std::int64_t last = sqlite3_column_int64(lastId.get(), 0);
+  return last >= 0 && last < kMaxReminderId ? static_cast<int>(last + 1) : 0;
+}
+
 int ReminderDb::add(double due, const engine::Reminder& reminder, int wrapTo) {
   sqlite3_stmt* insert = insert_.get();
   int code = SQLITE_OK;

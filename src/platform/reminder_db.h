@@ -46,6 +46,9 @@ public:
   std::vector<engine::Reminder> takeDue(double now);
   // The earliest due time, or infinity when nothing is pending.
   double earliestDue() const;
+  // The id the next add() hands out, unless the ids have reached
+  // kMaxReminderId (then 0: it depends on the wrap).
+  int nextId() const;
 
 private:
   explicit ReminderDb(detail::Db db, int firstId);

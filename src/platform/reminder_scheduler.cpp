@@ -82,6 +82,14 @@ void ReminderScheduler::cancel(int id) {
   refreshNextDue();
 }
 
+int ReminderScheduler::nextId() const {
+  try {
+    return reminders_.db.nextId();
+  } catch (const StoreError&) {
+    return 0;
+  }
+}
+
 void ReminderScheduler::deliverDue() {
   const double now = clock_();
   if (!(now >= nextDue_)) return;

@@ -41,6 +41,7 @@ public:
   int schedule(double delaySeconds, std::string title, std::string message,
                engine::Color smallIconColor, std::string icon) override;
   void cancel(int id) override;
+  int nextId() const override;
 
   // Shows and removes every reminder whose time has come. Called every
   // frame: while nothing is due it only compares the clock with the

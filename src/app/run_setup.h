@@ -1,0 +1,29 @@
+#pragma once
+// What makes one run play as another: the seed, the ad network with its
+// settings and its own seed, where the wall clock starts, the first id of
+// the reminders, the screen. A recording's header holds it, and a replay
+// builds its game from it.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/local_ad_network.h"
+
+namespace app {
+
+struct RunSetup {
+  bool headless = true;
+  std::uint64_t seed = 1;
+  // The local ad network with these settings; none: a network that offers
+  // no video (headless runs without --ads).
+  std::optional<platform::AdSettings> ads;
+  std::uint64_t adsSeed = 1;
+  std::string adsAppKey;
+  double wallStart = 0; // seconds since the epoch
+  // Reminders kept in memory with ids from this one on; 0: in the data
+  // folder's reminder file, as a window keeps them.
+  int firstReminderId = 1;
+  int width = 540, height = 960; // the screen (headless: the virtual one)
+};
+
+} // namespace app

@@ -274,6 +274,7 @@ bool AutoplayDriver::afterStep(engine::InputPort& in) {
     if (results_->seconds() < opt_.maxSeconds) return true;
     // Out of time: no popup to tap, the level starts again.
     const bool more = print(results_->abandon());
+    in.abandonLevel();
     if (more) {
       in.loadScene("Game");
       results_->afterStep();

@@ -1,5 +1,6 @@
 #include "app/run.h"
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <ostream>
@@ -7,26 +8,38 @@
 
 #include "app/autoplay.h"
 #include "app/game_setup.h"
+#include "app/recording.h"
 #include "app/script.h"
 #include "app/script_driver.h"
 #include "levels/keys.h"
+#include "platform/data_dir.h"
 #include "platform/desktop_app.h"
 #include "platform/headless_run.h"
 #include "platform/local_ad_network.h"
+#include "platform/sqlite_file.h"
 
 namespace app {
 namespace {
 
-// The script file, parsed before anything runs.
-std::optional<Script> loadScript(const Options& opt, std::ostream& err) {
-  std::ifstream in(opt.script, std::ios::binary);
+namespace fs = std::filesystem;
+
+std::optional<std::string> readText(const std::string& option, const std::string& file,
+                                    std::ostream& err) {
+  std::ifstream in(file, std::ios::binary);
   if (!in) {
-    err << "--script: cannot read '" << opt.script << "'\n";
+    err << option << ": cannot read '" << file << "'\n";
     return std::nullopt;
   }
   std::ostringstream text;
   text << in.rdbuf();
-  auto parsed = parseScript(text.str(), opt.script, !opt.headless);
+  return text.str();
+}
+
+// The script file, parsed before anything runs.
+std::optional<Script> loadScript(const Options& opt, std::ostream& err) {
+  const auto text = readText("--script", opt.script, err);
+  if (!text) return std::nullopt;
+  auto parsed = parseScript(*text, opt.script, !opt.headless);
   if (auto* message = std::get_if<std::string>(&parsed)) {
     err << *message << '\n';
     return std::nullopt;
@@ -34,51 +47,142 @@ std::optional<Script> loadScript(const Options& opt, std::ostream& err) {
   return std::get<Script>(std::move(parsed));
 }
 
+// The recording, read whole and checked against this game's version.
+std::optional<Recording> loadRecording(const Options& opt, std::ostream& err) {
+  std::ifstream in(opt.replay, std::ios::binary);
+  if (!in) {
+    err << "--replay: cannot read '" << opt.replay << "'\n";
+    return std::nullopt;
+  }
+  auto read = readRecording(in, opt.replay);
+  if (auto* message = std::get_if<std::string>(&read)) {
+    err << *message << '\n';
+    return std::nullopt;
+  }
+  Recording rec = std::get<Recording>(std::move(read));
+  if (rec.header.version != BB_VERSION && !opt.replayAnyway) {
+    err << opt.replay << ": recorded by version " << rec.header.version << " of the game, this is "
+        << BB_VERSION
+        << "; its replay would not be exact (--replay-anyway replays it all the same)\n";
+    return std::nullopt;
+  }
+  return rec;
+}
+
+// The progress the data folder held is kept aside, never overwritten: the
+// replay starts from its recording's.
+bool clearForReplay(const Options& opt, std::ostream& err) {
+  const fs::path file =
+      platform::storeFile(opt.dataDir.empty() ? platform::defaultDataDir() : fs::path(opt.dataDir));
+  std::error_code error;
+  if (!fs::exists(fs::symlink_status(file, error))) return true;
+  const auto moved = platform::sqlite::moveAside(file, "before-replay");
+  if (moved.error) {
+    err << "--replay: cannot move the progress in " << file.string() << " aside ("
+        << moved.error.message() << "); nothing was replayed\n";
+    return false;
+  }
+  err << "--replay: the progress that was in " << file.string() << " is kept as "
+      << moved.to.string() << '\n';
+  return true;
+}
+
 platform::LocalAdNetwork* localAds(engine::Runtime& rt) {
   return dynamic_cast<platform::LocalAdNetwork*>(rt.services().ads.get());
 }
 
 std::unique_ptr<engine::RunDriver> driverFor(const Options& opt, engine::Runtime& rt,
-                                             std::optional<Script> script, std::uint64_t seed,
-                                             std::ostream& out, std::ostream& err) {
+                                             std::optional<Script> script,
+                                             std::optional<Recording> replay, std::ostream& out,
+                                             std::ostream& err) {
+  const std::uint64_t botSeed = opt.seedGiven ? opt.seed : 1;
+  if (replay) return std::make_unique<ReplayDriver>(rt, std::move(*replay), opt.replay, out, err);
   if (script)
-    return std::make_unique<ScriptDriver>(rt, std::move(*script), seed, !opt.headless, err);
+    return std::make_unique<ScriptDriver>(rt, std::move(*script), botSeed, !opt.headless, err);
   if (opt.mode != Mode::Autoplay) return nullptr;
   AutoplayOptions a;
   a.levels = opt.levels ? opt.levels : (opt.headless ? std::optional<int>(1) : std::nullopt);
   a.maxSeconds = opt.maxSeconds;
-  a.seed = seed;
+  a.seed = botSeed;
   return std::make_unique<AutoplayDriver>(rt, a, out, err);
+}
+
+std::unique_ptr<Recorder> recorderFor(const Options& opt, const RunSetup& setup,
+                                      engine::Runtime& rt, std::ostream& err) {
+  auto out = std::make_unique<std::ofstream>(opt.record, std::ios::binary | std::ios::trunc);
+  if (!*out) {
+    err << "--record: cannot write '" << opt.record << "'\n";
+    return nullptr;
+  }
+  RecordingHeader h;
+  h.version = BB_VERSION;
+  h.setup = setup;
+  const int next = rt.services().notifier ? rt.services().notifier->nextId() : 0;
+  h.setup.firstReminderId = next > 0 ? next : 1;
+  h.windowWidth = opt.width;
+  h.windowHeight = opt.height;
+  h.scene = "Game";
+  h.store = rt.store().all();
+  return std::make_unique<Recorder>(rt, std::move(out), std::move(h));
 }
 
 } // namespace
 
 int runGame(const Options& opt, std::ostream& out, std::ostream& err) {
   std::optional<Script> script;
+  std::optional<Recording> replay;
   if (opt.mode == Mode::Script && !(script = loadScript(opt, err))) return kExitUsage;
-  if (opt.mode == Mode::Replay) {
-    err << "brickbreaker: replays are not built yet\n";
-    return kExitUsage;
-  }
+  if (opt.mode == Mode::Replay && !(replay = loadRecording(opt, err))) return kExitUsage;
   if (!opt.headless && opt.mode != Mode::Play) {
-    err << "brickbreaker: scripts and the bot in a window are not built yet\n";
+    err << "brickbreaker: scripts, replays and the bot in a window are not built yet\n";
     return kExitUsage;
   }
 
-  const RunSetup setup = setupFor(opt, opt.headless, err);
+  RunSetup setup;
+  if (replay) {
+    setup = replay->header.setup;
+    setup.headless = opt.headless;
+    if (setup.firstReminderId < 1) setup.firstReminderId = 1;
+    if (!clearForReplay(opt, err)) return kExitFailed;
+  } else {
+    setup = setupFor(opt, opt.headless, err);
+  }
   auto game = makeGame(opt, setup, err);
   if (!game) return kExitFailed;
   engine::Runtime& rt = *game;
-  if (opt.level) keys::CurrentLevel.set(rt.store(), *opt.level);
-  const std::uint64_t botSeed = opt.seedGiven ? opt.seed : 1;
-  auto driver = driverFor(opt, rt, std::move(script), botSeed, out, err);
+  std::string scene = "Game";
+  if (replay) {
+    for (const auto& [key, value] : replay->header.store)
+      std::visit(
+          [&rt, &key = key](const auto& v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::int32_t>)
+              rt.store().setInt(key, v);
+            else if constexpr (std::is_same_v<T, float>)
+              rt.store().setFloat(key, v);
+            else
+              rt.store().setString(key, v);
+          },
+          value);
+    scene = replay->header.scene;
+  } else if (opt.level) {
+    keys::CurrentLevel.set(rt.store(), *opt.level);
+  }
+  // The recording starts from the progress before the first scene is up.
+  std::unique_ptr<Recorder> recorder;
+  if (!opt.record.empty() && !(recorder = recorderFor(opt, setup, rt, err))) return kExitUsage;
+  rt.loadSceneNow(scene);
+  auto driver = driverFor(opt, rt, std::move(script), std::move(replay), out, err);
 
   if (opt.headless) {
-    rt.loadSceneNow("Game");
     platform::HeadlessRun run;
     run.driver = driver.get();
+    run.recorder = recorder.get();
     run.ads = localAds(rt);
-    return platform::runHeadless(rt, run);
+    run.viewAds = opt.mode != Mode::Replay;
+    const int code = platform::runHeadless(rt, run);
+    if (recorder) recorder->finish(rt.store());
+    return code;
   }
 
   platform::DesktopOptions d;

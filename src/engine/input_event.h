@@ -24,6 +24,8 @@ struct InputEvent {
     Clock,      // the wall clock jumped `value` seconds ahead (a script's "clock +S")
     Sync,       // the wall clock was set `value` seconds on, to keep to the system's
     Scene,      // the scene `scene` was loaded from outside the game
+    Abandon,    // the driver gave the level in play up (the bot's time ran
+                // out): the game does not hear it, the level lines do
   };
   Kind kind = Kind::Down;
   int finger = 0;

@@ -36,6 +36,8 @@ public:
   virtual void skipClock(double seconds) = 0;
   // Loads a scene between frames (the bot's restart after its time ran out).
   virtual void loadScene(std::string_view name) = 0;
+  // The level in play is given up undecided (for the level lines only).
+  virtual void abandonLevel() = 0;
   // An event as a recording holds it, put in below the player's path.
   virtual void replay(const InputEvent& e) = 0;
   // A picture of the window as it is now; false with the reason (headless

@@ -21,6 +21,7 @@ public:
   Vec2 screenSize() const override { return size_; }
   void skipClock(double) override {}
   void loadScene(std::string_view) override {}
+  void abandonLevel() override {}
   void replay(const InputEvent& e) override { tracker_.apply(e); }
   bool screenshot(const std::string&, std::string& error) override {
     error = "no window";

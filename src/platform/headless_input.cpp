@@ -88,6 +88,12 @@ void HeadlessInput::loadScene(std::string_view name) {
   rt_.loadSceneNow(name);
 }
 
+void HeadlessInput::abandonLevel() {
+  engine::InputEvent e;
+  e.kind = Kind::Abandon;
+  tell(e);
+}
+
 void HeadlessInput::replay(const engine::InputEvent& e) {
   switch (e.kind) {
   case Kind::AdPress:
@@ -100,6 +106,7 @@ void HeadlessInput::replay(const engine::InputEvent& e) {
       clock->shift(e.value);
     break;
   case Kind::Scene: rt_.loadSceneNow(e.scene); break;
+  case Kind::Abandon: break;
   default: tracker_.apply(e); break;
   }
 }

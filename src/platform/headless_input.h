@@ -37,6 +37,7 @@ public:
   engine::Vec2 screenSize() const override;
   void skipClock(double seconds) override;
   void loadScene(std::string_view name) override;
+  void abandonLevel() override;
   void replay(const engine::InputEvent& e) override;
   bool screenshot(const std::string& path, std::string& error) override;
 

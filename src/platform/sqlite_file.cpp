@@ -50,8 +50,8 @@ std::string timestamp() {
   return text;
 }
 
-fs::path asideName(const fs::path& file) {
-  const std::string base = file.string() + ".corrupt-" + timestamp();
+fs::path asideName(const fs::path& file, std::string_view label) {
+  const std::string base = file.string() + "." + std::string(label) + "-" + timestamp();
   fs::path candidate = base;
   std::error_code error;
   for (int n = 2; fs::exists(fs::symlink_status(candidate, error)); ++n) {
@@ -164,8 +164,8 @@ void Transaction::commit() {
   open_ = false;
 }
 
-MovedAside moveAside(const fs::path& file) {
-  MovedAside moved{asideName(file), {}};
+MovedAside moveAside(const fs::path& file, std::string_view label) {
+  MovedAside moved{asideName(file, label), {}};
   fs::rename(file, moved.to, moved.error);
   if (moved.error) return moved;
   // The rollback journal belongs to the damaged file and goes with it.

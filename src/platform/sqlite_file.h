@@ -63,8 +63,8 @@ struct MovedAside {
 };
 
 // Renames `file` (with its rollback journal) to
-// <file>.corrupt-YYYYMMDD-HHMMSS, numbered when that name is taken.
-MovedAside moveAside(const std::filesystem::path& file);
+// <file>.<label>-YYYYMMDD-HHMMSS, numbered when that name is taken.
+MovedAside moveAside(const std::filesystem::path& file, std::string_view label = "corrupt");
 
 // How the lines for the player name a file, and what the run loses when the
 // file cannot be used: {"progress store", "changes in this run will not be saved"}.

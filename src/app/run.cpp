@@ -17,6 +17,7 @@
 #include "platform/headless_run.h"
 #include "platform/local_ad_network.h"
 #include "platform/sqlite_file.h"
+#include "platform/system_clock.h"
 
 namespace app {
 namespace {
@@ -133,11 +134,6 @@ int runGame(const Options& opt, std::ostream& out, std::ostream& err) {
   std::optional<Recording> replay;
   if (opt.mode == Mode::Script && !(script = loadScript(opt, err))) return kExitUsage;
   if (opt.mode == Mode::Replay && !(replay = loadRecording(opt, err))) return kExitUsage;
-  if (!opt.headless && opt.mode != Mode::Play) {
-    err << "brickbreaker: scripts, replays and the bot in a window are not built yet\n";
-    return kExitUsage;
-  }
-
   RunSetup setup;
   if (replay) {
     setup = replay->header.setup;
@@ -151,7 +147,10 @@ int runGame(const Options& opt, std::ostream& out, std::ostream& err) {
   if (!game) return kExitFailed;
   engine::Runtime& rt = *game;
   std::string scene = "Game";
+  int windowWidth = opt.width, windowHeight = opt.height;
   if (replay) {
+    windowWidth = replay->header.windowWidth;
+    windowHeight = replay->header.windowHeight;
     for (const auto& [key, value] : replay->header.store)
       std::visit(
           [&rt, &key = key](const auto& v) {
@@ -186,15 +185,22 @@ int runGame(const Options& opt, std::ostream& out, std::ostream& err) {
   }
 
   platform::DesktopOptions d;
-  d.width = opt.width;
-  d.height = opt.height;
+  d.width = windowWidth;
+  d.height = windowHeight;
   d.fullscreen = opt.fullscreen;
   d.audio = opt.audio;
   d.renderer = opt.renderer;
   d.screenshotPath = opt.screenshot;
   d.screenshotAfter = opt.screenshotAfter;
   d.ads = localAds(rt);
-  return playInWindow(rt, d, err);
+  d.driver = driver.get();
+  d.replay = opt.mode == Mode::Replay;
+  d.viewAds = opt.mode == Mode::Script || opt.mode == Mode::Autoplay;
+  d.recorder = recorder.get();
+  if (opt.now) d.wallClockAhead = *opt.now - platform::systemEpochSeconds();
+  const int code = playInWindow(rt, d, err);
+  if (recorder) recorder->finish(rt.store());
+  return code;
 }
 
 } // namespace app

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <future>
 #include <ostream>
+#include <sstream>
 #include <thread>
 #include <utility>
 
@@ -18,7 +19,10 @@
 #include "platform/sdl_audio.h"
 #include "platform/sdl_renderer.h"
 #include "platform/sdl_window.h"
+#include "platform/stepper.h"
+#include "platform/window_driving.h"
 #include "platform/window_input.h"
+#include "platform/window_port.h"
 
 namespace platform {
 namespace {
@@ -130,7 +134,7 @@ public:
       : rt_(rt), opt_(opt), err_(err), w_(std::move(w)),
         renderer_(w_->renderer(), fontFiles(opt.fontPath), err,
                   w_->kind() == RendererKind::Software),
-        audio_(rt), pacer_(rt.targetFrameRate()), stats_(started) {
+        audio_(rt), pacer_(rt.targetFrameRate()), stats_(started), steps_(rt, opt.ads) {
     auto input = std::make_unique<WindowInput>();
     input_ = input.get();
     rt.setInputSource(std::move(input));
@@ -138,28 +142,35 @@ public:
       adInput_ = std::make_unique<AdInput>(*opt.ads);
       overlay_ = std::make_unique<AdOverlay>(w_->renderer(), fontFiles(opt.fontPath), err);
     }
+    steps_.onAdChange = [this](bool up) { adChanged(up); };
+    port_ = std::make_unique<WindowPort>(
+        rt, w_->window(), *input_, steps_, opt.ads,
+        [this](const std::string& path, std::string& error) { return screenshotNow(path, error); });
+    driving_ = std::make_unique<WindowDriving>(rt, opt, *port_, *input_, steps_);
+    // A recording holds one screen size: the window keeps it.
+    if (opt.recorder || opt.replay) SDL_SetWindowResizable(w_->window(), SDL_FALSE);
     relayout();
     rt.setDrawHook([this] { drawGame(); });
   }
   ~Impl() { rt_.setDrawHook({}); }
 
-  bool running() const { return running_; }
+  bool running() const { return running_ && !ended_; }
   void adopt(std::vector<SpriteCache::Painted>& painted) { renderer_.adopt(painted); }
 
-  // Events, then one frame of `dt` seconds drawn and shown (when visible).
+  // Events, then one step of `dt` seconds drawn and shown (when visible):
+  // the game's frame, or time passing under a full-screen ad.
   void step(float dt) {
     pump();
     if (!running_ || !visible_) return;
-    syncAds();
-    if (adUp_) {
-      // The game stands still; the network counts on (and may close).
-      rt_.passTime(dt);
-      opt_.ads->advance();
-      syncAds();
-    }
-    if (!adUp_) gameFrame(dt);
+    // The first frame counts none of the set-up's time.
+    dt = driving_->before(stats_.frames == 0 ? 0.0f : dt);
+    pump(); // what the driver put in the window's queue
+    driving_->stepping(dt);
+    drew_ = false;
+    if (steps_.step(dt)) shown();
     // A view opened in the game's frame covers it at once.
-    if (adUp_) drawAd();
+    if (steps_.adUp()) drawAd();
+    if (!driving_->after()) ended_ = true;
     if (screenshotDue_) return; // the caller saves the frame before showing it
     if (stats_.firstFrameMs < 0) {
       stats_.firstFrame();
@@ -174,7 +185,7 @@ public:
 
   int run() {
     auto last = Clock::now();
-    while (running_) {
+    while (running_ && !ended_) {
       if (!visible_) {
         // Hidden or minimized: the game waits, as a phone app in the background.
         SDL_WaitEventTimeout(nullptr, 100);
@@ -192,7 +203,7 @@ public:
       std::this_thread::sleep_for(pacer_.waitAfter(Clock::now()));
     }
     stats_.write(*w_, box_);
-    return 0;
+    return driving_->exitCode(!ended_);
   }
 
 private:
@@ -203,17 +214,28 @@ private:
     return ok ? 0 : 1;
   }
 
-  void gameFrame(float dt) {
-    // The first frame after an ad counts none of the time it was up.
-    const bool resumed = std::exchange(resumed_, false);
-    drew_ = false;
-    rt_.frame(stats_.frames == 0 || resumed ? 0.0f : dt);
+  // After the game's frame: what it drew goes on screen.
+  void shown() {
     ++stats_.frames;
-    syncAds();
-    if (adUp_ || screenshotDue_ || !drew_) return;
+    if (steps_.adUp() || screenshotDue_ || !drew_) return;
     SDL_RenderPresent(w_->renderer());
     ++stats_.drawn;
     force_ = false;
+  }
+
+  // A picture of the window as it is now, for a script.
+  bool screenshotNow(const std::string& path, std::string& error) {
+    if (steps_.adUp())
+      overlay_->draw(opt_.ads->view());
+    else
+      drawGame(true);
+    std::ostringstream why;
+    const bool ok = w_->saveScreenshot(path, why);
+    SDL_RenderPresent(w_->renderer());
+    force_ = true;
+    if (!ok) error = why.str().empty() ? "no picture" : why.str();
+    while (!error.empty() && error.back() == '\n') error.pop_back();
+    return ok;
   }
 
   void relayout() {
@@ -226,34 +248,28 @@ private:
     renderer_.resize(box_);
     if (adInput_) adInput_->setLayout(box_, ww, wh);
     if (overlay_) overlay_->resize(box_);
+    if (port_) port_->setLetterbox(box_);
     force_ = true;
   }
 
   // The game's frame through its renderer, the banner on top. What the
   // renderer keeps from the last frame must not hold a stale banner: a
   // change of the banner's state redraws everything.
-  void drawGame() {
+  void drawGame(bool all = false) {
     if (!visible_) return;
     const bool banner = opt_.ads && opt_.ads->view().bannerShown && !opt_.ads->fullScreen();
-    drew_ = renderer_.draw(rt_, force_ || screenshotDue_ || banner != bannerDrawn_);
+    drew_ = renderer_.draw(rt_, all || force_ || screenshotDue_ || banner != bannerDrawn_);
     if (!drew_) return;
     bannerDrawn_ = banner;
     if (banner) overlay_->draw(opt_.ads->view());
   }
 
-  // Follows the ad network's full-screen view opening and closing.
-  void syncAds() {
-    if (!opt_.ads || opt_.ads->fullScreen() == adUp_) return;
-    adUp_ = !adUp_;
+  // The ad network's full-screen view opened or closed.
+  void adChanged(bool up) {
     force_ = true;
-    if (adUp_) {
-      // As a phone app under an ad's own screen: no finger stays down.
-      input_->cancelAll();
-    } else {
-      resumed_ = true;
-    }
-    updatePaused();
-    audio_.setPaused(!visible_ || adUp_);
+    // As a phone app under an ad's own screen: no finger stays down.
+    if (up) input_->cancelAll();
+    audio_.setPaused(!visible_ || up);
   }
 
   // The full-screen ad's view, drawn and shown when it changed.
@@ -268,18 +284,24 @@ private:
     force_ = false;
   }
 
-  // The app counts as paused while the window is in the background or an
-  // ad covers the game; the runtime hears each change once.
-  void updatePaused() {
-    const bool paused = windowPaused_ || adUp_;
-    if (paused == paused_) return;
-    paused_ = paused;
-    rt_.setApplicationPaused(paused);
+  static bool isInput(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION:
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION: return true;
+    case SDL_KEYDOWN: return e.key.keysym.sym == SDLK_SPACE || e.key.keysym.sym == SDLK_ESCAPE;
+    default: return false;
+    }
   }
 
   void pump() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+      // A replay's input is its recording's.
+      if (!driving_->playerInput() && isInput(e)) continue;
       if (adInput_ && adInput_->take(e)) continue;
       // The game's keys wait for no one while an ad covers it: a back
       // press then would reach the game only after the ad.
@@ -290,8 +312,12 @@ private:
       case SDL_KEYDOWN:
         if (e.key.repeat) break;
         if (e.key.keysym.sym == SDLK_F11 ||
-            (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))
-          w_->toggleFullscreen();
+            (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))) {
+          if (opt_.recorder || opt_.replay)
+            rt_.log().line("Full screen stays off while a run is recorded or replayed");
+          else
+            w_->toggleFullscreen();
+        }
         break;
       case SDL_WINDOWEVENT: window(e.window); break;
       default: break;
@@ -321,16 +347,16 @@ private:
     case SDL_WINDOWEVENT_SHOWN:
       visible_ = true;
       force_ = true;
-      audio_.setPaused(adUp_);
+      audio_.setPaused(steps_.adUp());
       break;
     case SDL_WINDOWEVENT_CLOSE: running_ = false; break;
     default: break;
     }
   }
 
+  // A replay's comings and goings are its recording's.
   void setWindowPaused(bool paused) {
-    windowPaused_ = paused;
-    updatePaused();
+    if (driving_->playerInput()) steps_.setBackground(paused);
   }
 
   engine::Runtime& rt_;
@@ -349,9 +375,13 @@ private:
   // full-screen view is up, what was drawn of the network's views.
   std::unique_ptr<AdInput> adInput_;
   std::unique_ptr<AdOverlay> overlay_;
-  bool adUp_ = false, bannerDrawn_ = false, resumed_ = false;
+  bool bannerDrawn_ = false;
   std::uint64_t adLook_ = 0;
-  bool windowPaused_ = false, paused_ = false;
+  // The run's steps, and what drives them besides the player.
+  Stepper steps_;
+  std::unique_ptr<WindowPort> port_;
+  std::unique_ptr<WindowDriving> driving_;
+  bool ended_ = false; // the driver ended the run
 };
 
 std::unique_ptr<DesktopWindow> DesktopWindow::open(engine::Runtime& rt, const DesktopOptions& opt,

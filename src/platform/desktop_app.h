@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/run_driver.h"
 #include "engine/runtime.h"
 
 namespace platform {
@@ -24,6 +25,21 @@ struct DesktopOptions {
   // presses on them (not owned; null: no ads on screen). While one of its
   // full-screen views is up the game stands still underneath.
   LocalAdNetwork* ads = nullptr;
+
+  // What drives the run besides the player (not owned; null: the player
+  // alone): a script or the bot, whose finger takes the mouse's path, or a
+  // replay (`replay`), whose recorded events and step times stand in for
+  // the player's and the window's own.
+  engine::RunDriver* driver = nullptr;
+  bool replay = false;
+  // Nobody at the window: the ad viewer closes the ads' full-screen views.
+  bool viewAds = false;
+  // Writes what reaches the game (not owned; null: nothing). While it
+  // records (and in a replay) the window keeps its size.
+  engine::StepRecorder* recorder = nullptr;
+  // How far the wall clock runs ahead of the system's (--now); the window
+  // keeps it there.
+  double wallClockAhead = 0;
 };
 
 // One window session driven frame by frame (benchmarks step it; runDesktop
@@ -47,8 +63,9 @@ private:
   std::unique_ptr<Impl> impl_;
 };
 
-// Runs frames until the window closes. Returns 0, 2 when there is no
-// display to open a window on, 1 when the screenshot cannot be written.
+// Runs frames until the window closes or the driver ends the run. Returns
+// 0 (or the driver's exit code), 2 when there is no display to open a
+// window on, 1 when the screenshot cannot be written.
 // Set BRICKBREAKER_FRAME_STATS to a file to get the run's frame timings
 // and resources there (JSON) at the end.
 int runDesktop(engine::Runtime& rt, const DesktopOptions& opt, std::ostream& err);

@@ -5,21 +5,17 @@
 // anywhere while a full-screen view is up, and the rest of that press with
 // it); what the network does not take reaches the game's touches.
 #include "engine/input.h"
-#include "engine/run_driver.h"
-#include "engine/runtime.h"
+#include "platform/run_port.h"
 
 namespace platform {
 
-class LocalAdNetwork;
-class Stepper;
-
-class HeadlessInput final : public engine::InputSource, public engine::InputPort {
+class HeadlessInput final : public engine::InputSource, public RunPort {
 public:
   // The finger's id, the same as a window's mouse: recordings read alike.
   static constexpr int kFinger = 0;
 
   HeadlessInput(engine::Runtime& rt, Stepper& steps, LocalAdNetwork* ads)
-      : rt_(rt), steps_(steps), ads_(ads) {}
+      : RunPort(rt, steps, ads, tracker_) {}
 
   void poll(engine::InputState& out) override { tracker_.snapshot(out); }
   // Hears every event that reaches the game (a recorder).
@@ -27,31 +23,14 @@ public:
   // A finger that is down is taken away (an ad opened over the game).
   void cancelAll();
 
-  // --- engine::InputPort --------------------------------------------------
   void down(engine::Vec2 at) override;
   void move(engine::Vec2 at) override;
   void up(engine::Vec2 at) override;
   void key(engine::InputEvent::Kind key) override;
-  const char* coveredAt(engine::Vec2 at) const override;
-  bool gameCovered() const override;
-  engine::Vec2 screenSize() const override;
-  void skipClock(double seconds) override;
-  void loadScene(std::string_view name) override;
-  void abandonLevel() override;
-  void replay(const engine::InputEvent& e) override;
   bool screenshot(const std::string& path, std::string& error) override;
 
 private:
-  // A screen point in fractions of the play area from its top left, as
-  // the ad network takes presses.
-  engine::Vec2 fraction(engine::Vec2 at) const;
-  void tell(const engine::InputEvent& e) const;
-
-  engine::Runtime& rt_;
-  Stepper& steps_;
-  LocalAdNetwork* ads_;
   engine::TouchTracker tracker_;
-  engine::InputObserver* observer_ = nullptr;
   bool fingerDown_ = false; // on the game
   bool adFinger_ = false;   // the press went to the ad network
 };

@@ -22,6 +22,8 @@ public:
   bool handle(const SDL_Event& e);
   void cancelAll() { pointer_.cancelAll(); }
   void poll(engine::InputState& out) override { tracker_.snapshot(out); }
+  // The touches the next frame shows (a replay puts its events in here).
+  engine::TouchTracker& tracker() { return tracker_; }
 
 private:
   engine::TouchTracker tracker_;

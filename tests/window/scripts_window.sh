@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Scripts and the bot in a real window under Xvfb: a script's taps are the
+# window's own mouse events, so it pauses the level through the pause
+# button, takes a picture of the window (looked at by pixels), and cannot
+# press a button the pause card covers; a script that ends without quit
+# leaves the game running for the player; the bot plays a level at real
+# speed and prints its line.
+#
+#   scripts_window.sh BRICKBREAKER SOURCE_DIR    (run inside xvfb-run)
+set -euo pipefail
+
+source "$(dirname "$0")/common.bash" "$@"
+
+mkdir -p "$work/root/Levels"
+cp -r "$src/scenes" "$work/root/"
+{
+  printf '1\n30\n5\n10\n15\n'
+  echo "00 00 00 00 00 00 00 00 00 10"
+  for ((r = 0; r < 13; r++)); do echo "00 00 00 00 00 00 00 00 00 00"; done
+} >"$work/root/Levels/1"
+{ # two bricks straight above the paddle: won at the first launch
+  printf '2\n30\n5\n10\n15\n'
+  for ((r = 0; r < 13; r++)); do echo "00 00 00 00 00 00 00 00 00 00"; done
+  echo "00 00 00 00 10 10 00 00 00 00"
+} >"$work/root/Levels/2"
+export BRICKBREAKER_DATA=$work/root
+run() { # NAME SCRIPT-TEXT: the exit code in $code, messages in $work/NAME.err
+  printf '%s\n' "$2" >"$work/$1.script"
+  code=0
+  "$bin" --script "$work/$1.script" --level 1 --data-dir "$work/$1" --no-audio --ads off \
+    --window 540x960 >"$work/$1.out" 2>"$work/$1.err" || code=$?
+}
+
+run paused "wait 2.5
+tap 0.5 0.6
+wait 0.5
+press ShowPause
+wait 0.6
+expect shown PausePopup
+screenshot $work/paused.png
+key escape
+wait 0.6
+expect hidden PausePopup
+screenshot $work/playing.png
+quit"
+((code == 0)) || fail "the pause script failed ($code): $(cat "$work/paused.err")"
+card() { # the pause card's light face
+  local r g b
+  read -r r g b <<<"$(pixel "$1" 120 550)"
+  ((r > 200 && g > 195 && b > 215))
+}
+card "$work/paused.png" || fail "no pause card in the script's picture"
+card "$work/playing.png" && fail "the pause card is still in the picture after escape"
+
+run covered "wait 2.5
+tap 0.5 0.6
+wait 0.5
+press ShowPause
+press MusicClick"
+((code == 1)) || fail "a covered button was pressed ($code)"
+grep -qx "$work/covered.script:5: expected a shown, interactable button that runs MusicClick within 5 s, found it covered by PausePopup" \
+  "$work/covered.err" || fail "covered: $(cat "$work/covered.err")"
+
+# Without quit the game stays up for the player.
+printf 'wait 0.5\nexpect scene Game\n' >"$work/open.script"
+"$bin" --script "$work/open.script" --data-dir "$work/open" --no-audio --ads off \
+  2>"$work/play.log" &
+game=$!
+wid=$(xdotool search --sync --onlyvisible --name "Brick Breaker" | head -1)
+sleep 3
+kill -0 "$game" 2>/dev/null || fail "the window closed when the script ended"
+stop_game
+
+# The bot in a window: one level at real speed, its line, the window closed.
+timeout 200 "$bin" --autoplay --levels 1 --level 2 --seed 1 --data-dir "$work/demo" --no-audio \
+  --ads off >"$work/demo.txt" 2>"$work/demo.err" || fail "the demo failed: $(cat "$work/demo.err")"
+grep -q '^{"level":2,"result":"Won",' "$work/demo.txt" || fail "demo: $(cat "$work/demo.txt")"
+echo "scripts_window: all checks passed"

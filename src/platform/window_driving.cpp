@@ -20,7 +20,8 @@ constexpr double kClockTolerance = 0.25;
 WindowDriving::WindowDriving(engine::Runtime& rt, const DesktopOptions& opt, WindowPort& port,
                              WindowInput& input, Stepper& steps)
     : rt_(rt), port_(port), driver_(opt.driver), recorder_(opt.recorder), replay_(opt.replay),
-      ahead_(opt.wallClockAhead) {
+      ahead_(opt.wallClockAhead),
+      clock_(dynamic_cast<engine::SteppedWallClock*>(rt.services().wallClock.get())) {
   if (recorder_) {
     input.tracker().setObserver(recorder_);
     steps.setObserver(recorder_);
@@ -33,7 +34,7 @@ WindowDriving::WindowDriving(engine::Runtime& rt, const DesktopOptions& opt, Win
 WindowDriving::~WindowDriving() = default;
 
 void WindowDriving::keepClock() {
-  auto* clock = dynamic_cast<engine::SteppedWallClock*>(rt_.services().wallClock.get());
+  engine::SteppedWallClock* clock = clock_;
   if (!clock) return;
   const double behind = clock->behind(systemEpochSeconds() + ahead_);
   if (std::fabs(behind) <= kClockTolerance) return;

@@ -9,6 +9,7 @@
 
 #include "engine/run_driver.h"
 #include "engine/runtime.h"
+#include "engine/wall_clock.h"
 #include "platform/ad_viewer.h"
 #include "platform/window_port.h"
 
@@ -45,7 +46,8 @@ private:
   engine::RunDriver* driver_;
   engine::StepRecorder* recorder_;
   bool replay_;
-  double ahead_; // how far the run's wall clock is ahead of the system's
+  double ahead_;                    // how far the run's wall clock is ahead of the system's
+  engine::SteppedWallClock* clock_; // the run's, when it follows its steps
   std::optional<AdViewer> viewer_;
 };
 

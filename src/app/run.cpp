@@ -109,12 +109,7 @@ std::unique_ptr<engine::RunDriver> driverFor(const Options& opt, engine::Runtime
 }
 
 std::unique_ptr<Recorder> recorderFor(const Options& opt, const RunSetup& setup,
-                                      engine::Runtime& rt, std::ostream& err) {
-  auto out = std::make_unique<std::ofstream>(opt.record, std::ios::binary | std::ios::trunc);
-  if (!*out) {
-    err << "--record: cannot write '" << opt.record << "'\n";
-    return nullptr;
-  }
+                                      engine::Runtime& rt, std::unique_ptr<std::ostream> out) {
   RecordingHeader h;
   h.version = BB_VERSION;
   h.setup = setup;
@@ -134,6 +129,16 @@ int runGame(const Options& opt, std::ostream& out, std::ostream& err) {
   std::optional<Recording> replay;
   if (opt.mode == Mode::Script && !(script = loadScript(opt, err))) return kExitUsage;
   if (opt.mode == Mode::Replay && !(replay = loadRecording(opt, err))) return kExitUsage;
+  // The recording's file is opened before anything is changed.
+  std::unique_ptr<std::ofstream> recordTo;
+  if (!opt.record.empty()) {
+    recordTo = std::make_unique<std::ofstream>(opt.record, std::ios::binary | std::ios::trunc);
+    if (!*recordTo) {
+      err << "--record: cannot write '" << opt.record << "'\n";
+      return kExitUsage;
+    }
+  }
+
   RunSetup setup;
   if (replay) {
     setup = replay->header.setup;
@@ -169,7 +174,7 @@ int runGame(const Options& opt, std::ostream& out, std::ostream& err) {
   }
   // The recording starts from the progress before the first scene is up.
   std::unique_ptr<Recorder> recorder;
-  if (!opt.record.empty() && !(recorder = recorderFor(opt, setup, rt, err))) return kExitUsage;
+  if (recordTo) recorder = recorderFor(opt, setup, rt, std::move(recordTo));
   rt.loadSceneNow(scene);
   auto driver = driverFor(opt, rt, std::move(script), std::move(replay), out, err);
 

@@ -44,6 +44,10 @@ expect 2 "--seed: a replay takes it from its recording" -- --headless --replay "
 expect 2 "--levels goes with --autoplay" -- --headless --script "$work/s" --levels 2 "${d[@]}"
 expect 2 "--replay-anyway goes with --replay" -- --headless --autoplay --replay-anyway "${d[@]}"
 expect 2 "--screenshot needs a window" -- --headless --autoplay --screenshot "$work/x.png" "${d[@]}"
+# A recording that cannot be written: refused before anything is stored.
+expect 2 "--record: cannot write" -- --headless --autoplay --level 3 --record "$work/no/such/dir/r" \
+  --data-dir "$work/untouched"
+[ ! -e "$work/untouched" ] || fail "a refused run made its data folder"
 # The same values read in the decimal form.
 "$bin" --headless --autoplay --level 1 --max-seconds 1.5 --seed 1 "${d[@]}" >/dev/null ||
   fail "decimal values refused"

@@ -46,10 +46,18 @@ check() {
 }
 logged() { grep -qxF -- "$2" "$work/$1/log" || fail "$1: no '$2' in the log"; }
 
-# Taps at the pause button (top left) while the level is in play.
+# The level in play (the pause button is at 0.061 0.095, top left).
 launch='wait 2.5
 tap 0.5 0.6
 wait 0.5'
+# ... lost through the side, and the video asked for once the loss's
+# interstitial chance has been taken.
+video="$launch
+drag 0.5 0.85 0.02 0.85 0.3
+wait 6
+expect shown LosePopup
+wait 1
+press ShowRewarded"
 
 # --- Each command ------------------------------------------------------------
 check wait 0 "" <<<'wait 1.5'
@@ -110,12 +118,7 @@ EOF
 check press-arg 1 "s.script:1: expected a shown, interactable button that runs ShowPause 12 within 5 s, found none" <<<'press ShowPause 12'
 # After a continue the video's button stays on the lose popup, dead.
 check press-disabled 1 "s.script:18: expected a shown, interactable button that runs ShowRewarded within 5 s, found it disabled" --ads fill=1,delay=0.2 <<EOF
-$launch
-drag 0.5 0.85 0.02 0.85 0.3
-wait 6
-expect shown LosePopup
-wait 1
-press ShowRewarded
+$video
 wait 6
 press AgainLevel
 wait 2
@@ -128,12 +131,7 @@ wait 1
 press ShowRewarded
 EOF
 check press-under-an-ad 1 "s.script:10: expected a shown, interactable button that runs AgainLevel within 5 s, found it covered by a full-screen ad" --ads fill=1,video=30 <<EOF
-$launch
-drag 0.5 0.85 0.02 0.85 0.3
-wait 6
-expect shown LosePopup
-wait 1
-press ShowRewarded
+$video
 wait 2.5
 press AgainLevel
 EOF

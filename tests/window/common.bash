@@ -40,6 +40,20 @@ fail() {
 printf 'leak:libdbus-1.so\nleak:libX11.so\nleak:libxcb.so\n' >"$work/lsan.supp"
 export LSAN_OPTIONS="suppressions=$work/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
+# Level N in a resource root of the test's own ($work/root, with the game's
+# settings, used through BRICKBREAKER_DATA): RETURNS returns to spare, star
+# scores 5, 10 and 15, then the grid lines given (top row first; the rest
+# of the field empty).
+level() { # N RETURNS GRID-LINE...
+  local n=$1 returns=$2
+  shift 2
+  mkdir -p "$work/root/Levels"
+  [[ -d $work/root/scenes ]] || cp -r "$src/scenes" "$work/root/"
+  { printf '%s\n%s\n5\n10\n15\n' "$n" "$returns"; printf '%s\n' "$@"; } >"$work/root/Levels/$n"
+  export BRICKBREAKER_DATA=$work/root
+}
+EMPTY_ROW="00 00 00 00 00 00 00 00 00 00"
+
 # "R G B" of one pixel of a picture.
 pixel() { convert "$1" -crop "1x1+$2+$3" +repage -depth 8 rgb:- | od -An -v -tu1 | tr -s ' '; }
 # A picture of the game's window ($wid) as $work/NAME.png.

@@ -11,14 +11,8 @@ set -euo pipefail
 
 source "$(dirname "$0")/common.bash" "$@"
 
-mkdir -p "$work/root/Levels"
-cp -r "$src/scenes" "$work/root/"
-{
-  printf '1\n0\n5\n10\n15\n'
-  echo "10 00 00 00 00 00 00 00 00 00"
-  for ((r = 0; r < 13; r++)); do echo "00 00 00 00 00 00 00 00 00 00"; done
-} >"$work/root/Levels/1"
-export BRICKBREAKER_DATA=$work/root
+# One brick in a corner, away from the ball's straight path, no return to spare.
+level 1 0 "10 00 00 00 00 00 00 00 00 00"
 rec=$work/played.jsonl
 log=$work/game.log
 

@@ -15,14 +15,7 @@ source "$(dirname "$0")/common.bash" "$@"
 # One blue brick in the top left corner, away from the ball's straight
 # path, and no return to spare: the ball launched straight up comes back
 # onto the paddle and the level is lost.
-mkdir -p "$work/root/Levels"
-cp -r "$src/scenes" "$work/root/"
-{
-  printf '1\n0\n5\n10\n15\n'
-  echo "10 00 00 00 00 00 00 00 00 00"
-  for ((r = 0; r < 13; r++)); do echo "00 00 00 00 00 00 00 00 00 00"; done
-} >"$work/root/Levels/1"
-export BRICKBREAKER_DATA=$work/root
+level 1 0 "10 00 00 00 00 00 00 00 00 00"
 
 # 540 x 960: one pixel is two reference units of the 1080 x 1920 layout.
 W=540 H=960

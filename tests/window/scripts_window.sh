@@ -11,19 +11,12 @@ set -euo pipefail
 
 source "$(dirname "$0")/common.bash" "$@"
 
-mkdir -p "$work/root/Levels"
-cp -r "$src/scenes" "$work/root/"
-{
-  printf '1\n30\n5\n10\n15\n'
-  echo "00 00 00 00 00 00 00 00 00 10"
-  for ((r = 0; r < 13; r++)); do echo "00 00 00 00 00 00 00 00 00 00"; done
-} >"$work/root/Levels/1"
-{ # two bricks straight above the paddle: won at the first launch
-  printf '2\n30\n5\n10\n15\n'
-  for ((r = 0; r < 13; r++)); do echo "00 00 00 00 00 00 00 00 00 00"; done
-  echo "00 00 00 00 10 10 00 00 00 00"
-} >"$work/root/Levels/2"
-export BRICKBREAKER_DATA=$work/root
+# One brick in a corner, away from the ball's straight path; and two bricks
+# straight above the paddle, won at the first launch.
+level 1 30 "00 00 00 00 00 00 00 00 00 10"
+rows=()
+for ((r = 0; r < 13; r++)); do rows+=("$EMPTY_ROW"); done
+level 2 30 "${rows[@]}" "00 00 00 00 10 10 00 00 00 00"
 run() { # NAME SCRIPT-TEXT: the exit code in $code, messages in $work/NAME.err
   printf '%s\n' "$2" >"$work/$1.script"
   code=0

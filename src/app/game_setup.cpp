@@ -121,10 +121,9 @@ bool displayAvailable() {
 int playInWindow(engine::Runtime& rt, const platform::DesktopOptions& d, std::ostream& err) {
   if (!displayAvailable()) {
     err << "brickbreaker: no display to open the window on (DISPLAY is not set); "
-           "--headless --autoplay plays without one\n";
+           "--headless runs the bot, a script or a replay without one\n";
     return 2;
   }
-  if (rt.sceneName().empty()) rt.loadSceneNow("Game");
   return platform::runDesktop(rt, d, err);
 }
 

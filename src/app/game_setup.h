@@ -25,7 +25,7 @@ std::unique_ptr<engine::Runtime> makeGame(const Options& opt, const RunSetup& se
                                           std::ostream& err);
 std::unique_ptr<engine::Runtime> makeGame(const Options& opt, bool headless, std::ostream& err);
 
-// Opens the window on the scene loaded (the Game scene unless one is).
+// Opens the window on the scene loaded.
 int playInWindow(engine::Runtime& rt, const platform::DesktopOptions& d, std::ostream& err);
 
 } // namespace app

@@ -24,6 +24,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The scene a run opens on (a replay: its recording's).
+constexpr const char* kFirstScene = "Game";
+
 std::optional<std::string> readText(const std::string& option, const std::string& file,
                                     std::ostream& err) {
   std::ifstream in(file, std::ios::binary);
@@ -117,7 +120,7 @@ std::unique_ptr<Recorder> recorderFor(const Options& opt, const RunSetup& setup,
   h.setup.firstReminderId = next > 0 ? next : 1;
   h.windowWidth = opt.width;
   h.windowHeight = opt.height;
-  h.scene = "Game";
+  h.scene = kFirstScene;
   h.store = rt.store().all();
   return std::make_unique<Recorder>(rt, std::move(out), std::move(h));
 }
@@ -151,7 +154,7 @@ int runGame(const Options& opt, std::ostream& out, std::ostream& err) {
   auto game = makeGame(opt, setup, err);
   if (!game) return kExitFailed;
   engine::Runtime& rt = *game;
-  std::string scene = "Game";
+  std::string scene = kFirstScene;
   int windowWidth = opt.width, windowHeight = opt.height;
   if (replay) {
     windowWidth = replay->header.windowWidth;

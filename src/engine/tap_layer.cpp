@@ -1,6 +1,7 @@
 #include "engine/tap_layer.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/runtime.h"
 #include "engine/widgets.h"
@@ -45,14 +46,24 @@ const char* describe(Reach reach) {
 }
 
 TapLayer::Hit tapAt(const Runtime& rt, Vec2 screenPoint) {
-  std::vector<TapLayer*> layers = rt.findAll<TapLayer>();
-  // Highest order first; among equals the later one, drawn on top.
-  std::reverse(layers.begin(), layers.end());
-  std::stable_sort(layers.begin(), layers.end(), [](const TapLayer* a, const TapLayer* b) {
-    return a->tapOrder() > b->tapOrder();
-  });
-  for (const TapLayer* layer : layers)
-    if (TapLayer::Hit hit = layer->hitAt(screenPoint); hit.by) return hit;
+  // Gathered without the heap: a touch must not cost the frame an
+  // allocation. More layers than this on one screen are not expected.
+  constexpr std::size_t kMaxLayers = 16;
+  std::array<const TapLayer*, kMaxLayers> layers{};
+  std::size_t n = 0;
+  for (const auto& o : rt.objects()) {
+    if (o->isTemplate() || !o->activeInHierarchy()) continue;
+    for (const auto& b : o->behaviours())
+      if (const auto* layer = dynamic_cast<const TapLayer*>(b.get()); layer && n < kMaxLayers)
+        layers[n++] = layer;
+  }
+  // Highest order first; among equals the later one, drawn on top (an
+  // insertion sort: a handful of layers, and no buffer to allocate).
+  for (std::size_t i = 1; i < n; ++i)
+    for (std::size_t k = i; k > 0 && layers[k - 1]->tapOrder() <= layers[k]->tapOrder(); --k)
+      std::swap(layers[k - 1], layers[k]);
+  for (std::size_t i = 0; i < n; ++i)
+    if (TapLayer::Hit hit = layers[i]->hitAt(screenPoint); hit.by) return hit;
   return {};
 }
 

@@ -22,6 +22,10 @@
 // order, and the end of a frame removes objects (from the list and the
 // physics world) in creation order, so a seed and the same input replay a
 // game on any allocator.
+// Between frames (never inside one) what drives the run may put input in,
+// load a scene at once, or let time pass with no frame (passTime: the game
+// stands still under a full-screen ad); realTime() counts both kinds of
+// step, and the wall clock and the ad network run on it.
 #include <cstdint>
 #include <map>
 #include <memory>

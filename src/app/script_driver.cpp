@@ -140,7 +140,9 @@ public:
   bool after(engine::InputPort&) override {
     if (phase_ != Phase::Up) return false;
     const engine::Runtime& rt = d_.rt();
-    if (rt.pressCount() > pressesBefore_ && rt.lastPressed() == handler_) return true;
+    if (rt.pressCount() > pressesBefore_ && rt.lastPressed() == handler_ &&
+        (arg_.empty() || rt.lastPressedArg() == arg_))
+      return true;
     phase_ = Phase::Looking; // the tap did not reach it: look again
     return false;
   }

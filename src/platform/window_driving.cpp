@@ -19,7 +19,7 @@ constexpr double kClockTolerance = 0.25;
 
 WindowDriving::WindowDriving(engine::Runtime& rt, const DesktopOptions& opt, WindowPort& port,
                              WindowInput& input, Stepper& steps)
-    : rt_(rt), port_(port), driver_(opt.driver), recorder_(opt.recorder), replay_(opt.replay),
+    : port_(port), driver_(opt.driver), recorder_(opt.recorder), replay_(opt.replay),
       ahead_(opt.wallClockAhead),
       clock_(dynamic_cast<engine::SteppedWallClock*>(rt.services().wallClock.get())) {
   if (recorder_) {

@@ -41,7 +41,6 @@ public:
 private:
   void keepClock();
 
-  engine::Runtime& rt_;
   WindowPort& port_;
   engine::RunDriver* driver_;
   engine::StepRecorder* recorder_;

@@ -412,7 +412,7 @@ TEST(PlayLose, ReturnsRunningOutLosesAndRemovesTheBalls) {
   EXPECT_TRUE(g.tagged("Ball").empty());
 }
 
-TEST(PlayLose, WinAndLossInOneFrameRecordTheWinAndEndLost) {
+TEST(PlayLose, WinAndLossInOneFrameResolveAsTheWin) {
   PlayGame g;
   g.load();
   g.play();
@@ -422,7 +422,7 @@ TEST(PlayLose, WinAndLossInOneFrameRecordTheWinAndEndLost) {
   g.frames(1);
   EXPECT_EQ(keys::Level(1).get(*g.store), 2);
   EXPECT_EQ(keys::CurrentLevel.get(*g.store), 2);
-  EXPECT_EQ(g.gm().CurrentGameState, GameState::Lose);
+  EXPECT_EQ(g.gm().CurrentGameState, GameState::Won);
 }
 
 TEST(PlayLose, TimeCountsOnlyWhilePlaying) {

@@ -134,11 +134,16 @@ void GameManager::update(float dt) {
 
 void GameManager::checkWinAndLoss() {
   if (bricksNumber <= 0) {
-    SaveLevel();
+    // A loss in the same frame (returns run out as the last brick goes)
+    // does not undo the win: the win stands and is recorded once.
+    if (!_levelWon) {
+      _levelWon = true;
+      SaveLevel();
+    }
     CurrentGameState = GameState::Won;
     for (Block_Script* brick : rt().findAll<Block_Script>()) brick->gameObject().destroy();
+    return;
   }
-  // Checked whatever the first check did: the same frame can win and lose.
   const LevelsManager* levels = LevelsManager::Instance.get();
   if (levels && levels->LimitLevel < 0) {
     for (engine::GameObject* b : rt().findWithTag("Ball")) b->destroy();
@@ -226,6 +231,7 @@ void GameManager::remindOfLevel(int level) {
 // --- Continue ----------------------------------------------------------------
 
 void GameManager::RestBallPaddle() {
+  if (_levelWon) return; // a won level has nothing to continue
   for (engine::GameObject* b : rt().findWithTag("Ball")) b->destroy();
   CreateBall();
   ChangeFireBalls();
@@ -343,9 +349,12 @@ void GameManager::FloorCollider(engine::GameObject& other) {
   --CountBalls;
   other.destroy();
   if (CountBalls <= 0) {
+    CountBalls = 1;
+    // A ball that falls once the last brick is gone (in the same frame or
+    // after the win) loses nothing.
+    if (winReached()) return;
     if (SoundManager* sound = SoundManager::Instance.get()) sound->PlayLoseSound();
     CurrentGameState = GameState::Lose;
-    CountBalls = 1;
   } else {
     // May find the ball being removed this frame; its next use looks again.
     engine::GameObject* any = rt().findOneWithTag("Ball");

@@ -50,6 +50,10 @@ public:
   void PaddleCollider(engine::GameObject& other);
   void FloorCollider(engine::GameObject& other);
 
+  // Once the level is won, nothing in the attempt can lose it or record it
+  // again: no loss, no continue, no second save.
+  bool levelWon() const { return _levelWon; }
+
   void ChanceToBonus(engine::Vec3 position);
   void MakeEasyChanceForStart(engine::Vec3 position);
   void MakeNormalChanceForStart(engine::Vec3 position);
@@ -64,6 +68,11 @@ public:
 
 private:
   bool isRegistered() const { return Instance.get() == this; }
+  // The last countable brick is gone: won, or about to be at this frame's
+  // check, which a loss in the same frame must not undo.
+  bool winReached() const {
+    return _levelWon || (CurrentGameState == GameState::Playing && bricksNumber <= 0);
+  }
   void startPlay(); // the first ball and the boosters bought for this level
   void launchIfAsked();
   void checkWinAndLoss();
@@ -72,4 +81,6 @@ private:
   void dropBonus(Drop drop, engine::Vec3 position);
   void dropExtraBall(engine::Vec3 position);
   engine::GameObject* trackedBall();
+
+  bool _levelWon = false;
 };

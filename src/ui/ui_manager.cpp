@@ -308,7 +308,8 @@ void UiManager::AgainLevel() {
   AdsManager* ads = AdsManager::Instance.get();
   GameManager* game = GameManager::Instance.get();
   LevelsManager* levels = LevelsManager::Instance.get();
-  if (ads && ads->Result && !_watchRewarded && game && levels) {
+  // A reward still waiting after a win buys nothing: the level starts again.
+  if (ads && ads->Result && !_watchRewarded && game && levels && !game->levelWon()) {
     game->RestBallPaddle();
     levels->LimitLevel = std::max(levels->LimitLevel, 0) + kContinueReturns;
     ads->Result = false;

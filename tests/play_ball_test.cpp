@@ -189,6 +189,22 @@ INSTANTIATE_TEST_SUITE_P(PlayContacts, PlayBallTrap,
 
 // ---- Pause -------------------------------------------------------------------------
 
+TEST_F(PlayBall, AnOpenedBlockStaysOpenThroughAPause) {
+  engine::GameObject& block = *g.brickOfKind(TypeBrick::block);
+  g.fly(g.ball(), {0, -1}, {-3, -3});
+  for (int i = 0; i < 3; ++i) ball().onContactBegin(block);
+  step();
+  ASSERT_TRUE(block.box()->isSensor());
+  g.gm().CurrentGameState = GameState::Pause;
+  g.run(1);
+  EXPECT_TRUE(block.box()->isSensor());
+  g.gm().CurrentGameState = GameState::Playing;
+  g.run(0.3f);
+  EXPECT_TRUE(block.box()->isSensor());
+  g.run(0.15f);
+  EXPECT_FALSE(block.box()->isSensor());
+}
+
 TEST_F(PlayBall, PauseHoldsTheBallAndResumesAlongTheSamePath) {
   g.fly(g.ball(), {0, -1}, {3, 4});
   g.run(0.2f);
@@ -202,8 +218,11 @@ TEST_F(PlayBall, PauseHoldsTheBallAndResumesAlongTheSamePath) {
   EXPECT_NEAR(g.ball().position().x, paused.x, 1e-5f);
   EXPECT_NEAR(g.ball().position().y, paused.y, 1e-5f);
   EXPECT_FALSE(body().interpolate());
-  EXPECT_TRUE(g.logged("Ball held at " + shortest(held.x) + ", " + shortest(held.y)))
+  // Once, when the hold began: not once per step.
+  EXPECT_EQ(g.loggedCount("Ball held at " + shortest(held.x) + ", " + shortest(held.y)), 1)
       << (g.log.empty() ? std::string("(no log)") : g.log.back());
+  EXPECT_NEAR(paused.x, held.x, 1e-5f); // the paused step itself did not move it
+  EXPECT_NEAR(paused.y, held.y, 1e-5f);
 
   g.gm().CurrentGameState = GameState::Playing;
   step();
@@ -213,10 +232,105 @@ TEST_F(PlayBall, PauseHoldsTheBallAndResumesAlongTheSamePath) {
   const Vec2 after = body().velocity();
   EXPECT_NEAR(after.x, before.x, 1e-4f);
   EXPECT_NEAR(after.y, before.y, 1e-4f);
-  // On from the held point: three steps of travel (the last paused one too).
-  EXPECT_NEAR(g.ball().position().x, held.x + before.x * 3 * kStep, 1e-4f);
-  EXPECT_NEAR(g.ball().position().y, held.y + before.y * 3 * kStep, 1e-4f);
+  // On from the held point: the two steps since the resume.
+  EXPECT_NEAR(g.ball().position().x, held.x + before.x * 2 * kStep, 1e-4f);
+  EXPECT_NEAR(g.ball().position().y, held.y + before.y * 2 * kStep, 1e-4f);
 }
+
+// A pause is a freeze: a ball held a step short of a brick or of the
+// paddle touches neither until the level resumes.
+class PlayPause : public testing::Test {
+protected:
+  PlayPause() : g({{1, levelText(30, 100, 200, 300, {gridRow({0, 0, 0, 0, 0, 0, 0, 0, 0, 10})})}}) {
+    sound = &g.countSounds();
+    g.load();
+    g.play();
+    g.noDrops();
+    g.run(0.5f);
+  }
+  // The ball one step (at its speed) short of a face, flying at it.
+  void aimAt(float x, float face, float dir) {
+    const float speed = g.ballScript()._speedY;
+    g.fly(g.ball(), {x, face - dir * (kBallRadius + 0.5f * speed * kStep)}, {0, dir * speed});
+  }
+  void pauseFor(float seconds) {
+    g.gm().CurrentGameState = GameState::Pause;
+    g.run(seconds);
+  }
+  void resume() { g.gm().CurrentGameState = GameState::Playing; }
+  void step() { g.rt.frame(kStep); }
+
+  static constexpr float kBallRadius = 0.14f;
+  PlayGame g;
+  play_test::CountingSound* sound;
+};
+
+TEST_F(PlayPause, ABallHeldAStepShortOfABrickBreaksItOnlyAfterTheResume) {
+  engine::GameObject* brick = g.brickOfKind(TypeBrick::blue);
+  aimAt(brick->position().x, brick->position().y - brick->lossyScale().y / 2, 1);
+  pauseFor(1);
+  EXPECT_FALSE(brick->removalRequested());
+  EXPECT_EQ(g.gm().bricksNumber, 1);
+  EXPECT_EQ(g.gm().Score, 0);
+  EXPECT_EQ(sound->brick, 0);
+  resume();
+  step();
+  step();
+  EXPECT_EQ(g.gm().bricksNumber, 0);
+  EXPECT_EQ(sound->brick, 1);
+}
+
+TEST_F(PlayPause, ABallHeldAStepAboveThePaddleSpendsAReturnOnlyAfterTheResume) {
+  const int returns = g.levels().LimitLevel;
+  aimAt(g.paddle().position().x, g.paddle().position().y + 0.05f, -1);
+  pauseFor(1);
+  EXPECT_EQ(g.levels().LimitLevel, returns);
+  EXPECT_EQ(sound->paddle, 0);
+  EXPECT_EQ(g.ball().body()->velocity(), (Vec2{0, 0})); // standing, not pushed back
+  resume();
+  step();
+  EXPECT_EQ(g.levels().LimitLevel, returns - 1);
+  EXPECT_EQ(sound->paddle, 1);
+  EXPECT_GT(g.ball().body()->velocity().y, 0.0f);
+}
+
+// The timed effects a pickup starts run out in play, not while paused.
+struct EffectCase {
+  const char* name;
+  engine::ObjRef GameManager::*pickup; // its template
+  float seconds;
+  bool (*on)(PlayGame&);
+  friend void PrintTo(const EffectCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class PlayPauseEffects : public testing::TestWithParam<EffectCase> {};
+
+TEST_P(PlayPauseEffects, LastTheirFullTimeOfPlay) {
+  const EffectCase& c = GetParam();
+  PlayGame g;
+  g.load();
+  g.play();
+  // Caught far from where the real paddle would catch it again.
+  g.gm().PaddleCollider(g.rt.spawn(*(g.gm().*c.pickup), {0, 2, 0}, 0));
+  ASSERT_TRUE(c.on(g));
+  g.run(c.seconds / 2);
+  g.gm().CurrentGameState = GameState::Pause;
+  g.run(c.seconds * 2);
+  EXPECT_TRUE(c.on(g)) << "ran out while paused";
+  g.gm().CurrentGameState = GameState::Playing;
+  g.run(c.seconds / 2 - 0.1f);
+  EXPECT_TRUE(c.on(g));
+  g.run(0.2f);
+  EXPECT_FALSE(c.on(g));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pickups, PlayPauseEffects,
+    testing::Values(EffectCase{"FireMode", &GameManager::BFireball, 10,
+                               [](PlayGame& g) { return g.ballScript().isFireBall; }},
+                    EffectCase{"LargePaddle", &GameManager::BScale, 35,
+                               [](PlayGame& g) { return g.gm().paddleIsLarge; }}),
+    [](const testing::TestParamInfo<EffectCase>& i) { return std::string(i.param.name); });
 
 // ---- Fire mode's flame -------------------------------------------------------------
 

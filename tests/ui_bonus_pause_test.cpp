@@ -150,6 +150,14 @@ TEST_F(UiPause, HoldsTheBallUntilContinued) {
   EXPECT_GT(g.ball().position().y, held.y);
 }
 
+TEST_F(UiPause, APauseWritesNoLogLineFrameAfterFrame) {
+  ASSERT_TRUE(g.press("PauseButton"));
+  g.frames(2); // the hold begins and says so, once
+  const std::size_t lines = g.log.size();
+  g.run(2);
+  EXPECT_EQ(g.log.size(), lines) << g.log.back();
+}
+
 TEST_F(UiPause, PausingAgainWhilePausedChangesNothing) {
   ASSERT_TRUE(g.press("PauseButton"));
   const int clicks = audio().heard;

@@ -30,6 +30,7 @@ void BallScript::start() {
   if (_rigidbody) _rigidbody->setVelocity({0, 0});
   isFireBall = false; // the flame stays as it is
   velocityTemp = {};
+  _held = false;
 }
 
 void BallScript::fixedUpdate(float /*dt*/) {
@@ -44,6 +45,11 @@ void BallScript::fixedUpdate(float /*dt*/) {
 
 void BallScript::keepInPlay(engine::RigidBody& rb) {
   if (!rb.interpolate()) rb.setInterpolate(true);
+  if (_held) {
+    // On from where the pause held it, the way it was going.
+    rb.setVelocity(_heldVelocity);
+    _held = false;
+  }
   if (velocityTemp != engine::Vec3{}) velocityTemp = {};
   if (countHitBlock < kBlockHitsToEscape)
     rb.setVelocity(rb.velocity().normalized() * _speedY);
@@ -60,10 +66,17 @@ void BallScript::keepInPlay(engine::RigidBody& rb) {
 }
 
 void BallScript::holdInPlace(engine::RigidBody& rb) {
-  if (velocityTemp == engine::Vec3{}) velocityTemp = gameObject().position();
+  if (!_held) {
+    _held = true;
+    velocityTemp = gameObject().position();
+    _heldVelocity = rb.velocity();
+    rt().log().line("Ball held at ", velocityTemp.x, ", ", velocityTemp.y);
+  }
+  // Standing still, the step neither moves it nor starts a contact: a
+  // paused ball breaks no brick and spends no return.
+  rb.setVelocity({0, 0});
   gameObject().setPosition(velocityTemp);
   rb.setInterpolate(false);
-  rt().log().line("Ball held at ", velocityTemp.x, ", ", velocityTemp.y);
 }
 
 void BallScript::StartRandom() {
@@ -99,7 +112,14 @@ void BallScript::onOverlapBegin(engine::GameObject& other) {
 }
 
 engine::Sequence BallScript::ChangeBrickToTigger(engine::ObjRef brick, float time, bool flag) {
-  co_await engine::Wait{time};
+  // The wait runs in effect time, so that a pause keeps the block as it is.
+  if (const GameManager* game = GameManager::Instance.get()) {
+    const double until = game->effectTime() + time;
+    do co_await engine::NextFrame{};
+    while (GameManager::Instance && GameManager::Instance->effectTime() < until);
+  } else {
+    co_await engine::Wait{time};
+  }
   if (!brick) co_return;
   if (engine::Collider* box = brick->box()) box->setSensor(flag);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Every ball: one constant speed while in play, never a near-horizontal
-// path, steering off the paddle, escape from block traps, held in place
-// while paused, and the fire mode's flame and flag.
+// path, steering off the paddle, escape from block traps, held still
+// while paused (it neither moves nor touches anything), and the fire
+// mode's flame and flag.
 #include <cstdint>
 
 #include "engine/runtime.h"
@@ -34,4 +35,7 @@ private:
   engine::RigidBody* body();
   void keepInPlay(engine::RigidBody& body);
   void holdInPlace(engine::RigidBody& body);
+
+  bool _held = false;           // a pause holds the ball at velocityTemp
+  engine::Vec2 _heldVelocity{}; // its velocity when the hold began
 };

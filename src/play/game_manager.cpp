@@ -122,6 +122,11 @@ void GameManager::CreateBall() {
 
 void GameManager::update(float dt) {
   if (!isRegistered()) return;
+  // A paused level holds its effects too: their time runs only outside it.
+  if (CurrentGameState == GameState::Pause)
+    _effectClock.countPaused(dt);
+  else
+    _effectClock.runDue(*this, rt().time());
   switch (CurrentGameState) {
   case GameState::Playing:
     TimeGameplay += dt;
@@ -172,11 +177,11 @@ void GameManager::StartGame() {
   engine::Store& store = rt().store();
   if (keys::Fireball.get(store) == 1) {
     keys::Fireball.set(store, 0);
-    invoke(&GameManager::ChangeFireBalls, kBoosterFireSeconds);
+    endEffectAfter(&GameManager::ChangeFireBalls, kBoosterFireSeconds);
   }
   if (keys::Paddle.get(store) == 1) {
     keys::Paddle.set(store, 0);
-    invoke(&GameManager::ReturnPaddleScale, kLargePaddleSeconds);
+    endEffectAfter(&GameManager::ReturnPaddleScale, kLargePaddleSeconds);
   }
 }
 
@@ -239,6 +244,10 @@ void GameManager::RestBallPaddle() {
 }
 
 // --- Timed effects -----------------------------------------------------------
+
+void GameManager::endEffectAfter(EffectClock::End end, float seconds) {
+  _effectClock.schedule(end, seconds, rt().time());
+}
 
 void GameManager::ChangeFireBalls() {
   for (engine::GameObject* b : rt().findWithTag("Ball"))
@@ -329,13 +338,13 @@ void GameManager::PaddleCollider(engine::GameObject& other) {
       if (auto* b = ballScriptOf(trackedBall())) b->SetFireBall(true);
     for (engine::GameObject* b : balls)
       if (auto* script = b->get<BallScript>()) script->SetFireBall(true);
-    invoke(&GameManager::ChangeFireBalls, kPickupFireSeconds);
+    endEffectAfter(&GameManager::ChangeFireBalls, kPickupFireSeconds);
     other.destroy();
     becomeBrickToTrigger(true);
   } else if (tag == "LargePaddle") {
     if (sound) sound->BonusSound();
     rt().log().write("LargePaddle ");
-    if (!paddleIsLarge) invoke(&GameManager::ReturnPaddleScale, kLargePaddleSeconds);
+    if (!paddleIsLarge) endEffectAfter(&GameManager::ReturnPaddleScale, kLargePaddleSeconds);
     PaddleLarge();
     other.destroy();
   }

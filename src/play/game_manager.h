@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/runtime.h"
+#include "play/effect_clock.h"
 #include "play/game_state.h"
 
 class ObjectPool;
@@ -53,6 +54,9 @@ public:
   // Once the level is won, nothing in the attempt can lose it or record it
   // again: no loss, no continue, no second save.
   bool levelWon() const { return _levelWon; }
+  // Game time less the time the level stood paused: what timed effects
+  // count down on.
+  double effectTime() const { return _effectClock.now(rt().time()); }
 
   void ChanceToBonus(engine::Vec3 position);
   void MakeEasyChanceForStart(engine::Vec3 position);
@@ -73,6 +77,7 @@ private:
   bool winReached() const {
     return _levelWon || (CurrentGameState == GameState::Playing && bricksNumber <= 0);
   }
+  void endEffectAfter(EffectClock::End end, float seconds);
   void startPlay(); // the first ball and the boosters bought for this level
   void launchIfAsked();
   void checkWinAndLoss();
@@ -83,4 +88,5 @@ private:
   engine::GameObject* trackedBall();
 
   bool _levelWon = false;
+  EffectClock _effectClock;
 };

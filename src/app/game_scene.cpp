@@ -52,6 +52,7 @@ constexpr int kFingerOrder = 50;
 struct Walls {
   GameObject* left;
   GameObject* right;
+  LimitScreenMove* placer;
 };
 
 void setUpCameraAndBackground(Runtime& rt, const GameSceneSettings& s) {
@@ -82,7 +83,7 @@ Walls makeWalls(Runtime& rt) {
   placer._leftSide = left.handle();
   placer._rightSide = right.handle();
   placer._topBlock = top.handle();
-  return {&left, &right};
+  return {&left, &right, &placer};
 }
 
 GameObject& makePaddle(Runtime& rt, const GameSceneSettings& s, const Walls& walls) {
@@ -232,6 +233,7 @@ void buildGameScene(Runtime& rt, const GameSceneSettings& s) {
   levels.brick = brick.handle();
   levels.parentBrick = bricks.handle();
   levels.DistanceBrickSpace = s.distanceBrickSpace;
+  levels.walls = walls.placer->self();
 
   ObjectPool& pool = makePopupPool(rt, s);
   GameObject& finger = makeTutorialFinger(rt);

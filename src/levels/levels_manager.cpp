@@ -1,5 +1,7 @@
 #include "levels/levels_manager.h"
 
+#include <algorithm>
+
 #include "levels/keys.h"
 #include "play/block_script.h"
 #include "play/game_manager.h"
@@ -115,9 +117,12 @@ void LevelsManager::CreateLevel() {
       }
     }
   }
-  // Narrower screens lift the field, wider ones lower it.
+  // Narrower screens lift the field, wider ones lower it; on the tallest
+  // ones no further than one gap below the top wall's face.
   const engine::Vec3 at = parentBrick->localPosition();
-  parentBrick->setLocalPosition({at.x, (5.46f - width) * 0.1f + 0.5f, at.z});
+  float lift = (5.46f - width) * 0.1f + 0.5f;
+  if (const LimitScreenMove* w = walls.get()) lift = std::min(lift, w->TopFaceY() - startY + at.y);
+  parentBrick->setLocalPosition({at.x, lift, at.z});
 }
 
 int LevelsManager::GetDataLevel(int level) {

@@ -6,6 +6,7 @@
 
 #include "engine/runtime.h"
 #include "levels/level_file.h"
+#include "play/limit_screen_move.h"
 
 class LevelsManager : public engine::BehaviourOf<LevelsManager> {
 public:
@@ -19,6 +20,7 @@ public:
   engine::ObjRef parentBrick;        // holds every brick of the field
   float DistanceBrickSpace = 0.004f; // gap between bricks, fraction of the visible width
   bool doAnimationCreateBrick = true;
+  engine::Ref<LimitScreenMove> walls; // optional: the field stays below the top wall
 
   // From the level file (the start values stand until a file sets them).
   int LevelNumber = 0;

@@ -8,4 +8,12 @@ public:
   engine::ObjRef _leftSide, _rightSide, _topBlock;
 
   void start() override;
+  // Where the top wall's lower face stands once placed, for the camera and
+  // screen now (the field builder keeps the bricks below it; it runs before
+  // the walls are placed).
+  float TopFaceY() const;
+
+private:
+  float halfWallWidth() const;
+  float topWallY() const;
 };

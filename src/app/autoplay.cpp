@@ -170,6 +170,11 @@ void Bot::tick(engine::InputPort& in) {
   in_ = &in;
   auto* gm = GameManager::Instance.get();
   const GameState state = gm ? gm->CurrentGameState : GameState::PreStart;
+  // A ball on the paddle (a new level, again, a continue) starts a new
+  // rally: the plan left from the last one was made for other bricks and
+  // maybe a paddle of another size, which the new ball would then miss.
+  if (state == GameState::PreStart || state == GameState::Again || state == GameState::Start)
+    planned_ = false;
   if (state == GameState::Start) {
     // Tap to launch: down in one frame, lift in a later one.
     if (!down_)

@@ -6,9 +6,11 @@ ARGS ?=
 # enough that optimisation would cost more in build time than it saves.
 TEST_PRESET ?= debug
 
-FORMAT_DIRS := src tests bench
+FORMAT_DIRS := src tests bench fuzz
+# `make fuzz`: seconds to fuzz the level reader for (0: until stopped).
+FUZZ_SECONDS ?= 120
 
-.PHONY: all bootstrap build play test bench format format-check clean
+.PHONY: all bootstrap build play test bench fuzz format format-check clean
 
 all: build
 
@@ -32,6 +34,19 @@ bench: build
 	@test -x build/release/bb_bench || { echo "no benchmarks under bench/"; exit 1; }
 	./build/release/bb_bench $(ARGS)
 	bash scripts/bench-window build/release
+
+# The level parser and field builder under libFuzzer (clang, ASan + UBSan),
+# seeded with the shipped levels and the saved inputs; new inputs it finds
+# go to build/fuzz/corpus, a crash to build/fuzz/crash-*. Copy an input
+# worth keeping into fuzz/corpus: the suite replays that folder.
+fuzz:
+	@bash scripts/bootstrap clang libclang-rt-14-dev
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+	mkdir -p build/fuzz/corpus
+	./build/fuzz/bb_level_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=4096 \
+	  -dict=fuzz/level.dict -artifact_prefix=build/fuzz/ $(ARGS) \
+	  build/fuzz/corpus fuzz/corpus Levels
 
 format:
 	@bash scripts/bootstrap clang-format

@@ -12,6 +12,7 @@
 
 #include "app/autoplay.h"
 #include "levels/keys.h"
+#include "platform/headless_run.h"
 #include "play_game.h"
 
 namespace {
@@ -38,13 +39,17 @@ TEST(AppAutoplay, EveryNewBallIsCaughtWithAFreshAim) {
     PlayGame g({{1, oneReturnLevel()}});
     keys::Paddle.set(*g.store, 1);
     g.rt.random().reseed(seed);
-    g.rt.setInputSource(std::make_unique<app::AutoplayFinger>(g.rt, seed));
+    keys::CurrentLevel.set(*g.store, 1);
+    g.rt.loadSceneNow("Game");
     std::ostringstream out, err;
     app::AutoplayOptions opt;
-    opt.level = 1;
     opt.levels = 3;
     opt.maxSeconds = 60;
-    ASSERT_EQ(app::runAutoplay(g.rt, opt, out, err), 0) << err.str();
+    opt.seed = seed;
+    app::AutoplayDriver driver(g.rt, opt, out, err);
+    platform::HeadlessRun run;
+    run.driver = &driver;
+    ASSERT_EQ(platform::runHeadless(g.rt, run), 0) << err.str();
     std::istringstream lines(out.str());
     int played = 0;
     for (std::string line; std::getline(lines, line); ++played) {
@@ -52,7 +57,7 @@ TEST(AppAutoplay, EveryNewBallIsCaughtWithAFreshAim) {
       const auto result = nlohmann::json::parse(line);
       EXPECT_EQ(result["LimitLevel"], -1) << "seed " << seed << ": " << line;
     }
-    EXPECT_EQ(played, opt.levels);
+    EXPECT_EQ(played, *opt.levels);
   }
 }
 

@@ -125,7 +125,8 @@ TEST_F(FolderResourcesTest, AMissingRootHasNoResources) {
 }
 
 TEST(FolderResourcesRoot, TheEnvironmentChoosesTheRootElseTheSourceTree) {
-  // The test program is not installed, so without the variable the source tree serves.
+  // The test program runs where it was built, so without the variable the
+  // source tree serves.
   const std::pair<std::optional<std::string>, fs::path> cases[] = {
       {"/opt/levels-under-test", "/opt/levels-under-test"},
       {"", BRICKBREAKER_SOURCE_DIR},
@@ -135,6 +136,45 @@ TEST(FolderResourcesRoot, TheEnvironmentChoosesTheRootElseTheSourceTree) {
     ScopedEnv env("BRICKBREAKER_DATA", variable);
     EXPECT_EQ(engine::FolderResources::defaultRoot(), expected) << variable.value_or("(unset)");
   }
+}
+
+// A machine with the game installed under a prefix, a build of it, and two
+// XDG data folders; `withData` names the folders that hold a Levels/ folder.
+class DataRootSearch : public testing::Test {
+protected:
+  void withData(std::initializer_list<fs::path> roots) {
+    for (const auto& root : roots) fs::create_directories(root / "Levels");
+  }
+  engine::DataSearch installed(std::string xdg = "") const {
+    return {"", prefix / "bin" / "brickbreaker", std::move(xdg), build, source};
+  }
+
+  TempDir dir;
+  const fs::path prefix = dir / "opt", build = dir / "src" / "build", source = dir / "src";
+  const fs::path installedData = prefix / "share" / "brickbreaker";
+  const fs::path xdgA = dir / "xdg-a", xdgB = dir / "xdg-b";
+};
+
+TEST_F(DataRootSearch, AnInstalledProgramReadsItsOwnPrefixFirstThenTheXdgFolders) {
+  withData({source, installedData, xdgB / "brickbreaker"});
+  const std::string xdg = "relative/share:" + xdgA.string() + ":" + xdgB.string();
+  EXPECT_EQ(engine::findDataRoot(installed(xdg)), installedData);
+  fs::remove_all(installedData);
+  // Relative entries and folders without the game's data are passed over.
+  EXPECT_EQ(engine::findDataRoot(installed(xdg)), xdgB / "brickbreaker");
+}
+
+TEST_F(DataRootSearch, WithNothingFoundTheInstalledPlaceIsNamed) {
+  withData({source});
+  EXPECT_EQ(engine::findDataRoot(installed(xdgA.string())), installedData);
+}
+
+TEST_F(DataRootSearch, AProgramRunWhereItWasBuiltReadsTheSourceTree) {
+  withData({source, build / ".." / "share" / "brickbreaker", xdgA / "brickbreaker"});
+  engine::DataSearch search{"", build / "brickbreaker", xdgA.string(), build, source};
+  EXPECT_EQ(engine::findDataRoot(search), source);
+  search.override = (dir / "elsewhere").string();
+  EXPECT_EQ(engine::findDataRoot(search), dir / "elsewhere");
 }
 
 } // namespace

@@ -1,12 +1,18 @@
 #include "engine/resources.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <system_error>
 
+// Where this program was built and from what: a program run from its build
+// folder reads the source tree's data.
 #ifndef BRICKBREAKER_SOURCE_DIR
 #define BRICKBREAKER_SOURCE_DIR "."
+#endif
+#ifndef BRICKBREAKER_BUILD_DIR
+#define BRICKBREAKER_BUILD_DIR ""
 #endif
 
 namespace engine {
@@ -57,17 +63,49 @@ int FolderResources::count(std::string_view folder) const {
   return files;
 }
 
-fs::path FolderResources::defaultRoot() {
-  if (const char* data = std::getenv("BRICKBREAKER_DATA"); data != nullptr && *data != '\0') {
-    return data;
-  }
+namespace {
+
+bool holdsData(const fs::path& dir) {
   std::error_code error;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", error);
-  if (!error) {
-    fs::path installed = (exe.parent_path() / ".." / "share" / "brickbreaker").lexically_normal();
-    if (fs::is_directory(installed / "Levels", error)) return installed;
+  return !dir.empty() && fs::is_directory(dir / "Levels", error);
+}
+
+bool sameFolder(const fs::path& a, const fs::path& b) {
+  std::error_code error;
+  return !a.empty() && !b.empty() && fs::equivalent(a, b, error);
+}
+
+} // namespace
+
+fs::path findDataRoot(const DataSearch& s) {
+  if (!s.override.empty()) return s.override;
+  const fs::path exeDir = s.exe.parent_path();
+  // A program run where it was built reads the sources being edited, even
+  // when a copy of the game is installed on the machine as well.
+  if (sameFolder(exeDir, s.buildDir) && holdsData(s.sourceDir)) return s.sourceDir;
+  const fs::path besideExe =
+      exeDir.empty() ? fs::path() : (exeDir / ".." / "share" / "brickbreaker").lexically_normal();
+  if (holdsData(besideExe)) return besideExe;
+  const std::string dirs = s.xdgDataDirs.empty() ? "/usr/local/share:/usr/share" : s.xdgDataDirs;
+  for (std::size_t at = 0; at <= dirs.size();) {
+    const std::size_t end = std::min(dirs.find(':', at), dirs.size());
+    const fs::path dir = dirs.substr(at, end - at);
+    // The XDG rules ignore relative entries.
+    if (dir.is_absolute() && holdsData(dir / "brickbreaker")) return dir / "brickbreaker";
+    at = end + 1;
   }
-  return BRICKBREAKER_SOURCE_DIR;
+  return besideExe.empty() ? s.sourceDir : besideExe;
+}
+
+fs::path FolderResources::defaultRoot() {
+  DataSearch search;
+  if (const char* data = std::getenv("BRICKBREAKER_DATA")) search.override = data;
+  if (const char* dirs = std::getenv("XDG_DATA_DIRS")) search.xdgDataDirs = dirs;
+  std::error_code error;
+  search.exe = fs::read_symlink("/proc/self/exe", error);
+  search.buildDir = BRICKBREAKER_BUILD_DIR;
+  search.sourceDir = BRICKBREAKER_SOURCE_DIR;
+  return findDataRoot(search);
 }
 
 void MemoryResources::put(std::string path, std::string text) {

@@ -26,13 +26,28 @@ public:
   int count(std::string_view folder) const override;
   const std::filesystem::path& root() const { return root_; }
 
-  // The game's own resource root: $BRICKBREAKER_DATA, then the installed
-  // share folder next to the executable, then the source tree.
+  // The game's own resource root, found by findDataRoot for this program.
   static std::filesystem::path defaultRoot();
 
 private:
   std::filesystem::path root_;
 };
+
+// What the search for the game's data folder looks at.
+struct DataSearch {
+  std::string override;            // $BRICKBREAKER_DATA: used as it is when set
+  std::filesystem::path exe;       // the running program
+  std::string xdgDataDirs;         // $XDG_DATA_DIRS; empty: /usr/local/share:/usr/share
+  std::filesystem::path buildDir;  // where this program was built ...
+  std::filesystem::path sourceDir; // ... and from which sources
+};
+
+// The first folder holding a Levels/ folder: the override; the source tree
+// for a program run where it was built; EXE/../share/brickbreaker (an
+// installed program, wherever its prefix); DIR/brickbreaker for each of
+// the XDG data folders. With none, EXE/../share/brickbreaker, so that what
+// is missing is named where it was looked for.
+std::filesystem::path findDataRoot(const DataSearch& search);
 
 // Resources held in memory: tests put level texts here.
 class MemoryResources final : public Resources {

@@ -1,6 +1,7 @@
 // The painted art: every sprite the game names has its own picture at any
 // size and turn, and the synthesized sounds are short, distinct and loud
 // enough to hear.
+#include "platform/app_icon.h"
 #include "platform/art.h"
 #include "platform/synth.h"
 
@@ -123,6 +124,24 @@ double peak(const std::vector<std::int16_t>& s) {
   int m = 0;
   for (auto v : s) m = std::max(m, std::abs(static_cast<int>(v)));
   return m / 32767.0;
+}
+
+TEST(Art, TheIconIsARoundedSquareOfTheSizeAskedForAtEverySizeTheDesktopUses) {
+  for (int size : {48, 64, 128, 256}) {
+    const auto icon = platform::paintAppIcon(size);
+    ASSERT_EQ(icon.width(), size);
+    ASSERT_EQ(icon.height(), size);
+    EXPECT_EQ(icon.at(0, 0)[3], 0) << "corners cut round at " << size;
+    EXPECT_EQ(icon.at(size - 1, size - 1)[3], 0) << size;
+    EXPECT_EQ(icon.at(size / 2, size / 2)[3], 255) << "opaque inside at " << size;
+    EXPECT_EQ(icon.at(size / 2, 0)[3], 255) << "edge to edge at " << size;
+    // Not a plain tile: the bricks' colours are in it.
+    std::set<int> hues;
+    for (const auto& p : icon.pixels())
+      if (p[3] == 255 && std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}) > 90)
+        hues.insert(p[0] > p[2] ? (p[1] > p[2] ? 1 : 2) : 3);
+    EXPECT_GE(hues.size(), 3u) << size;
+  }
 }
 
 TEST(Synth, EveryClipTheSoundControllerPlaysIsShortAudibleAndUnclipped) {

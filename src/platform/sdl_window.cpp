@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/art.h"
+#include "platform/app_icon.h"
 #include "platform/desktop_app.h"
 
 namespace platform {
@@ -139,7 +139,7 @@ void SdlWindow::toggleFullscreen() {
 }
 
 void SdlWindow::setIcon() {
-  const paint::Bitmap bm = paintArt("pickup/star", 58, 58, 0, 0);
+  const paint::Bitmap bm = paintAppIcon(64);
   SDL_Surface* s =
       SDL_CreateRGBSurfaceWithFormat(0, bm.width(), bm.height(), 32, SDL_PIXELFORMAT_ARGB8888);
   if (!s) return;

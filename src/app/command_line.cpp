@@ -9,6 +9,7 @@
 
 #include "app/numbers.h"
 #include "app/player_settings.h"
+#include "app/program_info.h"
 #include "engine/wall_clock.h"
 
 namespace app {
@@ -111,6 +112,7 @@ void chooseMode(const CLI::App& cli, bool autoplay, Options& o) {
 std::optional<int> parseCommandLine(int argc, char** argv, Options& o) {
   CLI::App cli{"Brick Breaker: break every brick with the ball and keep it in play."};
   cli.set_help_all_flag("--help-all", "Everything the command line takes");
+  addProgramInfo(cli);
   NumberTexts numbers;
 
   cli.add_option("--data-dir", o.dataDir, "Folder of the saved progress")->type_name("DIR");

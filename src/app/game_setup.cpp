@@ -18,11 +18,12 @@
 #include "platform/system_clock.h"
 
 namespace app {
-namespace {
 
 std::filesystem::path dataDirOf(const std::string& dataDir) {
   return dataDir.empty() ? platform::defaultDataDir() : std::filesystem::path(dataDir);
 }
+
+namespace {
 
 void setUpLog(engine::Log& log, const std::string& file, std::ostream& err) {
   if (file.empty()) return;

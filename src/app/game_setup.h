@@ -1,6 +1,7 @@
 #pragma once
 // Builds the runtime the game runs on, with one set of backends: the
 // player's store, the game's resources, the diagnostic log, the scenes.
+#include <filesystem>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -11,6 +12,9 @@
 #include "platform/desktop_app.h"
 
 namespace app {
+
+// The player's data folder: `dataDir`, or the default one when empty.
+std::filesystem::path dataDirOf(const std::string& dataDir);
 
 // A copy of the saved progress in `dataDir` (empty: the player's data
 // folder). Null, with the reason on err, when it cannot be read.

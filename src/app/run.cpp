@@ -18,6 +18,7 @@
 #include "platform/local_ad_network.h"
 #include "platform/sqlite_file.h"
 #include "platform/system_clock.h"
+#include "platform/window_geometry.h"
 
 namespace app {
 namespace {
@@ -76,8 +77,7 @@ std::optional<Recording> loadRecording(const Options& opt, std::ostream& err) {
 // The progress the data folder held is kept aside, never overwritten: the
 // replay starts from its recording's.
 bool clearForReplay(const Options& opt, std::ostream& err) {
-  const fs::path file =
-      platform::storeFile(opt.dataDir.empty() ? platform::defaultDataDir() : fs::path(opt.dataDir));
+  const fs::path file = platform::storeFile(dataDirOf(opt.dataDir));
   std::error_code error;
   if (!fs::exists(fs::symlink_status(file, error))) return true;
   const auto moved = platform::sqlite::moveAside(file, "before-replay");
@@ -206,6 +206,12 @@ int runGame(const Options& opt, std::ostream& out, std::ostream& err) {
   d.viewAds = opt.mode == Mode::Script || opt.mode == Mode::Autoplay;
   d.recorder = recorder.get();
   if (opt.now) d.wallClockAhead = *opt.now - platform::systemEpochSeconds();
+  // The window opens as it was left, unless a size is asked for; a
+  // recording or a replay keeps the size its header holds.
+  if (opt.record.empty() && opt.mode != Mode::Replay) {
+    d.geometryFile = platform::windowGeometryFile(dataDirOf(opt.dataDir)).string();
+    if (!opt.sizeGiven) platform::useSavedGeometry(d, d.geometryFile, rt.log());
+  }
   const int code = playInWindow(rt, d, err);
   if (recorder) recorder->finish(rt.store());
   return code;

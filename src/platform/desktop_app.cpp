@@ -21,6 +21,7 @@
 #include "platform/sdl_window.h"
 #include "platform/stepper.h"
 #include "platform/window_driving.h"
+#include "platform/window_geometry.h"
 #include "platform/window_input.h"
 #include "platform/window_port.h"
 
@@ -152,7 +153,10 @@ public:
     relayout();
     rt.setDrawHook([this] { drawGame(); });
   }
-  ~Impl() { rt_.setDrawHook({}); }
+  ~Impl() {
+    rt_.setDrawHook({});
+    if (!opt_.geometryFile.empty()) saveGeometry(w_->window(), opt_.geometryFile, rt_.log());
+  }
 
   bool running() const { return running_ && !ended_; }
   void adopt(std::vector<SpriteCache::Painted>& painted) { renderer_.adopt(painted); }

@@ -4,6 +4,7 @@
 // mouse or a touch screen as the finger and sound through SDL2_mixer.
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/run_driver.h"
@@ -15,6 +16,13 @@ class LocalAdNetwork;
 
 struct DesktopOptions {
   int width = 540, height = 960;
+  // Where the window opens (nothing: centred), and the file its size and
+  // place are saved to when it closes (empty: not kept).
+  struct Place {
+    int x = 0, y = 0;
+  };
+  std::optional<Place> position;
+  std::string geometryFile;
   bool fullscreen = false;
   std::string screenshotPath; // a PNG of the window after screenshotAfter s, then exit 0
   double screenshotAfter = 0;

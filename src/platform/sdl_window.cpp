@@ -9,6 +9,7 @@
 
 #include "platform/app_icon.h"
 #include "platform/desktop_app.h"
+#include "platform/window_geometry.h"
 
 namespace platform {
 namespace {
@@ -62,8 +63,8 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, const Deskt
   std::unique_ptr<SdlWindow> w(new SdlWindow());
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (opt.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                opt.width, opt.height, flags);
+  const SDL_Point at = openingPosition(opt);
+  w->window_ = SDL_CreateWindow(title.c_str(), at.x, at.y, opt.width, opt.height, flags);
   if (!w->window_) {
     err << "brickbreaker: cannot open a window (" << SDL_GetError() << ")\n";
     code = 2;

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# The window opens where and as large as the player left it: a window
+# moved and resized, then closed, opens again there; --window overrides the
+# size (centred); a damaged file, or a place on no display any more, is
+# passed over (the damage logged) and the window opens as it would at first.
+#
+#   window_memory.sh BRICKBREAKER SOURCE_DIR    (run inside xvfb-run)
+set -euo pipefail
+
+source "$(dirname "$0")/common.bash" "$@"
+export BRICKBREAKER_DATA=$src
+data=$work/data
+saved=$data/window.json
+
+# Starts the game with the given options and waits for its window ($wid).
+open_game() {
+  "$bin" --data-dir "$data" --no-audio --ads off --log "$work/game.log" "$@" 2>"$work/play.log" &
+  game=$!
+  wid=$(xdotool search --sync --onlyvisible --name "Brick Breaker" | head -1)
+  [[ -n $wid ]] || fail "no window titled Brick Breaker"
+  sleep 0.5
+}
+# "X Y WIDTH HEIGHT" of the window.
+geometry() {
+  eval "$(xdotool getwindowgeometry --shell "$wid")"
+  echo "$X $Y $WIDTH $HEIGHT"
+}
+screen_w=$(xdpyinfo | awk '/dimensions:/ {split($2, d, "x"); print d[1]}')
+screen_h=$(xdpyinfo | awk '/dimensions:/ {split($2, d, "x"); print d[2]}')
+centred() { echo "$(((screen_w - $1) / 2)) $(((screen_h - $2) / 2)) $1 $2"; }
+
+# Moved and resized by the player, then closed: kept.
+open_game --window 400x720
+[[ $(geometry) == "$(centred 400 720)" ]] || fail "--window 400x720 opened at $(geometry)"
+xdotool windowsize "$wid" 450 800 windowmove "$wid" 60 80
+sleep 0.5
+[[ $(geometry) == "60 80 450 800" ]] || fail "the window did not move: $(geometry)"
+stop_game
+[[ $(cat "$saved") == '{"x":60,"y":80,"width":450,"height":800}' ]] || fail "saved: $(cat "$saved")"
+
+open_game
+[[ $(geometry) == "60 80 450 800" ]] || fail "the window did not open where it was left: $(geometry)"
+stop_game
+
+# --window: that size, centred.
+open_game --window 540x960
+[[ $(geometry) == "$(centred 540 960)" ]] || fail "--window 540x960 opened at $(geometry)"
+stop_game
+
+# A place no display shows any more: the saved size, centred.
+printf '{"x":9000,"y":80,"width":450,"height":800}\n' >"$saved"
+open_game
+[[ $(geometry) == "$(centred 450 800)" ]] || fail "a window out of reach opened at $(geometry)"
+stop_game
+
+# A damaged file: as at first, and the log says why.
+printf '{"x":60,"y":80,"wid' >"$saved"
+: >"$work/game.log"
+open_game
+[[ $(geometry) == "$(centred 540 960)" ]] || fail "a damaged file gave $(geometry)"
+stop_game
+grep -q "Window: ignoring $saved" "$work/game.log" || fail "no log line for the damaged file: $(cat "$work/game.log")"
+echo "PASS"

@@ -6,11 +6,11 @@ ARGS ?=
 # enough that optimisation would cost more in build time than it saves.
 TEST_PRESET ?= debug
 
-FORMAT_DIRS := src tests bench fuzz
+FORMAT_DIRS := src tests bench fuzz tools
 # `make fuzz`: seconds to fuzz the level reader for (0: until stopped).
 FUZZ_SECONDS ?= 120
 
-.PHONY: all bootstrap build play test bench fuzz format format-check clean
+.PHONY: all bootstrap build play test bench fuzz package format format-check clean
 
 all: build
 
@@ -28,6 +28,11 @@ test: bootstrap
 	cmake --preset $(TEST_PRESET)
 	cmake --build --preset $(TEST_PRESET) -j $(JOBS)
 	ctest --preset $(TEST_PRESET) -j $(JOBS)
+
+# The Debian package of the release build: build/release/brickbreaker_VERSION_ARCH.deb
+# (install it with: sudo apt-get install ./build/release/brickbreaker_*.deb).
+package: build
+	cmake --build --preset release --target package
 
 # The runtime, level and play benchmarks, then the window's costs under Xvfb.
 bench: build

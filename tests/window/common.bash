@@ -56,6 +56,20 @@ EMPTY_ROW="00 00 00 00 00 00 00 00 00 00"
 
 # "R G B" of one pixel of a picture.
 pixel() { convert "$1" -crop "1x1+$2+$3" +repage -depth 8 rgb:- | od -An -v -tu1 | tr -s ' '; }
+# "R G B" of every pixel of row y (x from 0), one pixel a line; $W is the
+# picture's width.
+row() { convert "$1" -crop "${W}x1+0+$2" +repage -depth 8 rgb:- | od -An -v -tu1 -w3; }
+# Rows between y0 and y1 in which at least 9 of the 10 column centres show
+# a saturated colour (a brick), for a play area $W = 540 pixels wide.
+brick_rows() {
+  local img=$1 y0=$2 y1=$3 y n
+  for ((y = y0; y < y1; y += 3)); do
+    n=$(row "$img" "$y" | awk 'BEGIN{n=0} { x=NR-1; if ((x-27)%54==0) {
+          mx=$1; if ($2>mx) mx=$2; if ($3>mx) mx=$3; mn=$1; if ($2<mn) mn=$2; if ($3<mn) mn=$3;
+          if (mx > 120 && mx-mn > 60) n++ } } END{print n}')
+    if ((n >= 9)); then echo "$y"; fi
+  done
+}
 # A picture of the game's window ($wid) as $work/NAME.png.
 shot() { import -window "$wid" "$work/$1.png"; }
 # Closes the window as a desktop does and checks that the game ended well

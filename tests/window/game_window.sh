@@ -17,25 +17,12 @@ W=540 H=960
 PADDLE_Y=845
 export BRICKBREAKER_DATA=$src
 
-# "R G B" of every pixel of row y (x from 0), one pixel a line.
-row() { convert "$1" -crop "${W}x1+0+$2" +repage -depth 8 rgb:- | od -An -v -tu1 -w3; }
 # Bright pixels of a row: the paddle's body and the ball are light, the
 # backdrop is dark. Prints "first last" of the longest bright run.
 bright_run() {
   row "$1" "$2" | awk 'BEGIN{best=0; s=-1}
     { x=NR-1; if ($1+$2+$3 > 450) { if (s<0) s=x; if (x-s+1 > best) {best=x-s+1; bs=s; be=x} } else s=-1 }
     END{ if (best) print bs, be; else print "none" }'
-}
-# Rows between y0 and y1 in which at least 9 of the 10 column centres show
-# a saturated colour (a brick).
-brick_rows() {
-  local img=$1 y0=$2 y1=$3 y n
-  for ((y = y0; y < y1; y += 3)); do
-    n=$(row "$img" "$y" | awk 'BEGIN{n=0} { x=NR-1; if ((x-27)%54==0) {
-          mx=$1; if ($2>mx) mx=$2; if ($3>mx) mx=$3; mn=$1; if ($2<mn) mn=$2; if ($3<mn) mn=$3;
-          if (mx > 120 && mx-mn > 60) n++ } } END{print n}')
-    if ((n >= 9)); then echo "$y"; fi
-  done
 }
 # Centre "x y" of the ball: the white-hot pixels between two rows (the
 # bricks and the tutorial hand lie outside them), or "none".

@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# Installing the game as a player's desktop gets it: `cmake --install` of the
+# build tree the suite already built into a scratch prefix, the installed
+# program run from another folder (its data found beside it, then through
+# XDG_DATA_DIRS), the desktop entry, app metadata, icons and manual checked
+# with the desktop's own tools, and the Debian package made and listed.
+#
+#   install.sh BRICKBREAKER SOURCE_DIR
+set -euo pipefail
+bin=$1
+src=$2
+build=$(dirname "$bin")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+for tool in cmake cpack dpkg-deb desktop-file-validate appstreamcli man identify; do
+  command -v "$tool" >/dev/null || fail "missing $tool (scripts/bootstrap installs it)"
+done
+
+prefix=$work/prefix
+cmake --install "$build" --prefix "$prefix" >"$work/install.log" ||
+  fail "cmake --install failed: $(tail -5 "$work/install.log")"
+game=$prefix/bin/brickbreaker
+data=$prefix/share/brickbreaker
+app_id=com.brickbreaker.game
+[[ -x $game && -f $data/Levels/1 && -f $data/scenes/game.toml ]] || fail "program or data not installed"
+
+# --- The installed program, run from elsewhere ------------------------------
+# Nothing but the prefix may serve: no override, and XDG data folders that
+# hold no copy of the game (not even one installed on this machine).
+unset BRICKBREAKER_DATA
+export XDG_DATA_DIRS=$work/no-data XDG_DATA_HOME=$work/home
+mkdir -p "$work/elsewhere"
+cd "$work/elsewhere"
+info=$("$game" level-info 1) || fail "level-info 1: $info"
+printf '%s' "$info" | grep -q '"LevelNumber":1,"LimitLevel":30' || fail "level-info 1: $info"
+"$game" check-levels >"$work/check.log" || fail "check-levels: $(cat "$work/check.log")"
+line=$("$game" --headless --autoplay --level 1 --seed 1)
+printf '%s' "$line" | grep -q '"level":1,"result":"Won"' || fail "autoplay: $line"
+[[ -f $XDG_DATA_HOME/brickbreaker/progress.db ]] || fail "progress not kept in \$XDG_DATA_HOME"
+[[ -z $(ls -A "$work/elsewhere") ]] || fail "the program wrote into its working folder"
+
+# It reads the prefix's own data, not a copy elsewhere: a change there shows.
+sed -i '2s/.*/7/' "$data/Levels/1"
+"$game" level-info 1 | grep -q '"LimitLevel":7' || fail "level 1 not read from $data"
+# Moved away from the program, the data is found through XDG_DATA_DIRS.
+mkdir -p "$work/xdg"
+mv "$data" "$work/xdg/brickbreaker"
+XDG_DATA_DIRS="relative:$work/no-data:$work/xdg" "$game" level-info 1 | grep -q '"LimitLevel":7' ||
+  fail "level 1 not found through XDG_DATA_DIRS"
+# Found nowhere: the error names where the data belongs.
+if out=$("$game" level-info 1); then fail "level-info with no data: $out"; fi
+printf '%s' "$out" | grep -q "$data/Levels/1" || fail "the missing data is not named: $out"
+mv "$work/xdg/brickbreaker" "$data"
+cd "$src"
+
+# --- Version, help and manual: one definition ------------------------------
+version=$(sed -n 's/^project(brickbreaker VERSION \([0-9.]*\).*/\1/p' "$src/CMakeLists.txt")
+[[ $("$game" --version) == "brickbreaker $version" ]] || fail "--version: $("$game" --version)"
+help=$("$game" --help)
+for section in EXAMPLES FILES ENVIRONMENT "EXIT STATUS"; do
+  grep -q "^$section:" <<<"$help" || fail "--help has no $section"
+done
+manual=$prefix/share/man/man6/brickbreaker.6.gz
+[[ -f $manual ]] || fail "no manual installed"
+warnings=$(MANWIDTH=100 man --warnings -E UTF-8 -l "$manual" 2>&1 >"$work/manual.txt") || true
+[[ -z $warnings ]] || fail "the manual has roff problems: $warnings"
+# Every option and command the help shows is in the manual.
+mapfile -t options < <(grep -oE -- '--[a-z][a-z-]+' <<<"$help" | sort -u)
+((${#options[@]} > 10)) || fail "too few options found in --help: ${options[*]}"
+for option in "${options[@]}" level-info check-levels "store dump" "store get"; do
+  grep -qF -- "$option" "$work/manual.txt" || fail "the manual lacks $option"
+done
+
+# --- Desktop entry, metadata, icons ----------------------------------------
+entry=$prefix/share/applications/$app_id.desktop
+metainfo=$prefix/share/metainfo/$app_id.metainfo.xml
+desktop-file-validate "$entry" || fail "desktop entry does not validate"
+appstreamcli validate --no-net "$metainfo" >"$work/appstream.log" ||
+  fail "metainfo does not validate: $(cat "$work/appstream.log")"
+grep -q "^Exec=brickbreaker$" "$entry" || fail "the entry does not start brickbreaker"
+grep -q "^Icon=$app_id$" "$entry" || fail "the entry's icon is not $app_id"
+grep -q "<release version=\"$version\"" "$metainfo" || fail "metainfo lacks release $version"
+for size in 48 64 128 256; do
+  icon=$prefix/share/icons/hicolor/${size}x$size/apps/$app_id.png
+  [[ $(identify -format '%m %wx%h' "$icon") == "PNG ${size}x$size" ]] || fail "icon $icon"
+done
+
+# --- The Debian package ----------------------------------------------------
+cpack --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" 2>&1 ||
+  fail "cpack failed: $(tail -5 "$work/cpack.log")"
+deb=$(ls "$work/package"/brickbreaker_"$version"_*.deb)
+dpkg-deb -c "$deb" | awk '{print $6}' >"$work/contents"
+grep -v '/Levels/.' "$work/contents"
+for file in usr/bin/brickbreaker usr/share/brickbreaker/Levels/1 usr/share/brickbreaker/scenes/game.toml \
+  "usr/share/applications/$app_id.desktop" "usr/share/metainfo/$app_id.metainfo.xml" \
+  "usr/share/icons/hicolor/256x256/apps/$app_id.png" usr/share/man/man6/brickbreaker.6.gz; do
+  grep -qx "./$file" "$work/contents" || fail "the package lacks /$file"
+done
+[[ $(grep -c '/Levels/[0-9]' "$work/contents") == $(ls "$src/Levels" | wc -l) ]] ||
+  fail "the package does not hold every level"
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "Depends: $depends"
+for package in libsdl2-2.0-0 libsdl2-mixer-2.0-0 libsdl2-ttf-2.0-0 libsdl2-image-2.0-0 libbox2d \
+  libsqlite3-0 libtomlplusplus libfmt fonts-dejavu-core; do
+  grep -q "$package" <<<"$depends" || fail "the package does not depend on $package"
+done
+echo "PASS"

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The installed game in a real window, as the desktop's menu starts it: the
+# build tree installed into a scratch prefix, the program started by name
+# from another folder with a fresh player (no data override, no copy of the
+# game in the XDG data folders). Its window shows the first level, carries
+# the icon, and is the one the desktop entry names; the player's progress
+# and the window's size and place land in $XDG_DATA_HOME/brickbreaker.
+#
+#   installed.sh BRICKBREAKER SOURCE_DIR    (run inside xvfb-run)
+set -euo pipefail
+
+source "$(dirname "$0")/common.bash" "$@"
+
+cmake --install "$(dirname "$bin")" --prefix "$work/prefix" >"$work/install.log" ||
+  fail "cmake --install failed: $(tail -5 "$work/install.log")"
+entry=$work/prefix/share/applications/com.brickbreaker.game.desktop
+unset BRICKBREAKER_DATA
+export PATH="$work/prefix/bin:$PATH" XDG_DATA_DIRS=$work/no-data XDG_DATA_HOME=$work/home
+mkdir -p "$work/elsewhere"
+cd "$work/elsewhere"
+W=540 H=960
+
+# Started as the entry's Exec line says (only the sound and ads kept out
+# of the way of the test).
+exec_line=$(sed -n 's/^Exec=//p' "$entry")
+$exec_line --no-audio --ads off 2>"$work/play.log" &
+game=$!
+wid=$(xdotool search --sync --onlyvisible --name "Brick Breaker" | head -1)
+[[ -n $wid ]] || fail "no window titled Brick Breaker"
+sleep 2.5 # the field pops in
+eval "$(xdotool getwindowgeometry --shell "$wid")" # X Y WIDTH HEIGHT
+((WIDTH == W && HEIGHT == H)) || fail "window is ${WIDTH}x$HEIGHT, not ${W}x$H"
+shot installed
+rows=$(brick_rows "$work/installed.png" 60 $((H * 2 / 5)) | wc -l)
+((rows >= 4)) || fail "no brick field in the installed game's window (rows seen: $rows)"
+
+# The desktop ties the window to its entry by the window's class, and
+# shows the icon the window carries.
+class=$(sed -n 's/^StartupWMClass=//p' "$entry")
+xprop -id "$wid" WM_CLASS | grep -q "\"$class\"" || fail "window class is not $class: $(xprop -id "$wid" WM_CLASS)"
+xprop -id "$wid" _NET_WM_ICON | grep -q "Icon (64 x 64)" || fail "the window has no 64x64 icon"
+
+stop_game
+[[ -f $XDG_DATA_HOME/brickbreaker/progress.db ]] || fail "no progress in \$XDG_DATA_HOME/brickbreaker"
+grep -q "\"width\":$W,\"height\":$H" "$XDG_DATA_HOME/brickbreaker/window.json" ||
+  fail "the window's size was not kept: $(cat "$XDG_DATA_HOME/brickbreaker/window.json")"
+[[ -z $(ls -A "$work/elsewhere") ]] || fail "the program wrote into its working folder"
+echo "installed: $rows brick rows, class $class"
+keep
+echo "PASS"

@@ -186,6 +186,77 @@ TYPED_TEST(StoreContract, AllListsEveryKeyInByteOrder) {
   EXPECT_THAT(listed, testing::ElementsAre("10", "2", "B", "TargetLevel12", "a", "b"));
 }
 
+// ---- Batches: the writes of one event ---------------------------------------
+
+TYPED_TEST(StoreContract, ABatchIsReadAtOnceAndSavedWhenItEnds) {
+  Store& store = this->store();
+  store.setInt("CurrentLevel", 7);
+  {
+    const auto batch = store.batch();
+    store.setInt("CurrentLevel", 8);
+    store.setInt("LastLevel", 8);
+    store.setString("bonusday", "soon");
+    EXPECT_TRUE(store.inBatch());
+    EXPECT_EQ(store.getInt("CurrentLevel"), 8);
+    EXPECT_EQ(store.getInt("LastLevel", 5), 8);
+    EXPECT_EQ(store.all().size(), 3u);
+  }
+  EXPECT_FALSE(store.inBatch());
+  Store& again = this->reopened();
+  EXPECT_EQ(again.getInt("CurrentLevel"), 8);
+  EXPECT_EQ(again.getInt("LastLevel"), 8);
+  EXPECT_EQ(again.getString("bonusday"), "soon");
+}
+
+TYPED_TEST(StoreContract, ABatchLeftByAnExceptionTakesItsWritesBack) {
+  Store& store = this->store();
+  store.setInt("Gold", 12);
+  store.setInt("Fireball", 0);
+  try {
+    const auto batch = store.batch();
+    store.setInt("Gold", 2);
+    store.setInt("Gold", 1); // written twice: the value from before the batch comes back
+    store.setInt("Fireball", 1);
+    store.setFloat("Camera", 2.5f); // absent before: absent again
+    throw std::runtime_error("the purchase failed halfway");
+  } catch (const std::runtime_error&) {
+  }
+  const auto expectBefore = [](const Store& s) {
+    EXPECT_EQ(s.getInt("Gold"), 12);
+    EXPECT_EQ(s.getInt("Fireball", 9), 0);
+    EXPECT_FALSE(s.hasKey("Camera"));
+    EXPECT_EQ(s.all().size(), 2u);
+  };
+  expectBefore(store);
+  expectBefore(this->reopened());
+}
+
+TYPED_TEST(StoreContract, AnInnerBatchJoinsTheOuterAndCanFailAlone) {
+  Store& store = this->store();
+  {
+    const auto outer = store.batch();
+    store.setInt("1", 4);
+    {
+      const auto inner = store.batch();
+      store.setInt("2", 1);
+    }
+    try {
+      const auto failing = store.batch();
+      store.setInt("1", 0);
+      store.setInt("3", 1);
+      throw std::runtime_error("inner event failed");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_TRUE(store.inBatch());
+    EXPECT_EQ(store.getInt("1"), 4);
+    EXPECT_FALSE(store.hasKey("3"));
+  }
+  Store& again = this->reopened();
+  EXPECT_EQ(again.getInt("1"), 4);
+  EXPECT_EQ(again.getInt("2"), 1);
+  EXPECT_FALSE(again.hasKey("3"));
+}
+
 // ---- The SQLite file and what can go wrong with it --------------------------
 
 class StoreFile : public testing::Test {
@@ -339,6 +410,56 @@ TEST_F(StoreFile, ADatabaseThatIsNotAStoreIsMovedAsideUntouched) {
   ASSERT_EQ(copies.size(), 1u);
   EXPECT_EQ(readFile(copies[0]), original);
   EXPECT_TRUE(opened.persistent);
+}
+
+TEST_F(StoreFile, ABatchReachesTheFileOnlyWhenTheOutermostEnds) {
+  auto opened = open();
+  Store& store = *opened.store;
+  store.setInt("CurrentLevel", 7);
+  const auto onDisk = [this](std::string_view key) {
+    return std::get<std::int32_t>(platform::SqliteStore::readAll(file_).at(std::string(key)));
+  };
+  {
+    const auto win = store.batch();
+    store.setInt("CurrentLevel", 8);
+    {
+      const auto reminder = store.batch();
+      store.setInt("notify_level_id", 3);
+    }
+    EXPECT_EQ(onDisk("CurrentLevel"), 7);
+    EXPECT_FALSE(platform::SqliteStore::readAll(file_).contains("notify_level_id"));
+  }
+  EXPECT_EQ(onDisk("CurrentLevel"), 8);
+  EXPECT_EQ(onDisk("notify_level_id"), 3);
+}
+
+TEST_F(StoreFile, ABatchThatCannotBeSavedLeavesNoneOfItsWritesInTheFile) {
+  auto opened = open();
+  Store& store = *opened.store;
+  store.setInt("CurrentLevel", 7);
+  store.setInt("LastLevel", 7);
+  // The file refuses the second write of the batch.
+  sql(file_, "CREATE TRIGGER refuse BEFORE INSERT ON entries WHEN NEW.key = 'LastLevel' "
+             "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+  {
+    const auto win = store.batch();
+    store.setInt("CurrentLevel", 8);
+    store.setInt("LastLevel", 8);
+    store.setInt("8", 1);
+  }
+  // The run goes on with the values; the file keeps the state from before.
+  EXPECT_EQ(store.getInt("LastLevel"), 8);
+  sql(file_, "DROP TRIGGER refuse");
+  const auto saved = platform::SqliteStore::readAll(file_);
+  EXPECT_EQ(std::get<std::int32_t>(saved.at("CurrentLevel")), 7);
+  EXPECT_EQ(std::get<std::int32_t>(saved.at("LastLevel")), 7);
+  EXPECT_FALSE(saved.contains("8"));
+  ASSERT_EQ(lines_.size(), 1u);
+  EXPECT_THAT(lines_[0], HasSubstr("could not save \"CurrentLevel\", \"LastLevel\", \"8\""));
+  EXPECT_THAT(lines_[0], HasSubstr("refused"));
+  // Writes made afterwards are saved again.
+  store.setInt("Gold", 5);
+  EXPECT_TRUE(platform::SqliteStore::readAll(file_).contains("Gold"));
 }
 
 TEST_F(StoreFile, AnEntryOfUnknownTypeIsSkippedAndReported) {

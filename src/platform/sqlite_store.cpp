@@ -4,7 +4,10 @@
 
 #include <sqlite3.h>
 
+#include <fmt/format.h>
+
 #include <limits>
+#include <utility>
 
 namespace platform {
 
@@ -25,11 +28,20 @@ constexpr const char* kCreateTable = "CREATE TABLE IF NOT EXISTS entries ("
 constexpr const char* kSelectAll = "SELECT key, kind, value FROM entries";
 constexpr const char* kUpsert =
     "INSERT OR REPLACE INTO entries (key, kind, value) VALUES (?1, ?2, ?3)";
+constexpr const char* kDelete = "DELETE FROM entries WHERE key = ?1";
 constexpr std::string_view kInt = "int";
 constexpr std::string_view kFloat = "float";
 constexpr std::string_view kText = "text";
 // SQL the file cannot run means a database whose tables are not the store's own.
 constexpr const char* kLayout = "a progress store";
+
+void bindText(sqlite3_stmt* statement, int index, std::string_view text) {
+  // An empty view may have no data pointer; SQLite would take that as NULL.
+  sqlite3_bind_text64(statement, index, text.empty() ? "" : text.data(), text.size(), SQLITE_STATIC,
+                      SQLITE_UTF8);
+}
+
+std::string inQuotes(std::string_view key) { return fmt::format("\"{}\"", key); }
 
 SqliteStore::Entries load(sqlite3* db, const fs::path& file, const engine::Log& log) {
   SqliteStore::Entries entries;
@@ -80,6 +92,7 @@ SqliteStore::SqliteStore(fs::path file, engine::Log log)
   sqlite::makeDurable(db_.get());
   sqlite::exec(db_.get(), kCreateTable);
   upsert_ = sqlite::prepare(db_.get(), kUpsert, kLayout, SQLITE_PREPARE_PERSISTENT);
+  delete_ = sqlite::prepare(db_.get(), kDelete, kLayout, SQLITE_PREPARE_PERSISTENT);
 }
 
 SqliteStore::Entries SqliteStore::readAll(const fs::path& file, const engine::Log& log) {
@@ -102,49 +115,109 @@ std::string SqliteStore::getString(std::string_view key) const { return cache_.g
 bool SqliteStore::hasKey(std::string_view key) const { return cache_.hasKey(key); }
 
 void SqliteStore::setInt(std::string_view key, std::int32_t value) {
-  bindEntry(key, kInt);
-  sqlite3_bind_int(upsert_.get(), 3, value);
-  commit(key);
+  save(key, value);
   cache_.setInt(key, value);
 }
 
 void SqliteStore::setFloat(std::string_view key, float value) {
-  bindEntry(key, kFloat);
-  sqlite3_bind_double(upsert_.get(), 3, value);
-  commit(key);
+  save(key, value);
   cache_.setFloat(key, value);
 }
 
 void SqliteStore::setString(std::string_view key, std::string_view value) {
-  bindEntry(key, kText);
-  // An empty view may have no data pointer; SQLite would take that as NULL.
-  sqlite3_bind_text64(upsert_.get(), 3, value.empty() ? "" : value.data(), value.size(),
-                      SQLITE_STATIC, SQLITE_UTF8);
-  commit(key);
+  save(key, std::string(value));
   cache_.setString(key, value);
 }
 
-void SqliteStore::bindEntry(std::string_view key, std::string_view kind) {
-  sqlite3_stmt* upsert = upsert_.get();
-  sqlite3_bind_text64(upsert, 1, key.empty() ? "" : key.data(), key.size(), SQLITE_STATIC,
-                      SQLITE_UTF8);
-  sqlite3_bind_text64(upsert, 2, kind.data(), kind.size(), SQLITE_STATIC, SQLITE_UTF8);
+void SqliteStore::remove(std::string_view key) {
+  save(key, std::nullopt);
+  cache_.remove(key);
 }
 
-// The running game keeps the value either way; a failure is reported once
+// --- Writing -----------------------------------------------------------------
+
+void SqliteStore::save(std::string_view key, std::optional<Value> value) {
+  if (inBatch()) {
+    pending_.push_back({std::string(key), std::move(value)});
+    return;
+  }
+  const int code = writeOne(key, value);
+  report(code == SQLITE_OK ? std::nullopt : std::optional(sqlite::reason(db_.get(), code)),
+         inQuotes(key));
+}
+
+// SQLITE_OK when the statement ran.
+int SqliteStore::writeOne(std::string_view key, const std::optional<Value>& value) {
+  sqlite3_stmt* statement = value ? upsert_.get() : delete_.get();
+  bindText(statement, 1, key);
+  if (value) {
+    const auto kind = std::visit(
+        [statement](const auto& v) {
+          using T = std::decay_t<decltype(v)>;
+          if constexpr (std::is_same_v<T, std::int32_t>) {
+            sqlite3_bind_int(statement, 3, v);
+            return kInt;
+          } else if constexpr (std::is_same_v<T, float>) {
+            sqlite3_bind_double(statement, 3, v);
+            return kFloat;
+          } else {
+            bindText(statement, 3, v);
+            return kText;
+          }
+        },
+        *value);
+    bindText(statement, 2, kind);
+  }
+  const int code = sqlite3_step(statement);
+  sqlite3_reset(statement);
+  sqlite3_clear_bindings(statement);
+  return code == SQLITE_DONE ? SQLITE_OK : code;
+}
+
+// One transaction: every write reaches the file, or none does. Returns why
+// not when none did.
+std::optional<std::string> SqliteStore::writeTogether(const std::vector<Pending>& writes) {
+  sqlite3* db = db_.get();
+  // IMMEDIATE takes the write lock now, so a busy file fails here, not halfway.
+  int code = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  for (const Pending& write : writes) {
+    if (code != SQLITE_OK) break;
+    code = writeOne(write.key, write.value);
+  }
+  if (code == SQLITE_OK) code = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  if (code == SQLITE_OK) return std::nullopt;
+  std::string why = sqlite::reason(db, code);
+  if (sqlite3_get_autocommit(db) == 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  return why;
+}
+
+void SqliteStore::openBatch(int depth) {
+  cache_.openBatch(depth);
+  marks_.push_back(pending_.size());
+}
+
+void SqliteStore::closeBatch(int depth, bool keep) {
+  cache_.closeBatch(depth, keep);
+  const std::size_t mark = marks_.back();
+  marks_.pop_back();
+  if (!keep) pending_.resize(mark);
+  if (depth > 0 || pending_.empty()) return;
+  const std::vector<Pending> writes = std::exchange(pending_, {});
+  std::string keys;
+  for (const Pending& write : writes) keys += (keys.empty() ? "" : ", ") + inQuotes(write.key);
+  report(writeTogether(writes), keys);
+}
+
+// The running game keeps the values either way; a failure is reported once
 // until writes succeed again, so a full disk does not flood the log.
-void SqliteStore::commit(std::string_view key) {
-  sqlite3_stmt* upsert = upsert_.get();
-  const int code = sqlite3_step(upsert);
-  sqlite3_reset(upsert);
-  sqlite3_clear_bindings(upsert);
-  if (code == SQLITE_DONE) {
+void SqliteStore::report(const std::optional<std::string>& failure, const std::string& keys) {
+  if (!failure) {
     failing_ = false;
     return;
   }
   if (!failing_) {
-    log_.line("progress store ", file_.string(), ": could not save \"", key,
-              "\": ", sqlite::reason(db_.get(), code), "; changes are kept for this run only");
+    log_.line("progress store ", file_.string(), ": could not save ", keys, ": ", *failure,
+              "; changes are kept for this run only");
   }
   failing_ = true;
 }

@@ -7,7 +7,9 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -59,22 +61,39 @@ public:
   void setFloat(std::string_view key, float value) override;
   void setString(std::string_view key, std::string_view value) override;
   Entries all() const override { return cache_.all(); }
+  // Takes a key out, durably (support tools: the game never deletes one).
+  void remove(std::string_view key);
 
   const std::filesystem::path& file() const { return file_; }
+  // False when the last write (or batch) did not reach the file.
+  bool saved() const { return !failing_; }
 
   // Every entry of a store file, read without creating or changing anything
   // (a missing file is an empty store). Throws StoreError.
   static Entries readAll(const std::filesystem::path& file, const engine::Log& log = {});
 
 private:
-  void bindEntry(std::string_view key, std::string_view kind);
-  void commit(std::string_view key);
+  // A write waiting for its batch to end; no value: the key is removed.
+  struct Pending {
+    std::string key;
+    std::optional<Value> value;
+  };
+
+  void openBatch(int depth) override;
+  void closeBatch(int depth, bool keep) override;
+  void save(std::string_view key, std::optional<Value> value);
+  int writeOne(std::string_view key, const std::optional<Value>& value);
+  std::optional<std::string> writeTogether(const std::vector<Pending>& writes);
+  void report(const std::optional<std::string>& failure, const std::string& keys);
 
   std::filesystem::path file_;
   engine::Log log_;
   detail::Db db_;
   detail::Statement upsert_;
+  detail::Statement delete_;
   engine::MemoryStore cache_;
+  std::vector<Pending> pending_;
+  std::vector<std::size_t> marks_; // pending_'s size when each open batch began
   bool failing_ = false;
 };
 

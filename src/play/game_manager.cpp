@@ -191,6 +191,8 @@ void GameManager::SaveLevel() {
   LevelsManager* levels = LevelsManager::Instance.get();
   if (!levels) return;
   engine::Store& store = rt().store();
+  // Everything the win changes, the reminder's id included, is saved together.
+  const auto batch = store.batch();
   const int n = levels->LevelNumber;
 
   const int stars = levels->GetStarsLevel();

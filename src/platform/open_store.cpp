@@ -56,6 +56,10 @@ OpenedStore openStore(const fs::path& file, const engine::Log& log) {
     switch (error.fault()) {
     case StoreFault::Damaged: return replaceDamaged(file, error.what(), log);
     case StoreFault::Unwritable: return readOnlyCopy(file, error.what());
+    // Only a read-only file keeps this read-write connection from rolling
+    // back a cut-off write.
+    case StoreFault::Interrupted:
+      return readOnlyCopy(file, "the file is read-only and a write to it was cut off");
     case StoreFault::Unreadable: break;
     }
     return inMemory(fmt::format("cannot open progress store {} ({}); it is left untouched; "

@@ -37,7 +37,6 @@ constexpr const char* kLastId = "SELECT seq FROM sqlite_sequence WHERE name = 'r
 constexpr const char* kSetLastId = "UPDATE sqlite_sequence SET seq = ?1 WHERE name = 'reminders'";
 constexpr const char* kIdTaken = "SELECT 1 FROM reminders WHERE id = ?1";
 constexpr const char* kLayout = "a reminder file";
-constexpr const char* kMemory = ":memory:";
 constexpr int kOpenFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
 
 constexpr double kIdEpoch = 1704067200; // 2024-01-01T00:00:00Z
@@ -105,12 +104,13 @@ int firstReminderId(double now) {
 }
 
 ReminderDb ReminderDb::openFile(const fs::path& file, int firstId) {
-  sqlite::checkNotFolder(file);
+  sqlite::checkRegularFile(file);
   sqlite::checkFolderWritable(file);
   auto db = sqlite::open(file, kOpenFlags);
   sqlite::checkIntact(db.get());
   sqlite::checkFileWritable(db.get());
   // Checked before anything is written, so that a file that is not ours stays untouched.
+  sqlite::checkOwnTables(db.get(), {"reminders"});
   if (sqlite::hasTable(db.get(), "reminders")) {
     sqlite::prepare(db.get(), kSelectDue, kLayout);
     sqlite::prepare(db.get(), kLastId, kLayout);
@@ -118,13 +118,11 @@ ReminderDb ReminderDb::openFile(const fs::path& file, int firstId) {
   return ReminderDb(std::move(db), firstId);
 }
 
-ReminderDb ReminderDb::inMemory(int firstId) {
-  return ReminderDb(sqlite::open(kMemory, kOpenFlags), firstId);
-}
+ReminderDb ReminderDb::inMemory(int firstId) { return ReminderDb(sqlite::openInMemory(), firstId); }
 
 ReminderDb ReminderDb::copyToMemory(int firstId) const {
   try {
-    auto memory = sqlite::open(kMemory, kOpenFlags);
+    auto memory = sqlite::openInMemory();
     sqlite3_backup* backup = sqlite3_backup_init(memory.get(), "main", db_.get(), "main");
     if (backup == nullptr) return inMemory(firstId);
     const int code = sqlite3_backup_step(backup, -1);

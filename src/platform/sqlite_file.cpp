@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
 #include <fmt/format.h>
@@ -18,6 +20,7 @@ namespace {
 constexpr int kBusyTimeoutMs = 2000;
 
 StoreFault faultOf(int code) {
+  if (code == SQLITE_READONLY_ROLLBACK) return StoreFault::Interrupted;
   switch (code & 0xff) {
   case SQLITE_NOTADB:
   case SQLITE_CORRUPT: return StoreFault::Damaged;
@@ -73,14 +76,31 @@ std::string reason(sqlite3* db, int code) {
 
 void fail(sqlite3* db, int code) { throw StoreError(faultOf(code), reason(db, code)); }
 
-detail::Db open(const fs::path& file, int flags) {
+namespace {
+
+detail::Db openName(const char* name, int flags) {
   sqlite3* raw = nullptr;
-  const int code = sqlite3_open_v2(file.c_str(), &raw, flags, nullptr);
+  const int code = sqlite3_open_v2(name, &raw, flags, nullptr);
   detail::Db db(raw);
   if (code != SQLITE_OK) fail(db.get(), code);
   sqlite3_extended_result_codes(db.get(), 1);
   sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
   return db;
+}
+
+} // namespace
+
+detail::Db open(const fs::path& file, int flags) {
+  // SQLite built with URI names takes "file:..." as a URI, whatever the
+  // flags say; an absolute path starts with '/' and is only ever a path.
+  std::error_code error;
+  const fs::path absolute = fs::absolute(file, error);
+  if (error) throw StoreError(StoreFault::Unreadable, "no absolute path (" + error.message() + ")");
+  return openName(absolute.c_str(), flags);
+}
+
+detail::Db openInMemory() {
+  return openName(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
 }
 
 void exec(sqlite3* db, const char* sql) {
@@ -134,10 +154,36 @@ void checkFolderWritable(const fs::path& file) {
   }
 }
 
-void checkNotFolder(const fs::path& file) {
+namespace {
+
+// What `file` is when it is neither missing nor a regular file.
+std::optional<std::string> notARegularFile(const fs::path& file) {
   std::error_code error;
-  if (fs::is_directory(file, error)) {
-    throw StoreError(StoreFault::Unreadable, "it is a folder, not a file");
+  const fs::file_status status = fs::status(file, error);
+  switch (status.type()) {
+  case fs::file_type::not_found:
+  case fs::file_type::regular: return std::nullopt;
+  case fs::file_type::directory: return "a folder";
+  case fs::file_type::fifo: return "a named pipe";
+  case fs::file_type::socket: return "a socket";
+  case fs::file_type::block:
+  case fs::file_type::character: return "a device";
+  default:
+    if (error) return "something that cannot be looked at (" + error.message() + ")";
+    return "not a regular file";
+  }
+}
+
+} // namespace
+
+void checkRegularFile(const fs::path& file) {
+  if (auto what = notARegularFile(file)) {
+    throw StoreError(StoreFault::Unreadable, "it is " + *what + ", not a file");
+  }
+  const fs::path journal = file.string() + "-journal";
+  if (auto what = notARegularFile(journal)) {
+    throw StoreError(StoreFault::Unreadable,
+                     "its journal " + journal.string() + " is " + *what + ", not a file");
   }
 }
 
@@ -148,6 +194,52 @@ bool hasTable(sqlite3* db, std::string_view name, const char* layout) {
   const int code = sqlite3_step(query.get());
   if (code != SQLITE_ROW && code != SQLITE_DONE) fail(db, code);
   return code == SQLITE_ROW;
+}
+
+void checkOwnTables(sqlite3* db, std::initializer_list<std::string_view> own) {
+  const auto query = prepare(db, "SELECT type, name FROM sqlite_master ORDER BY name");
+  std::string foreign;
+  int code = SQLITE_OK;
+  while ((code = sqlite3_step(query.get())) == SQLITE_ROW) {
+    const std::string_view name = columnText(query.get(), 1);
+    // SQLite's own tables and indexes (sequences, statistics, keys).
+    if (name.starts_with("sqlite_")) continue;
+    if (std::find(own.begin(), own.end(), name) != own.end()) continue;
+    foreign +=
+        fmt::format("{}{} \"{}\"", foreign.empty() ? "" : ", ", columnText(query.get(), 0), name);
+  }
+  if (code != SQLITE_DONE) fail(db, code);
+  if (!foreign.empty()) {
+    throw StoreError(StoreFault::Damaged,
+                     "it belongs to another program: it holds what the game never made (" +
+                         foreign + ")");
+  }
+}
+
+PrivateCopy::PrivateCopy(const fs::path& file) {
+  std::error_code error;
+  const fs::path temp = fs::temp_directory_path(error);
+  std::string pattern = ((error ? fs::path("/tmp") : temp) / "brickbreaker-read-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    throw StoreError(StoreFault::Unreadable, "no private folder to read a copy in (" +
+                                                 std::generic_category().message(errno) + ")");
+  }
+  folder_ = pattern;
+  file_ = folder_ / file.filename();
+  for (const char* suffix : {"", "-journal"}) {
+    const fs::path from = file.string() + suffix;
+    if (!fs::exists(from, error)) continue;
+    if (fs::copy_file(from, file_.string() + suffix, error)) continue;
+    const std::string reason = error.message();
+    fs::remove_all(folder_, error);
+    throw StoreError(StoreFault::Unreadable,
+                     "cannot copy " + from.string() + " to read it (" + reason + ")");
+  }
+}
+
+PrivateCopy::~PrivateCopy() {
+  std::error_code ignored;
+  fs::remove_all(folder_, ignored);
 }
 
 Transaction::Transaction(sqlite3* db) : db_(db) {

@@ -6,6 +6,7 @@
 #include "platform/sqlite_store.h"
 
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,8 +15,12 @@
 
 namespace platform::sqlite {
 
-// With extended result codes and a wait for another copy of the game.
+// With extended result codes and a wait for another copy of the game. The
+// file is named by its absolute path, so that no name (one starting with
+// "file:" or ":memory:") is ever read as anything but a file.
 detail::Db open(const std::filesystem::path& file, int flags);
+// A database of this run only.
+detail::Db openInMemory();
 
 // Fixed SQL that takes no values (schema, pragmas, transactions).
 void exec(sqlite3* db, const char* sql);
@@ -37,9 +42,31 @@ void checkIntact(sqlite3* db, const char* layout = nullptr);
 void checkFileWritable(sqlite3* db);
 // Saving needs the folder too: the rollback journal of every write is made there.
 void checkFolderWritable(const std::filesystem::path& file);
-void checkNotFolder(const std::filesystem::path& file);
+// A missing file, or a regular one (also through a link), with a regular
+// journal if any: a named pipe would leave SQLite waiting for ever.
+void checkRegularFile(const std::filesystem::path& file);
 
 bool hasTable(sqlite3* db, std::string_view name, const char* layout = nullptr);
+// A file holding tables (or views, indexes, triggers) other than `own` and
+// SQLite's own belongs to another program: it counts as damaged, so that it
+// is moved aside and never written into.
+void checkOwnTables(sqlite3* db, std::initializer_list<std::string_view> own);
+
+// A copy of `file` and its leftover journal in a private folder (removed
+// with the object), for reading what was committed when a write was cut
+// off and the file itself must not or cannot be rolled back.
+class PrivateCopy {
+public:
+  explicit PrivateCopy(const std::filesystem::path& file);
+  ~PrivateCopy();
+  PrivateCopy(const PrivateCopy&) = delete;
+  PrivateCopy& operator=(const PrivateCopy&) = delete;
+  const std::filesystem::path& file() const { return file_; }
+
+private:
+  std::filesystem::path folder_;
+  std::filesystem::path file_;
+};
 std::string_view columnText(sqlite3_stmt* row, int column);
 
 // Runs the statements between construction and commit() as one; rolls them

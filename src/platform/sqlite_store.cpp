@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <limits>
 #include <utility>
 
@@ -43,30 +44,99 @@ void bindText(sqlite3_stmt* statement, int index, std::string_view text) {
 
 std::string inQuotes(std::string_view key) { return fmt::format("\"{}\"", key); }
 
+// How a stored value that is not of its entry's kind is shown in a log line.
+std::string shown(sqlite3_stmt* row, int column) {
+  switch (sqlite3_column_type(row, column)) {
+  case SQLITE_NULL: return "nothing (NULL)";
+  case SQLITE_BLOB:
+    return fmt::format("{} bytes of binary data", sqlite3_column_bytes(row, column));
+  case SQLITE_TEXT: return fmt::format("the text \"{}\"", sqlite::columnText(row, column));
+  default: return std::string(sqlite::columnText(row, column));
+  }
+}
+
+// One value as the game reads it. A value the store itself never writes
+// (a number past 32 bits, a text where a number belongs) is put into the
+// entry's type the nearest way, and reported: someone changed the file.
+class EntryReader {
+public:
+  EntryReader(sqlite3_stmt* row, const fs::path& file, const engine::Log& log)
+      : row_(row), file_(file), log_(log) {}
+
+  std::optional<engine::Store::Value> read(std::string_view key, std::string_view kind) const {
+    const int type = sqlite3_column_type(row_, 2);
+    if (kind == kInt) return readInt(key, type);
+    if (kind == kFloat) return readFloat(key, type);
+    if (kind == kText) {
+      if (type != SQLITE_TEXT) odd(key, shown(row_, 2) + " where a text belongs", "its text form");
+      return std::string(sqlite::columnText(row_, 2));
+    }
+    log_.line("progress store ", file_.string(), ": ignoring ", inQuotes(key),
+              " of unknown type \"", kind, "\"");
+    return std::nullopt;
+  }
+
+private:
+  std::int32_t readInt(std::string_view key, int type) const {
+    using Limits = std::numeric_limits<std::int32_t>;
+    if (type != SQLITE_INTEGER) {
+      odd(key, shown(row_, 2) + " where a whole number belongs", "0");
+      return 0;
+    }
+    const std::int64_t value = sqlite3_column_int64(row_, 2);
+    if (value >= Limits::min() && value <= Limits::max()) return static_cast<std::int32_t>(value);
+    const std::int32_t nearest = value < 0 ? Limits::min() : Limits::max();
+    odd(key, fmt::format("{}, past a 32-bit whole number", value), std::to_string(nearest));
+    return nearest;
+  }
+
+  float readFloat(std::string_view key, int type) const {
+    using Limits = std::numeric_limits<float>;
+    // SQLite keeps a NaN as NULL.
+    if (type == SQLITE_NULL) return Limits::quiet_NaN();
+    if (type != SQLITE_FLOAT && type != SQLITE_INTEGER) {
+      odd(key, shown(row_, 2) + " where a number belongs", "0");
+      return 0.0f;
+    }
+    const double value = sqlite3_column_double(row_, 2);
+    if (std::isinf(value) || std::fabs(value) <= Limits::max()) return static_cast<float>(value);
+    const float nearest = value < 0 ? Limits::lowest() : Limits::max();
+    odd(key, fmt::format("{}, past a single-precision number", value), fmt::format("{}", nearest));
+    return nearest;
+  }
+
+  void odd(std::string_view key, const std::string& holds, std::string_view readsAs) const {
+    log_.line("progress store ", file_.string(), ": ", inQuotes(key), " holds ", holds,
+              "; it reads as ", readsAs);
+  }
+
+  sqlite3_stmt* row_;
+  const fs::path& file_;
+  const engine::Log& log_;
+};
+
 SqliteStore::Entries load(sqlite3* db, const fs::path& file, const engine::Log& log) {
   SqliteStore::Entries entries;
   const auto rows = sqlite::prepare(db, kSelectAll, kLayout);
+  const EntryReader reader(rows.get(), file, log);
   int code = SQLITE_OK;
   while ((code = sqlite3_step(rows.get())) == SQLITE_ROW) {
     std::string key(sqlite::columnText(rows.get(), 0));
-    const auto kind = sqlite::columnText(rows.get(), 1);
-    if (kind == kInt) {
-      entries.insert_or_assign(std::move(key), sqlite3_column_int(rows.get(), 2));
-    } else if (kind == kFloat) {
-      // SQLite keeps a NaN as NULL.
-      const bool nan = sqlite3_column_type(rows.get(), 2) == SQLITE_NULL;
-      const float value = nan ? std::numeric_limits<float>::quiet_NaN()
-                              : static_cast<float>(sqlite3_column_double(rows.get(), 2));
-      entries.insert_or_assign(std::move(key), value);
-    } else if (kind == kText) {
-      entries.insert_or_assign(std::move(key), std::string(sqlite::columnText(rows.get(), 2)));
-    } else {
-      log.line("progress store ", file.string(), ": ignoring \"", key, "\" of unknown type \"",
-               kind, "\"");
-    }
+    if (auto value = reader.read(key, sqlite::columnText(rows.get(), 1)))
+      entries.insert_or_assign(std::move(key), std::move(*value));
   }
   if (code != SQLITE_DONE) sqlite::fail(db, code);
   return entries;
+}
+
+// The entries of the store in `file`, named `shownAs` in log lines.
+SqliteStore::Entries readFile(const fs::path& file, int flags, const fs::path& shownAs,
+                              const engine::Log& log) {
+  const auto db = sqlite::open(file, flags);
+  sqlite::checkIntact(db.get(), kLayout);
+  sqlite::checkOwnTables(db.get(), {"entries"});
+  return sqlite::hasTable(db.get(), "entries", kLayout) ? load(db.get(), shownAs, log)
+                                                        : SqliteStore::Entries{};
 }
 
 } // namespace
@@ -81,12 +151,13 @@ void putAll(engine::Store& store, const SqliteStore::Entries& entries) {
 
 SqliteStore::SqliteStore(fs::path file, engine::Log log)
     : file_(std::move(file)), log_(std::move(log)) {
-  sqlite::checkNotFolder(file_);
+  sqlite::checkRegularFile(file_);
   sqlite::checkFolderWritable(file_);
   db_ = sqlite::open(file_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
   sqlite::checkIntact(db_.get(), kLayout);
   sqlite::checkFileWritable(db_.get());
   // Read before writing anything, so that a file that is not a store stays untouched.
+  sqlite::checkOwnTables(db_.get(), {"entries"});
   if (sqlite::hasTable(db_.get(), "entries", kLayout)) putAll(cache_, load(db_.get(), file_, log_));
   // FULL syncs every commit: a write is on disk when it returns.
   sqlite::makeDurable(db_.get());
@@ -96,12 +167,18 @@ SqliteStore::SqliteStore(fs::path file, engine::Log log)
 }
 
 SqliteStore::Entries SqliteStore::readAll(const fs::path& file, const engine::Log& log) {
-  sqlite::checkNotFolder(file);
+  sqlite::checkRegularFile(file);
   std::error_code error;
   if (!fs::exists(file, error)) return {};
-  const auto db = sqlite::open(file, SQLITE_OPEN_READONLY);
-  sqlite::checkIntact(db.get(), kLayout);
-  return sqlite::hasTable(db.get(), "entries", kLayout) ? load(db.get(), file, log) : Entries{};
+  try {
+    return readFile(file, SQLITE_OPEN_READONLY, file, log);
+  } catch (const StoreError& e) {
+    if (e.fault() != StoreFault::Interrupted) throw;
+  }
+  // A write was cut off and its journal must be rolled back before the file
+  // reads as committed: that happens on a copy, the player's files stay.
+  const sqlite::PrivateCopy copy(file);
+  return readFile(copy.file(), SQLITE_OPEN_READWRITE, file, log);
 }
 
 std::int32_t SqliteStore::getInt(std::string_view key, std::int32_t absent) const {

@@ -21,6 +21,9 @@ enum class StoreFault {
   Damaged,    // not a database, damaged pages, or not laid out as a store
   Unreadable, // missing rights, a folder in its place, locked by another program
   Unwritable, // readable, but changes cannot be saved
+  // A write was cut off (a crash left its journal) and this connection
+  // may not roll it back: read through a PrivateCopy.
+  Interrupted,
 };
 
 class StoreError : public std::runtime_error {
@@ -69,7 +72,9 @@ public:
   bool saved() const { return !failing_; }
 
   // Every entry of a store file, read without creating or changing anything
-  // (a missing file is an empty store). Throws StoreError.
+  // (a missing file is an empty store). After a crash the file's leftover
+  // journal is rolled back on a private copy, so what was committed is
+  // read. Throws StoreError.
   static Entries readAll(const std::filesystem::path& file, const engine::Log& log = {});
 
 private:

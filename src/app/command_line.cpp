@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,6 +56,17 @@ void readNumbers(const CLI::App& cli, const NumberTexts& t, Options& o) {
     o.levels = wholeAtLeast("--levels", t.levels, 1, "a count of levels (1 or more)");
   if (given("--max-seconds")) secondsAbove("--max-seconds", t.maxSeconds, false, o.maxSeconds);
   if (given("--after")) secondsAbove("--after", t.after, true, o.screenshotAfter);
+}
+
+void readDataDir(bool empty, Options& o) {
+  if (empty)
+    throw Refusal{"--data-dir: an empty folder name; leave the option out for the player's own "
+                  "data folder"};
+  if (o.dataDir.empty()) return;
+  // Messages name the folder as it is, whatever the working folder.
+  std::error_code error;
+  const auto absolute = std::filesystem::absolute(o.dataDir, error);
+  if (!error) o.dataDir = absolute.string();
 }
 
 void readWindow(const CLI::App& cli, const std::string& window, Options& o) {
@@ -115,7 +127,13 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& o) {
   addProgramInfo(cli);
   NumberTexts numbers;
 
-  cli.add_option("--data-dir", o.dataDir, "Folder of the saved progress")->type_name("DIR");
+  bool emptyDataDir = false;
+  const auto dataDir = [&](CLI::App* app) {
+    app->add_option("--data-dir", o.dataDir, "Folder of the saved progress")
+        ->type_name("DIR")
+        ->each([&](const std::string& dir) { emptyDataDir = emptyDataDir || dir.empty(); });
+  };
+  dataDir(&cli);
   cli.add_option("--level", numbers.level, "Level to play")->type_name("N");
   cli.add_option("--seed", numbers.seed, "Random seed (a seed replays a game)")->type_name("N");
   cli.add_option("--log", o.logFile, "Write the diagnostic log to FILE ('-' for stderr)")
@@ -170,9 +188,7 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& o) {
   auto* dump = store->add_subcommand("dump", "Every saved key and value");
   auto* get = store->add_subcommand("get", "One saved value");
   get->add_option("key", o.storeKey, "Key (case-sensitive)")->required();
-  store->add_option("--data-dir", o.dataDir, "Folder of the saved progress")->type_name("DIR");
-  dump->add_option("--data-dir", o.dataDir, "Folder of the saved progress")->type_name("DIR");
-  get->add_option("--data-dir", o.dataDir, "Folder of the saved progress")->type_name("DIR");
+  for (CLI::App* app : {store, dump, get}) dataDir(app);
 
   try {
     cli.parse(argc, argv);
@@ -183,6 +199,7 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& o) {
   }
 
   try {
+    readDataDir(emptyDataDir, o);
     readNumbers(cli, numbers, o);
     readWindow(cli, window, o);
     readNow(cli, now, o);

@@ -45,13 +45,27 @@ void setUpLog(engine::Log& log, const std::string& file, std::ostream& err) {
 
 std::unique_ptr<engine::Store> readPlayerStore(const std::string& dataDir, std::ostream& err) {
   // Support tools read without creating, repairing or moving anything.
-  const auto file = platform::storeFile(dataDirOf(dataDir));
+  const auto folder = dataDirOf(dataDir);
+  const auto file = platform::storeFile(folder);
+  std::error_code error;
+  const auto status = std::filesystem::status(folder, error);
+  if (status.type() == std::filesystem::file_type::not_found) {
+    err << "brickbreaker: no data folder " << folder.string()
+        << " (nothing was ever saved there)\n";
+    return nullptr;
+  }
+  if (!std::filesystem::is_directory(status)) {
+    err << "brickbreaker: " << folder.string() << " is not a folder"
+        << (error ? " (" + error.message() + ")" : std::string()) << "\n";
+    return nullptr;
+  }
   try {
     auto copy = std::make_unique<engine::MemoryStore>();
     platform::putAll(*copy, platform::SqliteStore::readAll(file));
     return copy;
   } catch (const platform::StoreError& e) {
-    err << "brickbreaker: cannot read the saved progress in " << file << ": " << e.what() << '\n';
+    err << "brickbreaker: cannot read the saved progress in " << file.string() << ": " << e.what()
+        << '\n';
     return nullptr;
   }
 }

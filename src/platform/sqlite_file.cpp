@@ -229,7 +229,12 @@ PrivateCopy::PrivateCopy(const fs::path& file) {
   for (const char* suffix : {"", "-journal"}) {
     const fs::path from = file.string() + suffix;
     if (!fs::exists(from, error)) continue;
-    if (fs::copy_file(from, file_.string() + suffix, error)) continue;
+    const fs::path to = file_.string() + suffix;
+    // The copy is rolled back: it must be writable, whatever the original's rights.
+    if (fs::copy_file(from, to, error)) {
+      fs::permissions(to, fs::perms::owner_read | fs::perms::owner_write, error);
+      if (!error) continue;
+    }
     const std::string reason = error.message();
     fs::remove_all(folder_, error);
     throw StoreError(StoreFault::Unreadable,

@@ -15,6 +15,7 @@
 #include "app/level_commands.h"
 #include "engine/resources.h"
 #include "levels/level_file.h"
+#include "levels/level_range.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -131,7 +132,7 @@ TEST_F(LevelToolsTest, CheckLevelsReportsEveryProblemOnItsOwnLine) {
   writeFile(dir / ".2.swp", "editor leftovers are not level files");
   writeFile(dir / "old" / "4", "a subfolder is not a level file either");
   std::ostringstream out;
-  EXPECT_EQ(app::checkLevels(dir, 5, out), 1);
+  EXPECT_EQ(app::checkLevels(dir, out), 1);
   const auto lines = linesOf(out.str());
   const std::string d = dir.string();
   const std::vector<std::pair<std::string, std::string>> expected{
@@ -150,8 +151,10 @@ TEST_F(LevelToolsTest, CheckLevelsListsAllMissingNumbers) {
   std::ostringstream out;
   fs::remove(dir / "2");
   fs::remove(dir / "3");
-  EXPECT_EQ(app::checkLevels(dir, 7, out), 1);
-  EXPECT_NE(out.str().find("missing level files 2, 3, 4, 6, 7 "), std::string::npos) << out.str();
+  EXPECT_EQ(app::checkLevels(dir, out), 1);
+  EXPECT_NE(out.str().find("missing level files 2, 3, 4 (levels 1 to 5 must all exist)"),
+            std::string::npos)
+      << out.str();
 }
 
 TEST_F(LevelToolsTest, CheckLevelsOfACleanFolderSaysSo) {
@@ -161,24 +164,27 @@ TEST_F(LevelToolsTest, CheckLevelsOfACleanFolderSaysSo) {
   writeFile(dir / "3", "3\n30\n1\n2\n3\n" + kRow + "\n");
   writeFile(dir / "4", "4\n30\n1\n2\n3\n" + kRow + "\n");
   std::ostringstream out;
-  EXPECT_EQ(app::checkLevels(dir, 5, out), 0) << out.str();
+  EXPECT_EQ(app::checkLevels(dir, out), 0) << out.str();
   EXPECT_EQ(out.str(), "5 levels OK\n");
 }
 
 TEST_F(LevelToolsTest, CheckLevelsOfANonFolderFails) {
   std::ostringstream out;
-  EXPECT_EQ(app::checkLevels(dir / "nowhere", 1, out), 1);
+  EXPECT_EQ(app::checkLevels(dir / "nowhere", out), 1);
   EXPECT_NE(out.str().find("nowhere"), std::string::npos);
-  EXPECT_EQ(app::checkLevels(dir / "1", 1, out), 1);
+  EXPECT_EQ(app::checkLevels(dir / "1", out), 1);
 }
 
 // ---- The shipped levels -----------------------------------------------------------
 
 fs::path shippedLevels() { return engine::FolderResources::defaultRoot() / "Levels"; }
+int lastShippedLevel() {
+  return levels::lastLevel(engine::FolderResources(engine::FolderResources::defaultRoot()));
+}
 
 TEST(LevelToolsShipped, EveryShippedLevelLoads) {
   std::ostringstream out;
-  EXPECT_EQ(app::checkLevels(shippedLevels(), app::kShippedLevels, out), 0) << out.str();
+  EXPECT_EQ(app::checkLevels(shippedLevels(), out), 0) << out.str();
 }
 
 // Cells a ball can reach from below the field, going through anything but
@@ -202,7 +208,7 @@ bool everyCountableBrickReachable(const nlohmann::json& m) {
 
 TEST(LevelToolsShipped, LevelsAreWinnableAndTogetherUseEveryCode) {
   std::set<int> codes;
-  for (int n = 1; n <= app::kShippedLevels; ++n) {
+  for (int n = 1; n <= lastShippedLevel(); ++n) {
     std::ostringstream out;
     ASSERT_EQ(app::levelInfo(n, shippedLevels(), out), 0) << n << ": " << out.str();
     const auto j = nlohmann::json::parse(out.str());

@@ -31,6 +31,33 @@ TEST(PlayStart, AbsentCurrentLevelStoresAndPlaysLevelOne) {
   EXPECT_EQ(g.rt.targetFrameRate(), 60);
 }
 
+TEST(PlayStart, TheLastLevelIsTheNumberOfLevelFiles) {
+  PlayGame g({{40, quietLevel()}}, 1);
+  g.load();
+  EXPECT_EQ(g.gm().maxLevel, 40);
+  EXPECT_EQ(g.levels().GetMaxLevel(), 40);
+}
+
+TEST(PlayStart, AStoredLevelPastTheLastPlaysTheLastAndSaysSo) {
+  PlayGame g({}, 99);
+  g.load();
+  EXPECT_EQ(g.levels().LevelNumber, 30);
+  EXPECT_TRUE(g.levels().isReady);
+  EXPECT_TRUE(g.logged("CurrentLevel 99 is not a level (1 to 30); playing level 30"));
+  EXPECT_EQ(keys::CurrentLevel.get(*g.store), 99);
+}
+
+TEST(PlayStart, ANegativeStoredLevelPlaysLevelOneAndItsWinMovesOnToTwo) {
+  PlayGame g({}, -4);
+  g.load();
+  EXPECT_EQ(g.levels().LevelNumber, 1);
+  g.play();
+  g.gm().bricksNumber = 0;
+  g.frames(1);
+  EXPECT_EQ(keys::CurrentLevel.get(*g.store), 2);
+  EXPECT_EQ(keys::LastLevel.get(*g.store), 2);
+}
+
 TEST(PlayStart, BallRidesOnThePaddleAndGrowsInForTwoSeconds) {
   PlayGame g;
   g.load();
@@ -66,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(PlayLevels, PlayTutorialFinger,
                                          FingerCase{6, false}, FingerCase{12, false}));
 
 TEST(PlayStart, LevelThatDoesNotLoadNeverStarts) {
-  PlayGame g({{1, quietLevel()}}, 4); // there is no level 4
+  PlayGame g({{4, "4\n30\n100\n200\n300\n10 10\n"}}, 4); // a grid line too short
   g.load();
   g.run(3);
   g.launch();

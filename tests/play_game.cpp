@@ -40,6 +40,9 @@ PlayGame::PlayGame(std::map<int, std::string> levelTexts, int currentLevel,
     : settings_(settings) {
   auto res = std::make_unique<engine::MemoryResources>();
   resources = res.get();
+  // As many levels as the game ships, or up to the highest one given.
+  const int last = std::max(kLevels, levelTexts.empty() ? 0 : levelTexts.rbegin()->first);
+  for (int n = 1; n <= last; ++n) levelTexts.try_emplace(n, quietLevel());
   for (auto& [n, text] : levelTexts) resources->put("Levels/" + std::to_string(n), text);
   rt.setResources(std::move(res));
   auto st = std::make_unique<engine::MemoryStore>();

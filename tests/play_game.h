@@ -47,7 +47,13 @@ public:
 
 class PlayGame {
 public:
-  // Level texts by number; "CurrentLevel" is stored unless it is 0.
+  // The levels a game has unless a test gives more.
+  static constexpr int kLevels = 30;
+
+  // Level texts by number; the levels from 1 to kLevels (or the highest
+  // given) that are not given are quiet levels, so that a test plays a game
+  // of as many levels as the shipped one. "CurrentLevel" is stored unless
+  // it is 0.
   explicit PlayGame(std::map<int, std::string> levels = {{1, quietLevel()}}, int currentLevel = 1,
                     app::GameSceneSettings settings = {});
 

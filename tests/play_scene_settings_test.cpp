@@ -30,7 +30,6 @@ void expectDefaults(const GameSceneSettings& s) {
   EXPECT_EQ(s.ballMaxSpeed, d.ballMaxSpeed);
   EXPECT_EQ(s.paddleRegularSize, d.paddleRegularSize);
   EXPECT_EQ(s.colliderXLargeSize, d.colliderXLargeSize);
-  EXPECT_EQ(s.maxLevel, d.maxLevel);
   EXPECT_EQ(s.popupPoolSize, d.popupPoolSize);
 }
 
@@ -40,7 +39,6 @@ TEST(PlaySceneSettings, ShippedFileReadsCleanly) {
   ASSERT_TRUE(std::filesystem::exists(file));
   const GameSceneSettings s = loadGameSceneSettings(file, warnings);
   EXPECT_EQ(warnings.str(), "");
-  EXPECT_EQ(s.maxLevel, 30);
   EXPECT_FLOAT_EQ(s.cameraHalfHeight, 5.0f);
   EXPECT_FLOAT_EQ(s.ballMaxSpeed, 5.5f);
   EXPECT_EQ(s.paddleLargeSize, (engine::Vec2{0.8f, 3.0f}));
@@ -93,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"[ball]\nstart_speed = \"fast\"", "ball.start_speed", "\"fast\"", "4.8"},
         BadCase{"[ball]\nmax_speed = -2.0", "ball.max_speed", "-2.0", "5.5"},
         BadCase{"[camera]\nhalf_height = 0", "camera.half_height", "0", "5"},
-        BadCase{"[levels]\nmax_level = 12.5", "levels.max_level", "12.5", "30"},
+        BadCase{"[levels]\nbrick_gap = 0.5", "levels.brick_gap", "0.5", "0.004"},
         BadCase{"[popups]\ninitial_size = -1", "popups.initial_size", "-1", "24"},
         BadCase{"[paddle]\nregular_size = [0.55]", "paddle.regular_size", "[0.55]", "[0.55, 2.6]"},
         BadCase{"[paddle]\ncollider_xlarge_size = [2.6, \"wide\"]", "paddle.collider_xlarge_size",
@@ -101,11 +99,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PlaySceneSettings, UnknownKeysAreReportedAsLikelyTypos) {
   TempDir dir;
-  writeFile(dir / "game.toml", "[ball]\nstart_sped = 5.0\n[sound]\nvolume = 1\n");
+  // levels.max_level is gone: the last level is the number of level files.
+  writeFile(dir / "game.toml",
+            "[ball]\nstart_sped = 5.0\n[sound]\nvolume = 1\n[levels]\nmax_level = 30\n");
   std::ostringstream warnings;
   expectDefaults(loadGameSceneSettings(dir / "game.toml", warnings));
   EXPECT_THAT(warnings.str(), AllOf(HasSubstr("unknown setting ball.start_sped is ignored"),
-                                    HasSubstr("unknown setting sound.volume is ignored")));
+                                    HasSubstr("unknown setting sound.volume is ignored"),
+                                    HasSubstr("unknown setting levels.max_level is ignored")));
 }
 
 TEST(PlaySceneSettings, ValuesReachTheScene) {
@@ -113,7 +114,6 @@ TEST(PlaySceneSettings, ValuesReachTheScene) {
   s.cameraHalfHeight = 6.0f;
   s.ballStartSpeed = 4.0f;
   s.ballMaxSpeed = 5.0f;
-  s.maxLevel = 12;
   s.pickupFallSpeed = 3.0f;
   s.pickupSpin = 30.0f;
   s.popupPoolSize = 7;
@@ -124,7 +124,6 @@ TEST(PlaySceneSettings, ValuesReachTheScene) {
   EXPECT_FLOAT_EQ(g.rt.camera().orthographicSize, 6.0f);
   EXPECT_FLOAT_EQ(g.ballScript()._speedY, 4.0f);
   EXPECT_FLOAT_EQ(g.ballScript()._maxSpeedY, 5.0f);
-  EXPECT_EQ(g.gm().maxLevel, 12);
   EXPECT_EQ(g.gm()._textScorePooling->gameObject().children().size(), 7u);
   EXPECT_FLOAT_EQ(g.paddle().box()->size().x, 1.5f);
   const engine::GameObject& star = *g.gm().BStar;

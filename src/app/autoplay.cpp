@@ -273,9 +273,12 @@ bool AutoplayDriver::afterStep(engine::InputPort& in) {
     decidedAt_ = -1;
     if (!GameManager::Instance || !LevelsManager::Instance)
       return fail("the Game scene did not start");
-    if (results_->frames() == 2 && !LevelsManager::Instance->isReady)
-      return fail("level " + std::to_string(keys::CurrentLevel.get(rt_.store())) +
-                  " could not be loaded; see the log for the reason");
+    if (results_->frames() == 2 && !LevelsManager::Instance->isReady) {
+      const LevelsManager& lm = *LevelsManager::Instance;
+      const std::string why = lm.loadFailure();
+      if (why.empty()) return fail("the level's scene is incomplete (no brick template)");
+      return fail("level " + std::to_string(lm.failedLevel) + " could not be loaded: " + why);
+    }
     if (results_->seconds() < opt_.maxSeconds) return true;
     // Out of time: no popup to tap, the level starts again.
     const bool more = print(results_->abandon());

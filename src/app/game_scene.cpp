@@ -1,6 +1,7 @@
 #include "app/game_scene.h"
 
 #include "app/game_interface.h"
+#include "levels/level_range.h"
 #include "levels/levels_manager.h"
 #include "play/ball_script.h"
 #include "play/block_script.h"
@@ -249,7 +250,7 @@ void buildGameScene(Runtime& rt, const GameSceneSettings& s) {
   game.BFireball = makePickupTemplate(rt, s, "FireBall", "pickup/fireball").handle();
   game.BScale = makePickupTemplate(rt, s, "LargePaddle", "pickup/largepaddle").handle();
   game.BLive = makePickupTemplate(rt, s, "Live", "pickup/live").handle();
-  game.maxLevel = s.maxLevel;
+  game.maxLevel = levels::lastLevel(rt.resources());
   game.uiManager = ui.self();
   game.tutorialFinger = finger.handle();
   game._textScorePooling = pool.self();

@@ -20,7 +20,6 @@ struct GameSceneSettings {
   engine::Vec2 colliderRegularSize{1.2f, 0.1f};
   engine::Vec2 colliderLargeSize{1.75f, 0.1f};
   engine::Vec2 colliderXLargeSize{2.6f, 0.2f};
-  int maxLevel = 30;                 // the last level
   float distanceBrickSpace = 0.004f; // gap between bricks, share of the visible width
   float pickupFallSpeed = 2.2f;      // world units per second
   float pickupSpin = 120.0f;         // degrees per second

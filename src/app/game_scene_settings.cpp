@@ -18,7 +18,6 @@ void read(SettingsReader& r, GameSceneSettings& s) {
   r.pair("paddle.collider_regular_size", s.colliderRegularSize, 20.0f);
   r.pair("paddle.collider_large_size", s.colliderLargeSize, 20.0f);
   r.pair("paddle.collider_xlarge_size", s.colliderXLargeSize, 20.0f);
-  r.integer("levels.max_level", s.maxLevel, 1, 100000);
   r.number("levels.brick_gap", s.distanceBrickSpace, 0.0f, 0.05f);
   r.number("pickups.fall_speed", s.pickupFallSpeed, 0.1f, 50.0f);
   r.number("pickups.spin", s.pickupSpin, -3600.0f, 3600.0f);

@@ -11,6 +11,7 @@
 #include "app/player_settings.h"
 #include "app/service_backends.h"
 #include "levels/keys.h"
+#include "levels/level_range.h"
 #include "platform/data_dir.h"
 #include "platform/desktop_app_info.h"
 #include "platform/open_store.h"
@@ -68,6 +69,23 @@ std::unique_ptr<engine::Store> readPlayerStore(const std::string& dataDir, std::
         << '\n';
     return nullptr;
   }
+}
+
+std::optional<int> checkLevelChoice(const Options& opt, std::ostream& err) {
+  const auto root = engine::FolderResources::defaultRoot();
+  const engine::FolderResources resources(root);
+  if (auto problem = levels::levelFilesProblem(resources)) {
+    err << "brickbreaker: the game's levels in " << (root / "Levels").string()
+        << " cannot be played: " << *problem << '\n';
+    return kExitFailed;
+  }
+  const int last = levels::lastLevel(resources);
+  if (opt.level && *opt.level > last) {
+    err << "--level " << *opt.level << ": there is no such level; the levels are 1 to " << last
+        << '\n';
+    return kExitUsage;
+  }
+  return std::nullopt;
 }
 
 RunSetup setupFor(const Options& opt, bool headless, std::ostream& err) {

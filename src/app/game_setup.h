@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/command_line.h"
@@ -28,6 +29,11 @@ RunSetup setupFor(const Options& opt, bool headless, std::ostream& err);
 std::unique_ptr<engine::Runtime> makeGame(const Options& opt, const RunSetup& setup,
                                           std::ostream& err);
 std::unique_ptr<engine::Runtime> makeGame(const Options& opt, bool headless, std::ostream& err);
+
+// Before the game starts (and stores anything): every level file is there,
+// and --level names one of them. The exit code to leave with when not (1:
+// the level files are broken, 2: no such level), with the reason on err.
+std::optional<int> checkLevelChoice(const Options& opt, std::ostream& err);
 
 // Opens the window on the scene loaded.
 int playInWindow(engine::Runtime& rt, const platform::DesktopOptions& d, std::ostream& err);

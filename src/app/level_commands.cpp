@@ -1,13 +1,11 @@
 #include "app/level_commands.h"
 
 #include <filesystem>
-#include <iostream>
 #include <limits>
 #include <optional>
 
 #include <nlohmann/json.hpp>
 
-#include "app/game_scene.h"
 #include "app/level_tools.h"
 #include "app/numbers.h"
 #include "engine/resources.h"
@@ -49,10 +47,7 @@ int levelInfoCommand(const std::string& levelOrFile, const std::string& levelsDi
 }
 
 int checkLevelsCommand(const std::string& levelsDir, std::ostream& out) {
-  // The number of levels the game plays through is a designer value.
-  const auto settings = loadGameSceneSettings(
-      engine::FolderResources::defaultRoot() / "scenes" / "game.toml", std::cerr);
-  return checkLevels(levelsDirOr(levelsDir), settings.maxLevel, out);
+  return checkLevels(levelsDirOr(levelsDir), out);
 }
 
 } // namespace app

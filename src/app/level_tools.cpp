@@ -119,10 +119,10 @@ FolderListing listFolder(const fs::path& dir) {
   return out;
 }
 
-std::string missingNumbers(const std::vector<int>& present, int maxLevel) {
+std::string missingNumbers(const std::vector<int>& present) {
   std::string list;
   int missing = 0;
-  for (int n = 1; n <= maxLevel; ++n) {
+  for (int n = 1; !present.empty() && n <= present.back(); ++n) {
     if (std::binary_search(present.begin(), present.end(), n)) continue;
     list += (missing++ == 0 ? "" : ", ") + std::to_string(n);
   }
@@ -151,7 +151,7 @@ int levelInfo(int n, const fs::path& levelsDir, std::ostream& out) {
   return 0;
 }
 
-int checkLevels(const fs::path& levelsDir, int maxLevel, std::ostream& out) {
+int checkLevels(const fs::path& levelsDir, std::ostream& out) {
   std::error_code error;
   if (!fs::is_directory(levelsDir, error)) {
     out << levelsDir.string() << ": not a folder of level files\n";
@@ -173,9 +173,11 @@ int checkLevels(const fs::path& levelsDir, int maxLevel, std::ostream& out) {
     else if (level.SumBricks == 0)
       report(fileOf(n, levelsDir) + ": no countable brick (the level would be won at once)");
   }
-  if (const std::string missing = missingNumbers(listing.levels, maxLevel); !missing.empty())
+  if (const std::string missing = missingNumbers(listing.levels); !missing.empty())
     report(levelsDir.string() + ": missing level files " + missing + " (levels 1 to " +
-           std::to_string(maxLevel) + " must all exist)");
+           std::to_string(listing.levels.back()) + " must all exist)");
+  else if (listing.levels.empty())
+    report(levelsDir.string() + ": no level files (named 1, 2, 3, ...)");
   if (problems > 0) return 1;
   out << listing.levels.size() << " levels OK\n";
   return 0;

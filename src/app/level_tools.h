@@ -6,9 +6,6 @@
 
 namespace app {
 
-// The levels the game ships and plays through (Levels/1 .. Levels/30).
-inline constexpr int kShippedLevels = 30;
-
 // Loads level n (0 read as 1) from levelsDir/n the way the game does and
 // prints it as one JSON object; on a failed load prints
 // {"error": reason, "line": K} (K: the editor line, 0 for the whole file)
@@ -17,8 +14,9 @@ int levelInfo(int n, const std::filesystem::path& levelsDir, std::ostream& out);
 
 // Loads every file in levelsDir and prints one line per problem: files
 // that fail to load, levels without a brick to win by, names that are not
-// level numbers, and level numbers 1..maxLevel without a file. Returns 1
-// when there is any, else 0 after a one-line summary.
-int checkLevels(const std::filesystem::path& levelsDir, int maxLevel, std::ostream& out);
+// level numbers, and numbers below the highest level without a file (the
+// game plays the levels 1 to the number of level files). Returns 1 when
+// there is any, else 0 after a one-line summary.
+int checkLevels(const std::filesystem::path& levelsDir, std::ostream& out);
 
 } // namespace app

@@ -31,5 +31,6 @@ int main(int argc, char** argv) {
   case app::Mode::Autoplay:
   case app::Mode::Play: break;
   }
+  if (auto code = app::checkLevelChoice(opt, std::cerr)) return *code;
   return app::runGame(opt, std::cout, std::cerr);
 }

@@ -1,10 +1,9 @@
 #include "app/map_scene.h"
 
-#include <algorithm>
 #include <string>
 
 #include "app/game_interface_kit.h"
-#include "levels/keys.h"
+#include "levels/level_range.h"
 #include "services/ads_manager.h"
 #include "ui/sound_manager.h"
 
@@ -20,7 +19,7 @@ void buildMapScene(engine::Runtime& rt) {
   GameObject& canvas = rt.create("Canvas");
   canvas.add<engine::Canvas>();
   label(rt, canvas, "Title", {kCentre, {0, 420}, {900, 140}}, {"Brick Breaker", 110});
-  const int level = std::max(1, keys::CurrentLevel.get(rt.store()));
+  const int level = levels::currentLevel(rt.store(), levels::lastLevel(rt.resources()), rt.log());
   const std::string next = "Level " + std::to_string(level);
   label(rt, canvas, "Level", {kCentre, {0, 180}, {900, 120}}, {next, 80});
   button(rt, canvas, "PlayButton", {kCentre, {0, -60}, {520, 180}},

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "levels/keys.h"
+#include "levels/level_range.h"
 #include "play/block_script.h"
 #include "play/game_manager.h"
 
@@ -40,8 +41,7 @@ bool LevelsManager::LoadLevel(int level) {
   const int n = level == 0 ? 1 : level;
   const std::optional<std::string> text = rt().resources().text(levels::levelResourcePath(n));
   if (!text) {
-    loadError = levels::LevelError{"no such level file", 0};
-    logLoadFailure(n);
+    failLoad(n, {"no such level file", 0});
     return false;
   }
   const levels::LevelText parsed = levels::parseLevel(*text);
@@ -52,8 +52,7 @@ bool LevelsManager::LoadLevel(int level) {
   // not reach keep what they hold.
   for (int r = 0; r < parsed.gridRows; ++r) matrix[r] = parsed.grid[r];
   if (parsed.error) {
-    loadError = parsed.error;
-    logLoadFailure(n);
+    failLoad(n, *parsed.error);
     return false;
   }
   LevelNumber = n;
@@ -63,14 +62,17 @@ bool LevelsManager::LoadLevel(int level) {
   return true;
 }
 
-void LevelsManager::logLoadFailure(int level) const {
-  const std::string path = levels::levelResourcePath(level);
-  if (loadError->line > 0)
-    rt().log().line("Level ", level, ": ", path, " line ", loadError->line, ": ", loadError->reason,
-                    "; the level does not start");
-  else
-    rt().log().line("Level ", level, ": ", path, ": ", loadError->reason,
-                    "; the level does not start");
+std::string LevelsManager::loadFailure() const {
+  if (!loadError) return {};
+  std::string where = levels::levelResourcePath(failedLevel);
+  if (loadError->line > 0) where += " line " + std::to_string(loadError->line);
+  return where + ": " + loadError->reason;
+}
+
+void LevelsManager::failLoad(int level, levels::LevelError error) {
+  loadError = std::move(error);
+  failedLevel = level;
+  rt().log().line("Level ", level, ": ", loadFailure(), "; the level does not start");
 }
 
 void LevelsManager::CreateLevel() {
@@ -151,7 +153,7 @@ int LevelsManager::GetStarsLevel(int score) const {
          (score >= TargetStar3 ? 1 : 0);
 }
 
-int LevelsManager::GetMaxLevel() const { return rt().resources().count("Levels"); }
+int LevelsManager::GetMaxLevel() const { return levels::lastLevel(rt().resources()); }
 
 void LevelsManager::ZeroMat() {
   for (auto& row : matrix) row.fill(0);

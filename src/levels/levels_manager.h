@@ -35,8 +35,10 @@ public:
   int SumBricks = 0;    // bricks that must go to win
   float startX = 0;
   float startY = 0;
-  // Why the last LoadLevel failed, for the tools that report it.
+  // Why the last LoadLevel failed, and which level it was, for the tools
+  // that report it.
   std::optional<levels::LevelError> loadError;
+  int failedLevel = 0;
 
   void awake() override;
 
@@ -53,6 +55,10 @@ public:
   void ZeroMat();
   void SetBlockMaterial(engine::GameObject& block, int index);
 
+  // Why the last load failed, in one line naming the file ("Levels/3 line
+  // 8: grid line shorter ..."); empty when it did not fail.
+  std::string loadFailure() const;
+
 private:
-  void logLoadFailure(int level) const;
+  void failLoad(int level, levels::LevelError error);
 };

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "levels/keys.h"
+#include "levels/level_range.h"
 #include "levels/levels_manager.h"
 #include "play/ball_script.h"
 #include "play/block_script.h"
@@ -65,8 +66,8 @@ void GameManager::awake() {
   CurrentGameState = GameState::PreStart;
 
   engine::Store& store = rt().store();
-  const int level = keys::CurrentLevel.get(store);
-  if (level == 0) keys::CurrentLevel.set(store, 1);
+  if (keys::CurrentLevel.get(store) == 0) keys::CurrentLevel.set(store, 1);
+  const int level = levels::currentLevel(store, maxLevel, rt().log());
   rt().setTargetFrameRate(60);
 
   LevelsManager* levels = LevelsManager::Instance.get();
@@ -74,8 +75,7 @@ void GameManager::awake() {
   levels->GetLevel(level);
   if (!levels->isReady) {
     // The loader has said why; without a field there is nothing to play.
-    rt().log().line("GameManager: level ", level == 0 ? 1 : level,
-                    " did not load; play does not start");
+    rt().log().line("GameManager: level ", level, " did not load; play does not start");
     return;
   }
   if (levels->LevelNumber >= 6 && tutorialFinger) tutorialFinger->setActive(false);
@@ -212,7 +212,7 @@ void GameManager::SaveLevel() {
   const auto nextLimit = keys::TargetLevel(n + 1);
   if (nextLimit.get(store) == 0) nextLimit.set(store, levels->GetDataLevel(n + 1));
 
-  keys::CurrentLevel.set(store, keys::CurrentLevel.get(store, 1) + 1);
+  keys::CurrentLevel.set(store, levels::currentLevel(store, maxLevel, rt().log()) + 1);
   const int current = keys::CurrentLevel.get(store);
   const int last = keys::LastLevel.get(store);
   if (AnalyticsManager* analytics = AnalyticsManager::Instance.get()) analytics->LevelUp(current);

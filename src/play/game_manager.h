@@ -25,7 +25,7 @@ public:
   std::int32_t Score = 0;
   std::int32_t bricksNumber = 0;
   std::int32_t startBricks = 0;
-  std::int32_t maxLevel = 30; // the last level
+  std::int32_t maxLevel = 30; // the last level (levels::lastLevel, set up with the scene)
   bool paddleIsLarge = false;
   std::int32_t CountBalls = 0;
   float TimeGameplay = 0;

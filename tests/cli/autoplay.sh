@@ -67,4 +67,29 @@ if "$bin" --headless --autoplay --ads fill=2 --data-dir "$work/x" 2>"$work/err";
   fail "--ads fill=2 accepted"
 fi
 grep -q "fill takes a chance from 0 to 1" "$work/err" || fail "no message for --ads fill=2"
+# A level past the last is refused before anything is stored.
+status=0
+"$bin" --headless --autoplay --level 31 --data-dir "$work/past" 2>"$work/err" || status=$?
+[ "$status" -eq 2 ] || fail "--level 31 exited $status"
+grep -q -- "--level 31: there is no such level; the levels are 1 to 30" "$work/err" ||
+  fail "no message for --level 31: $(cat "$work/err")"
+[ ! -e "$work/past" ] || fail "--level 31 stored something"
+
+# A level that does not load says why itself (no log was asked for).
+{ echo 1; echo 30; echo 1; echo 2; echo 3; echo "10 10"; } >"$work/root/Levels/1"
+status=0
+BRICKBREAKER_DATA="$work/root" "$bin" --headless --autoplay --level 1 --data-dir "$work/broken" \
+  >/dev/null 2>"$work/err" || status=$?
+[ "$status" -eq 1 ] || fail "a broken level exited $status"
+grep -q "level 1 could not be loaded: Levels/1 line 6: grid line shorter than 29" "$work/err" ||
+  fail "no reason for the broken level: $(cat "$work/err")"
+
+# Level files with a gap are said at start-up, before anything is played.
+mkdir -p "$work/gap/Levels"
+cp "$2/Levels/1" "$2/Levels/2" "$2/Levels/4" "$work/gap/Levels/"
+status=0
+BRICKBREAKER_DATA="$work/gap" "$bin" --headless --autoplay --data-dir "$work/gapped" \
+  >/dev/null 2>"$work/err" || status=$?
+[ "$status" -eq 1 ] || fail "a gap in the level files exited $status"
+grep -q "Levels/3 is missing" "$work/err" || fail "the gap was not said: $(cat "$work/err")"
 echo "autoplay: all checks passed"

@@ -24,6 +24,7 @@ mkdir "$work/levels"
   printf '10 10 10 10 10 10 10 10 10 10\n'
   printf '10 10 10\n'
 } >"$work/levels/1"
+cp "$src/Levels/3" "$work/levels/3" # level 2 is missing
 if out=$("$bin" level-info 1 --levels-dir "$work/levels"); then fail "broken level loaded: $out"; fi
 printf '%s' "$out" | grep -q '"line":8' || fail "wrong line for the short grid line: $out"
 printf '%s' "$out" | grep -q '"error":' || fail "no error text: $out"

@@ -20,6 +20,8 @@ cp -r "$src/scenes" "$work/root/"
   for ((r = 0; r < 13; r++)); do echo "00 00 00 00 00 00 00 00 00 00"; done
   echo "00 00 00 00 10 10 00 00 00 00"
 } >"$work/root/Levels/1"
+# A second level, so that level 1 is not the last and its win moves on.
+cp "$src/Levels/2" "$work/root/Levels/2"
 export BRICKBREAKER_DATA=$work/root
 
 # The window is 540 x 960; the interface is laid out on 1080 x 1920, so one

@@ -2,6 +2,7 @@
 // the command line, check-levels, and the shipped level set itself.
 #include "app/level_tools.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -175,6 +176,76 @@ TEST_F(LevelToolsTest, CheckLevelsOfANonFolderFails) {
   EXPECT_EQ(app::checkLevels(dir / "1", out), 1);
 }
 
+struct HeaderCase {
+  const char* name;
+  const char* header;  // lines 0 to 4
+  const char* warning; // nullptr: none
+};
+
+void PrintTo(const HeaderCase& c, std::ostream* out) { *out << c.name; }
+
+class CheckLevelsHeader : public testing::TestWithParam<HeaderCase> {};
+
+// The loading rule stays (these levels load); check-levels warns, and
+// --strict fails on the warning.
+TEST_P(CheckLevelsHeader, WarnsOnNumbersThatSpoilALevel) {
+  TempDir temp;
+  const fs::path dir = temp / "levels";
+  writeFile(dir / "1", std::string(GetParam().header) + kRow + "\n");
+  for (const bool strict : {false, true}) {
+    std::ostringstream out;
+    const int code = app::checkLevels(dir, out, strict);
+    const auto lines = linesOf(out.str());
+    if (!GetParam().warning) {
+      EXPECT_EQ(code, 0);
+      EXPECT_EQ(out.str(), "1 levels OK\n");
+      continue;
+    }
+    EXPECT_EQ(code, strict ? 1 : 0) << out.str();
+    ASSERT_EQ(lines.size(), 2u) << out.str();
+    EXPECT_EQ(lines[0], (dir / "1").string() + GetParam().warning);
+    EXPECT_THAT(lines[1], testing::StartsWith("1 levels load, with 1 warning"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Headers, CheckLevelsHeader,
+    testing::Values(
+        HeaderCase{"Sound", "1\n30\n100\n200\n300\n", nullptr},
+        HeaderCase{"LimitText", "1\nabc\n100\n200\n300\n",
+                   ":2: warning: return limit 'abc' is not a positive number (it reads as 0: the "
+                   "level is lost at the first return)"},
+        HeaderCase{"LimitNegative", "1\n-30\n100\n200\n300\n",
+                   ":2: warning: return limit '-30' is not a positive number (it reads as -30: "
+                   "the level is lost at the first return)"},
+        HeaderCase{"LimitPast64Bits", "1\n9223372036854775808\n100\n200\n300\n",
+                   ":2: warning: return limit '9223372036854775808' is not a positive number (it "
+                   "reads as 0: the level is lost at the first return)"},
+        HeaderCase{"LimitZeroCrLf", "1\r\n0\r\n100\r\n200\r\n300\r\n",
+                   ":2: warning: return limit '0' is not a positive number (it reads as 0: the "
+                   "level is lost at the first return)"},
+        HeaderCase{"StarZero", "1\n30\n0\n200\n300\n",
+                   ":3: warning: one-star score '0' is not a positive number (it reads as 0: "
+                   "every finish earns the star)"},
+        HeaderCase{"StarsFalling", "1\n30\n300\n200\n400\n",
+                   ":4: warning: star scores 300, 200, 400 do not rise from one star to three"},
+        HeaderCase{"StarsEqual", "1\n30\n100\n200\n200\n",
+                   ":5: warning: star scores 100, 200, 200 do not rise from one star to three"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LevelToolsTest, CheckLevelsWarnsOfMissingHeaderLinesBesideTheProblem) {
+  fs::remove_all(dir);
+  writeFile(dir / "1", "1\n30\n100\n");
+  std::ostringstream out;
+  EXPECT_EQ(app::checkLevels(dir, out), 1);
+  const auto lines = linesOf(out.str());
+  const std::string file = (dir / "1").string();
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       file + ": no countable brick (the level would be won at once)",
+                       file + ": warning: no two-star score line (the file has 3 lines)",
+                       file + ": warning: no three-star score line (the file has 3 lines)"}));
+}
+
 // ---- The shipped levels -----------------------------------------------------------
 
 fs::path shippedLevels() { return engine::FolderResources::defaultRoot() / "Levels"; }
@@ -182,9 +253,9 @@ int lastShippedLevel() {
   return levels::lastLevel(engine::FolderResources(engine::FolderResources::defaultRoot()));
 }
 
-TEST(LevelToolsShipped, EveryShippedLevelLoads) {
+TEST(LevelToolsShipped, EveryShippedLevelLoadsWithoutAWarning) {
   std::ostringstream out;
-  EXPECT_EQ(app::checkLevels(shippedLevels(), out), 0) << out.str();
+  EXPECT_EQ(app::checkLevels(shippedLevels(), out, /*strict=*/true), 0) << out.str();
 }
 
 // Cells a ball can reach from below the field, going through anything but

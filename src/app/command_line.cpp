@@ -183,6 +183,7 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& o) {
   auto* check = cli.add_subcommand("check-levels", "Check every level file");
   check->add_option("dir", o.levelsDir, "Folder of the numbered level files")->type_name("DIR");
   check->add_option("--levels-dir", o.levelsDir, "Same as DIR")->type_name("DIR");
+  check->add_flag("--strict", o.strict, "Fail on warnings too (exit 1)");
   auto* store = cli.add_subcommand("store", "Read the saved progress");
   store->require_subcommand(1);
   auto* dump = store->add_subcommand("dump", "Every saved key and value");

@@ -29,6 +29,7 @@ struct Options {
   bool headless = false; // simulated time, no window
   std::string dataDir;   // empty: the player's data folder
   std::string levelsDir; // empty: the game's own Levels/
+  bool strict = false;   // check-levels: warnings fail the check too
   std::string logFile;   // "-" for stderr; empty: no diagnostic log
   std::optional<int> level;
   std::uint64_t seed = 0; // 0: from the clock

@@ -46,8 +46,8 @@ int levelInfoCommand(const std::string& levelOrFile, const std::string& levelsDi
   return levelInfo(*n, dir, out);
 }
 
-int checkLevelsCommand(const std::string& levelsDir, std::ostream& out) {
-  return checkLevels(levelsDirOr(levelsDir), out);
+int checkLevelsCommand(const std::string& levelsDir, bool strict, std::ostream& out) {
+  return checkLevels(levelsDirOr(levelsDir), out, strict);
 }
 
 } // namespace app

@@ -7,6 +7,6 @@ namespace app {
 
 int levelInfoCommand(const std::string& levelOrFile, const std::string& levelsDir,
                      std::ostream& out);
-int checkLevelsCommand(const std::string& levelsDir, std::ostream& out);
+int checkLevelsCommand(const std::string& levelsDir, bool strict, std::ostream& out);
 
 } // namespace app

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/level_warnings.h"
 #include "engine/runtime.h"
 #include "levels/levels_manager.h"
 #include "play/block_script.h"
@@ -151,7 +152,7 @@ int levelInfo(int n, const fs::path& levelsDir, std::ostream& out) {
   return 0;
 }
 
-int checkLevels(const fs::path& levelsDir, std::ostream& out) {
+int checkLevels(const fs::path& levelsDir, std::ostream& out, bool strict) {
   std::error_code error;
   if (!fs::is_directory(levelsDir, error)) {
     out << levelsDir.string() << ": not a folder of level files\n";
@@ -166,21 +167,35 @@ int checkLevels(const fs::path& levelsDir, std::ostream& out) {
   for (const std::string& name : listing.strangers)
     report((levelsDir / name).string() +
            ": not a level number (level files are named 1, 2, 3, ... without leading zeros)");
+  std::vector<std::string> warnings;
+  const engine::FolderResources files(levelsDir);
   for (int n : listing.levels) {
     const LoadedLevel level = loadAsGame(n, levelsDir);
-    if (level.error)
+    if (level.error) {
       report(problemLine(fileOf(n, levelsDir), *level.error));
-    else if (level.SumBricks == 0)
+      continue;
+    }
+    if (level.SumBricks == 0)
       report(fileOf(n, levelsDir) + ": no countable brick (the level would be won at once)");
+    const auto more =
+        headerWarnings(files.text(std::to_string(n)).value_or(""), fileOf(n, levelsDir));
+    warnings.insert(warnings.end(), more.begin(), more.end());
   }
   if (const std::string missing = missingNumbers(listing.levels); !missing.empty())
     report(levelsDir.string() + ": missing level files " + missing + " (levels 1 to " +
            std::to_string(listing.levels.back()) + " must all exist)");
   else if (listing.levels.empty())
     report(levelsDir.string() + ": no level files (named 1, 2, 3, ...)");
+  for (const std::string& line : warnings) out << line << '\n';
   if (problems > 0) return 1;
-  out << listing.levels.size() << " levels OK\n";
-  return 0;
+  if (warnings.empty()) {
+    out << listing.levels.size() << " levels OK\n";
+    return 0;
+  }
+  out << listing.levels.size() << " levels load, with " << warnings.size()
+      << (warnings.size() == 1 ? " warning" : " warnings")
+      << (strict ? "" : " (--strict fails on warnings)") << '\n';
+  return strict ? 1 : 0;
 }
 
 } // namespace app

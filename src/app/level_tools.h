@@ -15,8 +15,9 @@ int levelInfo(int n, const std::filesystem::path& levelsDir, std::ostream& out);
 // Loads every file in levelsDir and prints one line per problem: files
 // that fail to load, levels without a brick to win by, names that are not
 // level numbers, and numbers below the highest level without a file (the
-// game plays the levels 1 to the number of level files). Returns 1 when
-// there is any, else 0 after a one-line summary.
-int checkLevels(const std::filesystem::path& levelsDir, std::ostream& out);
+// game plays the levels 1 to the number of level files). Then one line per
+// warning on a level that loads (headerWarnings). Returns 1 when there is
+// a problem, or a warning and `strict`; else 0, after a one-line summary.
+int checkLevels(const std::filesystem::path& levelsDir, std::ostream& out, bool strict = false);
 
 } // namespace app

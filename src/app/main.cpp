@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
 
   switch (opt.mode) {
   case app::Mode::LevelInfo: return app::levelInfoCommand(opt.levelArg, opt.levelsDir, std::cout);
-  case app::Mode::CheckLevels: return app::checkLevelsCommand(opt.levelsDir, std::cout);
+  case app::Mode::CheckLevels: return app::checkLevelsCommand(opt.levelsDir, opt.strict, std::cout);
   case app::Mode::StoreDump:
   case app::Mode::StoreGet: {
     auto store = app::readPlayerStore(opt.dataDir, std::cerr);

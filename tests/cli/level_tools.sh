@@ -10,6 +10,14 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # The shipped levels pass.
 "$bin" check-levels || fail "check-levels fails on the shipped levels"
 "$bin" check-levels --levels-dir "$src/Levels" || fail "check-levels --levels-dir fails"
+"$bin" check-levels --strict >/dev/null || fail "the shipped levels have warnings"
+
+# A level that loads but cannot be won: a warning, and a failure with --strict.
+mkdir "$work/warned"
+{ printf '1\n-30\n100\n200\n300\n'; sed -n '6,$p' "$src/Levels/1"; } >"$work/warned/1"
+out=$("$bin" check-levels "$work/warned") || fail "a warning failed check-levels without --strict"
+printf '%s\n' "$out" | grep -q "/1:2: warning: return limit '-30'" || fail "no warning: $out"
+if "$bin" check-levels --strict "$work/warned" >/dev/null; then fail "--strict passed a warning"; fi
 
 # Level 0 reads as level 1.
 info=$("$bin" level-info 0)

@@ -90,6 +90,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BadCase{"[ball]\nstart_speed = \"fast\"", "ball.start_speed", "\"fast\"", "4.8"},
         BadCase{"[ball]\nmax_speed = -2.0", "ball.max_speed", "-2.0", "5.5"},
+        // Shown whole, not cut inside a character: columns count characters.
+        BadCase{"[ball]\nstart_speed = \"tr\u00e8s vite\"", "ball.start_speed",
+                "\"tr\u00e8s vite\"", "4.8"},
+        BadCase{"[ball]\nstart_speed = \"\U0001F680\U0001F680\"", "ball.start_speed",
+                "\"\U0001F680\U0001F680\"", "4.8"},
         BadCase{"[camera]\nhalf_height = 0", "camera.half_height", "0", "5"},
         BadCase{"[levels]\nbrick_gap = 0.5", "levels.brick_gap", "0.5", "0.004"},
         BadCase{"[popups]\ninitial_size = -1", "popups.initial_size", "-1", "24"},

@@ -102,13 +102,30 @@ std::string SettingsReader::shortest(double v) {
   return s.str();
 }
 
+namespace {
+
+// Where the character in (1-based) `column` starts: the parser counts
+// columns in characters, and a UTF-8 character can take up to four bytes.
+std::optional<std::size_t> byteOfColumn(std::string_view line, std::size_t column) {
+  std::size_t characters = 0;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if ((static_cast<unsigned char>(line[i]) & 0xC0) == 0x80) continue; // inside a character
+    if (++characters == column) return i;
+  }
+  if (characters + 1 == column) return line.size(); // just past the last one
+  return std::nullopt;
+}
+
+} // namespace
+
 std::string SettingsReader::written(const toml::node& node) const {
   const toml::source_region& r = node.source();
   if (r.begin.line == r.end.line && r.begin.line >= 1 && r.begin.line <= lines_.size() &&
       r.begin.column >= 1 && r.end.column > r.begin.column) {
     const std::string_view line = lines_[r.begin.line - 1];
-    if (r.end.column - 1 <= line.size())
-      return std::string(line.substr(r.begin.column - 1, r.end.column - r.begin.column));
+    const auto from = byteOfColumn(line, r.begin.column);
+    const auto to = byteOfColumn(line, r.end.column);
+    if (from && to) return std::string(line.substr(*from, *to - *from));
   }
   std::ostringstream shown;
   node.visit([&](const auto& n) { shown << n; });

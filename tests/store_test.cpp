@@ -462,6 +462,32 @@ TEST_F(StoreFile, ABatchThatCannotBeSavedLeavesNoneOfItsWritesInTheFile) {
   EXPECT_TRUE(platform::SqliteStore::readAll(file_).contains("Gold"));
 }
 
+TEST_F(StoreFile, AStoreCommandWaitsForNoGameOnTheFolder) {
+  using platform::FolderLock;
+  auto game = open();
+  auto otherCopy = open(); // copies of the game share the folder
+  EXPECT_TRUE(otherCopy.persistent);
+  try {
+    platform::SqliteStore command(file_, {}, FolderLock::Mode::Alone);
+    ADD_FAILURE() << "a store command opened the store under a running game";
+  } catch (const platform::StoreError& e) {
+    EXPECT_EQ(e.fault(), platform::StoreFault::InUse);
+    EXPECT_THAT(e.what(), HasSubstr("the game is running on this data folder"));
+  }
+  game.store.reset();
+  otherCopy.store.reset();
+  {
+    platform::SqliteStore command(file_, {}, FolderLock::Mode::Alone);
+    command.setInt("Gold", 40);
+    // While the command has the folder, a game starting waits, then plays
+    // without saving rather than writing under it.
+    auto starting = open();
+    EXPECT_FALSE(starting.persistent);
+    EXPECT_THAT(starting.message, HasSubstr("a store command is changing the progress"));
+  }
+  EXPECT_EQ(open().store->getInt("Gold"), 40);
+}
+
 TEST_F(StoreFile, AnEntryOfUnknownTypeIsSkippedAndReported) {
   {
     auto opened = open();

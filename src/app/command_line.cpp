@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -67,6 +68,15 @@ void readDataDir(bool empty, Options& o) {
   std::error_code error;
   const auto absolute = std::filesystem::absolute(o.dataDir, error);
   if (!error) o.dataDir = absolute.string();
+}
+
+void readStoreValue(Options& o) {
+  o.mode = Mode::StoreSet;
+  if (o.storeText) return;
+  const auto whole = readWhole(o.storeValue);
+  if (!whole || *whole < INT32_MIN || *whole > INT32_MAX)
+    throw Refusal{"store set: '" + o.storeValue +
+                  "' is not a 32-bit whole number (--text saves it as a text)"};
 }
 
 void readWindow(const CLI::App& cli, const std::string& window, Options& o) {
@@ -184,12 +194,19 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& o) {
   check->add_option("dir", o.levelsDir, "Folder of the numbered level files")->type_name("DIR");
   check->add_option("--levels-dir", o.levelsDir, "Same as DIR")->type_name("DIR");
   check->add_flag("--strict", o.strict, "Fail on warnings too (exit 1)");
-  auto* store = cli.add_subcommand("store", "Read the saved progress");
+  auto* store = cli.add_subcommand("store", "Read or change the saved progress");
   store->require_subcommand(1);
   auto* dump = store->add_subcommand("dump", "Every saved key and value");
   auto* get = store->add_subcommand("get", "One saved value");
   get->add_option("key", o.storeKey, "Key (case-sensitive)")->required();
-  for (CLI::App* app : {store, dump, get}) dataDir(app);
+  auto* set =
+      store->add_subcommand("set", "Save one value (not while the game runs on the folder)");
+  set->add_option("key", o.storeKey, "Key (case-sensitive)")->required();
+  set->add_option("value", o.storeValue, "A whole number, or a text with --text")->required();
+  set->add_flag("--text", o.storeText, "Save VALUE as a text");
+  auto* remove = store->add_subcommand("delete", "Take one key out (not while the game runs)");
+  remove->add_option("key", o.storeKey, "Key (case-sensitive)")->required();
+  for (CLI::App* app : {store, dump, get, set, remove}) dataDir(app);
 
   try {
     cli.parse(argc, argv);
@@ -213,6 +230,10 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& o) {
       o.mode = Mode::StoreDump;
     else if (*get)
       o.mode = Mode::StoreGet;
+    else if (*remove)
+      o.mode = Mode::StoreDelete;
+    else if (*set)
+      readStoreValue(o);
     else
       chooseMode(cli, autoplay, o);
   } catch (const Refusal& r) {

@@ -21,7 +21,9 @@ enum class Mode {
   LevelInfo,
   CheckLevels,
   StoreDump,
-  StoreGet
+  StoreGet,
+  StoreSet,
+  StoreDelete
 };
 
 struct Options {
@@ -38,6 +40,8 @@ struct Options {
   double maxSeconds = 600;
   std::string levelArg; // level-info N or FILE
   std::string storeKey;
+  std::string storeValue; // store set: a whole number (checked), or a text with --text
+  bool storeText = false;
   std::string ads; // "--ads": the local ad network's settings over the file's
   // "--now": where the wall clock starts (seconds since the epoch); none:
   // the system's time at the start.

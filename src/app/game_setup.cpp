@@ -71,6 +71,45 @@ std::unique_ptr<engine::Store> readPlayerStore(const std::string& dataDir, std::
   }
 }
 
+int changePlayerStore(const Options& opt, std::ostream& err) {
+  const auto file = platform::storeFile(dataDirOf(opt.dataDir));
+  std::error_code error;
+  std::filesystem::create_directories(file.parent_path(), error);
+  if (error) {
+    err << "brickbreaker: cannot create the data folder " << file.parent_path().string() << " ("
+        << error.message() << ")\n";
+    return 1;
+  }
+  engine::Log log;
+  std::string failure;
+  log.setSink([&failure](std::string_view line) { failure = line; });
+  try {
+    platform::SqliteStore store(file, log, platform::FolderLock::Mode::Alone);
+    if (opt.mode == Mode::StoreDelete) {
+      if (!store.hasKey(opt.storeKey)) {
+        err << "'" << opt.storeKey << "' is not in the saved progress; nothing was deleted\n";
+        return 1;
+      }
+      store.remove(opt.storeKey);
+    } else if (opt.storeText) {
+      store.setString(opt.storeKey, opt.storeValue);
+    } else {
+      store.setInt(opt.storeKey, std::stoi(opt.storeValue)); // checked by the command line
+    }
+    if (store.saved()) return 0;
+    err << "brickbreaker: the change was not saved: " << failure << '\n';
+  } catch (const platform::StoreError& e) {
+    err << "brickbreaker: cannot change the saved progress in " << file.string() << ": "
+        << e.what();
+    if (e.fault() == platform::StoreFault::InUse)
+      err << "; close the game first, or it writes its own progress over the change";
+    if (e.fault() == platform::StoreFault::Damaged)
+      err << "; the game moves it aside when it next starts";
+    err << '\n';
+  }
+  return 1;
+}
+
 std::optional<int> checkLevelChoice(const Options& opt, std::ostream& err) {
   const auto root = engine::FolderResources::defaultRoot();
   const engine::FolderResources resources(root);

@@ -30,6 +30,12 @@ std::unique_ptr<engine::Runtime> makeGame(const Options& opt, const RunSetup& se
                                           std::ostream& err);
 std::unique_ptr<engine::Runtime> makeGame(const Options& opt, bool headless, std::ostream& err);
 
+// `store set` and `store delete` (opt.mode) on the progress in opt.dataDir,
+// saved durably. Refused while a game runs on the folder: the game keeps
+// the progress in memory and would write its own values over the change.
+// Returns the exit code, with the reason on err.
+int changePlayerStore(const Options& opt, std::ostream& err);
+
 // Before the game starts (and stores anything): every level file is there,
 // and --level names one of them. The exit code to leave with when not (1:
 // the level files are broken, 2: no such level), with the reason on err.

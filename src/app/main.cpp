@@ -26,6 +26,8 @@ int main(int argc, char** argv) {
     }
     return app::printStoreValue(*store, opt.storeKey, std::cout, std::cerr);
   }
+  case app::Mode::StoreSet:
+  case app::Mode::StoreDelete: return app::changePlayerStore(opt, std::cerr);
   case app::Mode::Script:
   case app::Mode::Replay:
   case app::Mode::Autoplay:

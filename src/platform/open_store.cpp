@@ -60,7 +60,8 @@ OpenedStore openStore(const fs::path& file, const engine::Log& log) {
     // back a cut-off write.
     case StoreFault::Interrupted:
       return readOnlyCopy(file, "the file is read-only and a write to it was cut off");
-    case StoreFault::Unreadable: break;
+    case StoreFault::Unreadable:
+    case StoreFault::InUse: break;
     }
     return inMemory(fmt::format("cannot open progress store {} ({}); it is left untouched; "
                                 "playing without saved progress, and {}",

@@ -149,10 +149,16 @@ void putAll(engine::Store& store, const SqliteStore::Entries& entries) {
   }
 }
 
-SqliteStore::SqliteStore(fs::path file, engine::Log log)
+SqliteStore::SqliteStore(fs::path file, engine::Log log, FolderLock::Mode folder)
     : file_(std::move(file)), log_(std::move(log)) {
   sqlite::checkRegularFile(file_);
   sqlite::checkFolderWritable(file_);
+  // A store command holds the folder for a moment; a running game for its run.
+  const auto wait = std::chrono::milliseconds(folder == FolderLock::Mode::Shared ? 2000 : 500);
+  std::string why;
+  folder_ = FolderLock::take(file_.has_parent_path() ? file_.parent_path() : fs::path("."), folder,
+                             wait, why);
+  if (!folder_) throw StoreError(StoreFault::InUse, why);
   db_ = sqlite::open(file_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
   sqlite::checkIntact(db_.get(), kLayout);
   sqlite::checkFileWritable(db_.get());

@@ -4,6 +4,7 @@
 // first and is on disk when the call returns.
 #include "engine/log.h"
 #include "engine/store.h"
+#include "platform/folder_lock.h"
 
 #include <filesystem>
 #include <memory>
@@ -24,6 +25,7 @@ enum class StoreFault {
   // A write was cut off (a crash left its journal) and this connection
   // may not roll it back: read through a PrivateCopy.
   Interrupted,
+  InUse, // its folder is held by a store command, or by a running game
 };
 
 class StoreError : public std::runtime_error {
@@ -53,8 +55,11 @@ public:
 
   // Opens the store in `file`, creating it when absent. Throws StoreError
   // when the file cannot serve as the store; the file is left as it was.
-  // Later write failures are reported on `log`.
-  explicit SqliteStore(std::filesystem::path file, engine::Log log = {});
+  // Later write failures are reported on `log`. The game shares the folder
+  // with other copies of itself; a store command changing the progress
+  // takes it Alone, so that it never writes under a running game (InUse).
+  explicit SqliteStore(std::filesystem::path file, engine::Log log = {},
+                       FolderLock::Mode folder = FolderLock::Mode::Shared);
 
   std::int32_t getInt(std::string_view key, std::int32_t absent = 0) const override;
   float getFloat(std::string_view key) const override;
@@ -93,6 +98,7 @@ private:
 
   std::filesystem::path file_;
   engine::Log log_;
+  std::optional<FolderLock> folder_; // let go after the file is closed
   detail::Db db_;
   detail::Statement upsert_;
   detail::Statement delete_;

@@ -61,6 +61,43 @@ done
     fail "progress in the file: folder was not kept"
 )
 
+# --- store set and store delete ------------------------------------------------------
+
+d=$work/set
+"$bin" store set Gold 12 --data-dir "$d" || fail "store set Gold 12"
+[ "$("$bin" store get Gold --data-dir "$d")" = 12 ] || fail "Gold was not saved"
+"$bin" store set bonusday "12/31/2026 11:59:59 PM" --text --data-dir "$d" || fail "store set --text"
+"$bin" store dump --data-dir "$d" | grep -q '"bonusday": "12/31/2026 11:59:59 PM"' ||
+  fail "the text was not saved as a text"
+for bad in abc 0x10 99999999999 ""; do
+  status=0
+  "$bin" store set Gold "$bad" --data-dir "$d" 2>"$work/err" || status=$?
+  [ "$status" -eq 2 ] || fail "store set Gold '$bad' exited $status"
+  grep -q "is not a 32-bit whole number" "$work/err" || fail "no reason for '$bad'"
+done
+[ "$("$bin" store get Gold --data-dir "$d")" = 12 ] || fail "a refused value changed Gold"
+"$bin" store delete Gold --data-dir "$d" || fail "store delete Gold"
+if "$bin" store get Gold --data-dir "$d" 2>/dev/null; then fail "Gold is still there"; fi
+status=0
+"$bin" store delete Gold --data-dir "$d" 2>"$work/err" || status=$?
+[ "$status" -eq 1 ] && grep -q "nothing was deleted" "$work/err" || fail "deleting an absent key"
+
+# While a game runs on the folder the progress cannot be changed (the game
+# would write its own values over the change); reading it can.
+"$bin" --headless --autoplay --levels 100000 --data-dir "$work/running" >/dev/null 2>&1 &
+game=$!
+for _ in $(seq 100); do [ -e "$work/running/progress.db" ] && break; sleep 0.1; done
+status=0
+"$bin" store set Gold 7 --data-dir "$work/running" 2>"$work/err" || status=$?
+"$bin" store dump --data-dir "$work/running" >/dev/null || fail "dump beside a running game"
+kill "$game"
+wait "$game" 2>/dev/null || true
+[ "$status" -eq 1 ] || fail "store set beside a running game exited $status"
+grep -q "the game is running on this data folder; close the game first" "$work/err" ||
+  fail "no reason beside a running game: $(cat "$work/err")"
+"$bin" store set Gold 7 --data-dir "$work/running" || fail "store set after the game closed"
+[ "$("$bin" store get Gold --data-dir "$work/running")" = 7 ] || fail "Gold 7 was not saved"
+
 # --- Not a file ---------------------------------------------------------------------
 
 mkdir "$work/pipe"

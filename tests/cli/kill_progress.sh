@@ -19,9 +19,10 @@ rounds=8
 # numbers its reminders afresh.
 declare -A was=() now=()
 read_progress() {
+  now=()
+  [ -d "$data" ] || return 0 # killed before it had saved anything
   "$bin" store dump --data-dir "$data" 2>"$work/err" >"$work/dump" ||
     fail "store dump after a kill failed: $(cat "$work/err")"
-  now=()
   local key value
   while IFS='=' read -r key value; do now[$key]=$value; done < <(
     sed -nE 's/^  "([0-9]+|CurrentLevel|LastLevel|TargetLevel[0-9]+)": (-?[0-9]+),?$/\1=\2/p' \

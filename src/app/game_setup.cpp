@@ -15,15 +15,9 @@
 #include "platform/data_dir.h"
 #include "platform/desktop_app_info.h"
 #include "platform/open_store.h"
-#include "platform/sqlite_store.h"
 #include "platform/system_clock.h"
 
 namespace app {
-
-std::filesystem::path dataDirOf(const std::string& dataDir) {
-  return dataDir.empty() ? platform::defaultDataDir() : std::filesystem::path(dataDir);
-}
-
 namespace {
 
 void setUpLog(engine::Log& log, const std::string& file, std::ostream& err) {
@@ -43,72 +37,6 @@ void setUpLog(engine::Log& log, const std::string& file, std::ostream& err) {
 }
 
 } // namespace
-
-std::unique_ptr<engine::Store> readPlayerStore(const std::string& dataDir, std::ostream& err) {
-  // Support tools read without creating, repairing or moving anything.
-  const auto folder = dataDirOf(dataDir);
-  const auto file = platform::storeFile(folder);
-  std::error_code error;
-  const auto status = std::filesystem::status(folder, error);
-  if (status.type() == std::filesystem::file_type::not_found) {
-    err << "brickbreaker: no data folder " << folder.string()
-        << " (nothing was ever saved there)\n";
-    return nullptr;
-  }
-  if (!std::filesystem::is_directory(status)) {
-    err << "brickbreaker: " << folder.string() << " is not a folder"
-        << (error ? " (" + error.message() + ")" : std::string()) << "\n";
-    return nullptr;
-  }
-  try {
-    auto copy = std::make_unique<engine::MemoryStore>();
-    platform::putAll(*copy, platform::SqliteStore::readAll(file));
-    return copy;
-  } catch (const platform::StoreError& e) {
-    err << "brickbreaker: cannot read the saved progress in " << file.string() << ": " << e.what()
-        << '\n';
-    return nullptr;
-  }
-}
-
-int changePlayerStore(const Options& opt, std::ostream& err) {
-  const auto file = platform::storeFile(dataDirOf(opt.dataDir));
-  std::error_code error;
-  std::filesystem::create_directories(file.parent_path(), error);
-  if (error) {
-    err << "brickbreaker: cannot create the data folder " << file.parent_path().string() << " ("
-        << error.message() << ")\n";
-    return 1;
-  }
-  engine::Log log;
-  std::string failure;
-  log.setSink([&failure](std::string_view line) { failure = line; });
-  try {
-    platform::SqliteStore store(file, log, platform::FolderLock::Mode::Alone);
-    if (opt.mode == Mode::StoreDelete) {
-      if (!store.hasKey(opt.storeKey)) {
-        err << "'" << opt.storeKey << "' is not in the saved progress; nothing was deleted\n";
-        return 1;
-      }
-      store.remove(opt.storeKey);
-    } else if (opt.storeText) {
-      store.setString(opt.storeKey, opt.storeValue);
-    } else {
-      store.setInt(opt.storeKey, std::stoi(opt.storeValue)); // checked by the command line
-    }
-    if (store.saved()) return 0;
-    err << "brickbreaker: the change was not saved: " << failure << '\n';
-  } catch (const platform::StoreError& e) {
-    err << "brickbreaker: cannot change the saved progress in " << file.string() << ": "
-        << e.what();
-    if (e.fault() == platform::StoreFault::InUse)
-      err << "; close the game first, or it writes its own progress over the change";
-    if (e.fault() == platform::StoreFault::Damaged)
-      err << "; the game moves it aside when it next starts";
-    err << '\n';
-  }
-  return 1;
-}
 
 std::optional<int> checkLevelChoice(const Options& opt, std::ostream& err) {
   const auto root = engine::FolderResources::defaultRoot();
@@ -134,7 +62,7 @@ RunSetup setupFor(const Options& opt, bool headless, std::ostream& err) {
     return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   };
   setup.seed = opt.seedGiven ? opt.seed : (headless ? 1 : clockSeed());
-  PlayerSettings settings = loadPlayerSettings(settingsFile(dataDirOf(opt.dataDir)), err);
+  PlayerSettings settings = loadPlayerSettings(settingsFile(platform::dataDirOr(opt.dataDir)), err);
   if (!opt.ads.empty()) applyAdsOption(opt.ads, settings.ads); // checked by the command line
   // Headless runs have the local network only when asked for it.
   if (!headless || !opt.ads.empty()) setup.ads = settings.ads;
@@ -153,7 +81,7 @@ std::unique_ptr<engine::Runtime> makeGame(const Options& opt, const RunSetup& se
   auto rt = std::make_unique<engine::Runtime>();
   setUpLog(rt->log(), opt.logFile, err);
 
-  const std::filesystem::path dataDir = dataDirOf(opt.dataDir);
+  const std::filesystem::path dataDir = platform::dataDirOr(opt.dataDir);
   auto opened = platform::openStore(platform::storeFile(dataDir), rt->log());
   if (!opened.message.empty()) err << opened.message << '\n';
   rt->setStore(std::move(opened.store));

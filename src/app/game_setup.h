@@ -14,13 +14,6 @@
 
 namespace app {
 
-// The player's data folder: `dataDir`, or the default one when empty.
-std::filesystem::path dataDirOf(const std::string& dataDir);
-
-// A copy of the saved progress in `dataDir` (empty: the player's data
-// folder). Null, with the reason on err, when it cannot be read.
-std::unique_ptr<engine::Store> readPlayerStore(const std::string& dataDir, std::ostream& err);
-
 // The setup of a run the options ask for: the settings file's ads (with
 // --ads over them), the seeds (given, or from the clock in a window; 1
 // headless), the wall clock's start (--now, or the system's time).
@@ -29,12 +22,6 @@ RunSetup setupFor(const Options& opt, bool headless, std::ostream& err);
 std::unique_ptr<engine::Runtime> makeGame(const Options& opt, const RunSetup& setup,
                                           std::ostream& err);
 std::unique_ptr<engine::Runtime> makeGame(const Options& opt, bool headless, std::ostream& err);
-
-// `store set` and `store delete` (opt.mode) on the progress in opt.dataDir,
-// saved durably. Refused while a game runs on the folder: the game keeps
-// the progress in memory and would write its own values over the change.
-// Returns the exit code, with the reason on err.
-int changePlayerStore(const Options& opt, std::ostream& err);
 
 // Before the game starts (and stores anything): every level file is there,
 // and --level names one of them. The exit code to leave with when not (1:

@@ -77,7 +77,7 @@ std::optional<Recording> loadRecording(const Options& opt, std::ostream& err) {
 // The progress the data folder held is kept aside, never overwritten: the
 // replay starts from its recording's.
 bool clearForReplay(const Options& opt, std::ostream& err) {
-  const fs::path file = platform::storeFile(dataDirOf(opt.dataDir));
+  const fs::path file = platform::storeFile(platform::dataDirOr(opt.dataDir));
   std::error_code error;
   if (!fs::exists(fs::symlink_status(file, error))) return true;
   const auto moved = platform::sqlite::moveAside(file, "before-replay");
@@ -209,7 +209,7 @@ int runGame(const Options& opt, std::ostream& out, std::ostream& err) {
   // The window opens as it was left, unless a size is asked for; a
   // recording or a replay keeps the size its header holds.
   if (opt.record.empty() && opt.mode != Mode::Replay) {
-    d.geometryFile = platform::windowGeometryFile(dataDirOf(opt.dataDir)).string();
+    d.geometryFile = platform::windowGeometryFile(platform::dataDirOr(opt.dataDir)).string();
     if (!opt.sizeGiven) platform::useSavedGeometry(d, d.geometryFile, rt.log());
   }
   const int code = playInWindow(rt, d, err);

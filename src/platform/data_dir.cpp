@@ -35,6 +35,10 @@ fs::path defaultDataDir() {
   return fs::path("brickbreaker-data");
 }
 
+fs::path dataDirOr(const std::string& given) {
+  return given.empty() ? defaultDataDir() : fs::path(given);
+}
+
 fs::path storeFile(const fs::path& dataDir) { return dataDir / "progress.db"; }
 
 } // namespace platform

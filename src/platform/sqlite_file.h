@@ -51,6 +51,7 @@ bool hasTable(sqlite3* db, std::string_view name, const char* layout = nullptr);
 // SQLite's own belongs to another program: it counts as damaged, so that it
 // is moved aside and never written into.
 void checkOwnTables(sqlite3* db, std::initializer_list<std::string_view> own);
+std::string_view columnText(sqlite3_stmt* row, int column);
 
 // A copy of `file` and its leftover journal in a private folder (removed
 // with the object), for reading what was committed when a write was cut
@@ -67,7 +68,6 @@ private:
   std::filesystem::path folder_;
   std::filesystem::path file_;
 };
-std::string_view columnText(sqlite3_stmt* row, int column);
 
 // Runs the statements between construction and commit() as one; rolls them
 // back when left without commit() (a write that threw).

@@ -12,6 +12,7 @@
 #include "levels/keys.h"
 #include "play/block_script.h"
 #include "play/game_manager.h"
+#include "support/watched_store.h"
 
 namespace {
 
@@ -41,35 +42,13 @@ std::string levelText(const std::vector<Codes>& rows, int limit = 30) {
 
 std::vector<Codes> fullGrid(int code) { return std::vector<Codes>(14, same(code)); }
 
-// A store that counts integer writes, to see which writes happen.
-class CountingStore final : public engine::Store {
-public:
-  std::int32_t getInt(std::string_view k, std::int32_t absent) const override {
-    return inner_.getInt(k, absent);
-  }
-  float getFloat(std::string_view k) const override { return inner_.getFloat(k); }
-  std::string getString(std::string_view k) const override { return inner_.getString(k); }
-  bool hasKey(std::string_view k) const override { return inner_.hasKey(k); }
-  void setInt(std::string_view k, std::int32_t v) override {
-    ++intWrites;
-    inner_.setInt(k, v);
-  }
-  void setFloat(std::string_view k, float v) override { inner_.setFloat(k, v); }
-  void setString(std::string_view k, std::string_view v) override { inner_.setString(k, v); }
-  std::map<std::string, Value, std::less<>> all() const override { return inner_.all(); }
-  int intWrites = 0;
-
-private:
-  engine::MemoryStore inner_;
-};
-
 class LevelsManagerTest : public testing::Test {
 protected:
   LevelsManagerTest() {
     auto resources = std::make_unique<engine::MemoryResources>();
     resources_ = resources.get();
     rt.setResources(std::move(resources));
-    auto store = std::make_unique<CountingStore>();
+    auto store = std::make_unique<testing_support::WatchedStore>();
     store_ = store.get();
     rt.setStore(std::move(store));
     rt.log().setSink([this](std::string_view line) { log.emplace_back(line); });
@@ -103,7 +82,7 @@ protected:
 
   engine::Runtime rt;
   engine::MemoryResources* resources_ = nullptr;
-  CountingStore* store_ = nullptr;
+  testing_support::WatchedStore* store_ = nullptr;
   std::vector<std::string> log;
   engine::GameObject& brick = rt.createTemplate("Brick");
   engine::GameObject& field = rt.create("Bricks");
@@ -183,11 +162,11 @@ TEST_P(LevelsManagerLimitKey, IsWrittenOnlyForAPositiveChangedLimit) {
   const auto& p = GetParam();
   const auto key = keys::TargetLevel(4);
   if (p.stored) key.set(rt.store(), *p.stored);
-  store_->intWrites = 0;
+  store_->writes.clear();
   put(4, "4\n" + p.limitLine + "\n100\n200\n300\n" + gridLine(same(10)) + "\n");
   lm->GetLevel(4);
   ASSERT_TRUE(lm->isReady);
-  EXPECT_EQ(store_->intWrites, p.writes);
+  EXPECT_EQ(static_cast<int>(store_->writes.size()), p.writes);
   if (p.after)
     EXPECT_EQ(key.get(rt.store()), *p.after);
   else

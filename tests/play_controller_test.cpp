@@ -8,6 +8,7 @@
 #include "levels/keys.h"
 #include "play_game.h"
 #include "services/analytics_manager.h"
+#include "support/watched_store.h"
 #include "ui/sound_manager.h"
 
 namespace {
@@ -389,55 +390,24 @@ TEST_F(PlayWin, LastLevelSendsFinishAndLeavesTheJourneyAlone) {
   EXPECT_EQ(std::get<std::int32_t>(e.params[1].second), 57);
 }
 
-// Sees whether each write comes inside a batch, and how many batches end.
-class BatchWatch final : public engine::Store {
-public:
-  std::int32_t getInt(std::string_view k, std::int32_t absent) const override {
-    return inner_.getInt(k, absent);
-  }
-  float getFloat(std::string_view k) const override { return inner_.getFloat(k); }
-  std::string getString(std::string_view k) const override { return inner_.getString(k); }
-  bool hasKey(std::string_view k) const override { return inner_.hasKey(k); }
-  void setInt(std::string_view k, std::int32_t v) override {
-    count(k);
-    inner_.setInt(k, v);
-  }
-  void setFloat(std::string_view k, float v) override {
-    count(k);
-    inner_.setFloat(k, v);
-  }
-  void setString(std::string_view k, std::string_view v) override {
-    count(k);
-    inner_.setString(k, v);
-  }
-  std::map<std::string, Value, std::less<>> all() const override { return inner_.all(); }
-
-  std::vector<std::string> batched, alone;
-  int batches = 0;
-
-private:
-  void count(std::string_view k) { (inBatch() ? batched : alone).emplace_back(k); }
-  void closeBatch(int depth, bool) override { batches += depth == 0 ? 1 : 0; }
-  engine::MemoryStore inner_;
-};
-
 TEST_F(PlayWin, SavesTheWinAndItsReminderInOneBatch) {
-  auto watch = std::make_unique<BatchWatch>();
-  BatchWatch& store = *watch;
+  auto watch = std::make_unique<testing_support::WatchedStore>();
+  testing_support::WatchedStore& store = *watch;
   g.rt.setStore(std::move(watch));
   keys::LastLevel.set(store, 7);
   keys::NotifyLevelId.set(store, notifier_->schedule(86400, "x", "Level 7", {}, "bell"));
   keys::CurrentLevel.set(store, 7);
   g.load();
   g.play();
-  store.alone.clear();
+  store.writes.clear();
   g.gm().bricksNumber = 0;
   g.frames(1);
   EXPECT_EQ(g.gm().CurrentGameState, GameState::Won);
-  EXPECT_THAT(store.alone, testing::IsEmpty());
+  EXPECT_THAT(store.keys(/*inBatch=*/false), testing::IsEmpty());
   EXPECT_EQ(store.batches, 1);
-  EXPECT_THAT(store.batched, testing::IsSupersetOf({"7", "8", "TargetLevel8", "CurrentLevel",
-                                                    "LastLevel", "notify_level_id"}));
+  EXPECT_THAT(store.keys(/*inBatch=*/true),
+              testing::IsSupersetOf(
+                  {"7", "8", "TargetLevel8", "CurrentLevel", "LastLevel", "notify_level_id"}));
 }
 
 struct StarsCase {

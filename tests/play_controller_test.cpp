@@ -233,6 +233,23 @@ TEST(PlayBoosters, FireballAndPaddleBoostersWaitForTheLaunch) {
   EXPECT_EQ(keys::Paddle.get(*g.store), 0);
 }
 
+TEST(PlayBoosters, TheLaunchSpendsBothBoostersTogether) {
+  PlayGame g;
+  auto watch = std::make_unique<testing_support::WatchedStore>();
+  testing_support::WatchedStore& store = *watch;
+  g.rt.setStore(std::move(watch));
+  keys::CurrentLevel.set(store, 1);
+  keys::Fireball.set(store, 1);
+  keys::Paddle.set(store, 1);
+  g.load();
+  g.untilStart();
+  store.writes.clear();
+  g.launch();
+  EXPECT_THAT(store.keys(/*inBatch=*/true), testing::ElementsAre("Fireball", "Paddle"));
+  EXPECT_THAT(store.keys(/*inBatch=*/false), testing::IsEmpty());
+  EXPECT_EQ(store.batches, 1);
+}
+
 bool sensor(engine::GameObject* brick) { return brick->box()->isSensor(); }
 
 TEST(PlayBoosters, FireballBoosterBurnsUntilFifteenSecondsAfterTheLaunch) {
@@ -400,6 +417,7 @@ TEST_F(PlayWin, SavesTheWinAndItsReminderInOneBatch) {
   g.load();
   g.play();
   store.writes.clear();
+  store.batches = 0;
   g.gm().bricksNumber = 0;
   g.frames(1);
   EXPECT_EQ(g.gm().CurrentGameState, GameState::Won);

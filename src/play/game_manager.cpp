@@ -175,6 +175,8 @@ void GameManager::StartGame() {
   CurrentGameState = GameState::Playing;
 
   engine::Store& store = rt().store();
+  // The boosters bought for this level are spent together.
+  const auto batch = store.batch();
   if (keys::Fireball.get(store) == 1) {
     keys::Fireball.set(store, 0);
     endEffectAfter(&GameManager::ChangeFireBalls, kBoosterFireSeconds);

@@ -24,6 +24,8 @@ constexpr HelpEntry kExamples[] = {
     {"brickbreaker level-info 12", "level 12 as the game loads it (JSON)"},
     {"brickbreaker check-levels ~/my-levels", "check a folder of level files named 1, 2, ..."},
     {"brickbreaker store get CurrentLevel", "the level the player plays next"},
+    {"brickbreaker store set CurrentLevel 12",
+     "make level 12 the one to play next (with the game closed)"},
 };
 
 constexpr HelpEntry kFiles[] = {

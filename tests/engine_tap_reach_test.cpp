@@ -1,7 +1,6 @@
 // Where a button is on the screen and whether a tap can reach it: one
-// answer, from the tap layers, for the game's touches and for scripts. A
-// layer of buttons in the world (as the level map's will be) plugs into
-// the same answer.
+// answer, from the tap layers, for the game's touches and for scripts. The
+// buttons of a world canvas (the level map's) plug into the same answer.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -126,31 +125,13 @@ TEST_F(TapReach, ACanvasOfAHigherOrderCoversTheOneBelow) {
   EXPECT_EQ(presses, 0);
 }
 
-// Buttons in the world, hit through a camera looking straight down at
-// them: a point of the world is a point of the screen, shifted.
-class WorldButtons final : public engine::BehaviourOf<WorldButtons>, public engine::TapLayer {
-public:
-  Vec2 camera{};
-  int tapOrder() const override { return 0; }
-  std::optional<engine::Rect> screenRectOf(const engine::Button& b) const override {
-    if (b.gameObject().parent() != &gameObject()) return std::nullopt;
-    const engine::Vec3 p = b.gameObject().position();
-    return engine::Rect{p.x - camera.x - 40, p.y - camera.y - 40, 80, 80};
-  }
-  Hit hitAt(Vec2 point) const override {
-    for (GameObject* c : gameObject().children())
-      if (auto* b = c->get<engine::Button>();
-          b && c->activeSelf() && screenRectOf(*b)->contains(point))
-        return {b, c};
-    return {};
-  }
-};
-
+// Buttons on a world canvas (the level map's), hit through the camera.
 TEST_F(TapReach, ButtonsInTheWorldPlugIntoTheSameAnswer) {
+  rt.screen() = {540, 960};
   GameObject& map = rt.create("Levels");
-  auto& layer = map.add<WorldButtons>();
-  GameObject& level12 = rt.create("Level12", &map);
-  level12.setPosition({270, 300, 0});
+  map.add<engine::Canvas>().space = engine::CanvasSpace::World;
+  map.setLocalScale({0.01f, 0.01f, 1});
+  GameObject& level12 = engine::makeWidget(rt, map, "Level12", {0.5f, 0.5f}, {0, 300}, {80, 80});
   auto& b = level12.add<engine::Button>();
   b.handler = "OnClickLevels";
   b.handlerArg = "12";
@@ -159,9 +140,9 @@ TEST_F(TapReach, ButtonsInTheWorldPlugIntoTheSameAnswer) {
   EXPECT_THAT(engine::buttonsRunning(rt, "OnClickLevels", "12"), testing::ElementsAre(&b));
   EXPECT_THAT(engine::buttonsRunning(rt, "OnClickLevels", "13"), testing::IsEmpty());
 
-  layer.camera = {0, 1000}; // scrolled away
+  rt.camera().position.y = 1000; // scrolled away
   EXPECT_EQ(engine::reachOf(rt, b).reach, Reach::OffScreen);
-  layer.camera = {};
+  rt.camera().position.y = 0;
   GameObject& popup = panel("PlayPopup"); // the canvas is over the world
   EXPECT_EQ(engine::reachOf(rt, b).by, &popup);
 }

@@ -54,6 +54,8 @@ Json eventJson(const engine::InputEvent& e) {
   case Kind::Cancel: return Json::array({"cancel", e.finger});
   case Kind::Space: return Json::array({"key", "space"});
   case Kind::Back: return Json::array({"key", "back"});
+  case Kind::Wheel: return Json::array({"wheel", e.value});
+  case Kind::Page: return Json::array({"page", e.value});
   case Kind::AdPress:
     return Json::array({"ad", static_cast<double>(e.at.x), static_cast<double>(e.at.y)});
   case Kind::Background: return Json::array({"background", e.value != 0});
@@ -97,6 +99,11 @@ engine::InputEvent event(const Json& j) {
       e.kind = Kind::Back;
     else
       throw Bad{"expected the key space or back, found " + j.dump()};
+  } else if (name == "wheel" || name == "page") {
+    size(2);
+    if (!j[1].is_number()) throw Bad{"expected a number of notches or pages, found " + j.dump()};
+    e.kind = name == "wheel" ? Kind::Wheel : Kind::Page;
+    e.value = j[1].get<double>();
   } else if (name == "ad") {
     size(3);
     e.kind = Kind::AdPress;
@@ -120,8 +127,8 @@ engine::InputEvent event(const Json& j) {
     e.kind = Kind::Scene;
     e.scene = j[1].get<std::string>();
   } else {
-    throw Bad{"expected an event (down, move, up, cancel, key, ad, background, clock, sync, "
-              "scene, abandon), found " +
+    throw Bad{"expected an event (down, move, up, cancel, key, wheel, page, ad, background, "
+              "clock, sync, scene, abandon), found " +
               j.dump()};
   }
   return e;

@@ -74,9 +74,15 @@ void GameObject::setParent(GameObject* parent, bool keepWorld) {
   const Vec3 wp = position();
   const float wr = rotation();
   const Vec3 ws = lossyScale();
-  if (parent_) std::erase(parent_->children_, this);
+  if (parent_) {
+    std::erase(parent_->children_, this);
+    ++parent_->layoutVersion_;
+  }
   parent_ = parent;
-  if (parent_) parent_->children_.push_back(this);
+  if (parent_) {
+    parent_->children_.push_back(this);
+    ++parent_->layoutVersion_;
+  }
   if (keepWorld) {
     const Vec3 ps = parent_ ? parent_->lossyScale() : Vec3{1, 1, 1};
     localScale_ = {safeDiv(ws.x, ps.x), safeDiv(ws.y, ps.y), safeDiv(ws.z, ps.z)};
@@ -90,6 +96,7 @@ void GameObject::setParent(GameObject* parent, bool keepWorld) {
 
 void GameObject::setLocalPosition(Vec3 p) {
   localPos_ = p;
+  if (parent_) ++parent_->layoutVersion_;
   transformChanged();
 }
 
@@ -120,6 +127,7 @@ Vec3 GameObject::position() const { return parent_ ? parent_->toWorld(localPos_)
 
 void GameObject::setPosition(Vec3 world) {
   localPos_ = parent_ ? parent_->toLocal(world) : world;
+  if (parent_) ++parent_->layoutVersion_;
   transformChanged();
 }
 
@@ -174,11 +182,13 @@ Collider* GameObject::circle() {
 
 SpriteRenderer& GameObject::addSprite(SpriteId id, Color color, int order, Vec2 size) {
   sprite_ = SpriteRenderer{id, color, order, size};
+  rt_->listDrawable(*this);
   return *sprite_;
 }
 
 TextMesh& GameObject::addText(TextMesh text) {
   text_ = std::move(text);
+  rt_->listDrawable(*this);
   return *text_;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A scene object: name, tag, collision layer, active flag, a place in the
 // hierarchy, a transform, and the parts and behaviours it carries.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,6 +48,8 @@ public:
   // unless keepWorld is false.
   GameObject* parent() const { return parent_; }
   const std::vector<GameObject*>& children() const { return children_; }
+  // Changes whenever a child joins, leaves or is moved.
+  std::uint64_t layoutVersion() const { return layoutVersion_; }
   void setParent(GameObject* parent, bool keepWorld = true);
 
   // Transform: local values, world values derived. Rotation is in degrees
@@ -116,6 +119,12 @@ private:
   bool sizesDirty_ = false;   // fixtures keep their shapes at a new size
   Vec2 builtScale_{};         // scale the fixtures were built at
   std::size_t index_ = 0;     // slot in the runtime's object list
+  // In the runtime's lists of drawables and canvases.
+  static constexpr std::uint8_t kListedDrawable = 1, kListedCanvas = 2;
+  std::uint8_t listed_ = 0;
+  // Changes whenever a child joins, leaves or is moved (cull groups index
+  // their children by it).
+  std::uint64_t layoutVersion_ = 0;
 
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;

@@ -58,6 +58,24 @@ void TouchTracker::keyBack() {
   tell(InputEvent::Kind::Back, 0);
 }
 
+void TouchTracker::wheel(float notches) {
+  wheel_ += notches;
+  if (!observer_) return;
+  InputEvent e;
+  e.kind = InputEvent::Kind::Wheel;
+  e.value = notches;
+  observer_->seen(e);
+}
+
+void TouchTracker::keyPage(int step) {
+  pages_ += step;
+  if (!observer_) return;
+  InputEvent e;
+  e.kind = InputEvent::Kind::Page;
+  e.value = step;
+  observer_->seen(e);
+}
+
 void TouchTracker::apply(const InputEvent& e) {
   using K = InputEvent::Kind;
   switch (e.kind) {
@@ -67,6 +85,8 @@ void TouchTracker::apply(const InputEvent& e) {
   case K::Cancel: cancel(e.finger); break;
   case K::Space: keySpace(); break;
   case K::Back: keyBack(); break;
+  case K::Wheel: wheel(static_cast<float>(e.value)); break;
+  case K::Page: keyPage(e.value < 0 ? -1 : 1); break;
   default: break; // not the tracker's
   }
 }
@@ -79,7 +99,10 @@ void TouchTracker::snapshot(InputState& out) {
   out.clear();
   out.setSpaceDown(space_);
   out.setBackDown(back_);
+  out.setScroll(wheel_, pages_);
   space_ = back_ = false;
+  wheel_ = 0;
+  pages_ = 0;
   for (auto& f : fingers_) {
     TouchPhase phase;
     if (f.fresh) {

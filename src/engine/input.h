@@ -28,22 +28,35 @@ public:
   bool spaceDown() const { return spaceDown_; }
   // The back key (Escape on a desktop): leaves or pauses what is shown.
   bool backDown() const { return backDown_; }
+  // A desktop's ways to scroll: mouse wheel notches this frame (positive
+  // away from the player: up the screen), and Page Up (+1) / Page Down
+  // (-1) presses.
+  float wheel() const { return wheel_; }
+  int pages() const { return pages_; }
 
   void clear() {
     count_ = 0;
     spaceDown_ = backDown_ = false;
+    wheel_ = 0;
+    pages_ = 0;
   }
   void addTouch(const Touch& t) {
     if (count_ < kMaxTouches) touches_[count_++] = t;
   }
   void setSpaceDown(bool down) { spaceDown_ = down; }
   void setBackDown(bool down) { backDown_ = down; }
+  void setScroll(float wheel, int pages) {
+    wheel_ = wheel;
+    pages_ = pages;
+  }
 
 private:
   std::array<Touch, kMaxTouches> touches_{};
   std::size_t count_ = 0;
   bool spaceDown_ = false;
   bool backDown_ = false;
+  float wheel_ = 0;
+  int pages_ = 0;
 };
 
 // Turns raw finger events (down, move, up) into per-frame touch phases: a
@@ -60,6 +73,9 @@ public:
   void keyBack();
   // A finger or key event as one of the calls above.
   void apply(const InputEvent& e);
+  // Desktop scrolling: wheel notches and Page Up (+1) / Page Down (-1).
+  void wheel(float notches);
+  void keyPage(int step);
   // Writes this frame's snapshot and forgets ended touches.
   void snapshot(InputState& out);
   bool anyDown() const;
@@ -81,6 +97,8 @@ private:
   std::vector<Finger> fingers_;
   bool space_ = false, back_ = false;
   InputObserver* observer_ = nullptr;
+  float wheel_ = 0;
+  int pages_ = 0;
 };
 
 // Where a frame's input comes from: the window, a script, the bot.

@@ -19,6 +19,8 @@ struct InputEvent {
     Cancel,     // ... was taken away (the window lost its focus)
     Space,      // the space key
     Back,       // the back key (Escape on a desktop)
+    Wheel,      // the mouse wheel turned `value` notches (positive: away from the player)
+    Page,       // Page Up (`value` 1) or Page Down (-1)
     AdPress,    // a press the ad network took, at `at` in fractions of the play area
     Background, // the app left the foreground (value 1) or came back (0)
     Clock,      // the wall clock jumped `value` seconds ahead (a script's "clock +S")
@@ -30,7 +32,7 @@ struct InputEvent {
   Kind kind = Kind::Down;
   int finger = 0;
   Vec2 at{};         // Down, Move, Up: a screen point (origin bottom left); AdPress: see above
-  double value = 0;  // Background, Clock, Sync
+  double value = 0;  // Wheel, Page, Background, Clock, Sync
   std::string scene; // Scene
 };
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/widgets.h"
+
 namespace engine {
 namespace {
 
@@ -63,7 +65,17 @@ GameObject& Runtime::createTemplate(std::string name) {
   return ref;
 }
 
+void Runtime::listDrawable(GameObject& o) {
+  if (o.template_ || (o.listed_ & GameObject::kListedDrawable)) return;
+  o.listed_ |= GameObject::kListedDrawable;
+  drawables_.push_back(&o);
+}
+
 void Runtime::behaviourAttached(Behaviour& b) {
+  if (dynamic_cast<const Canvas*>(&b) && !(b.object_->listed_ & GameObject::kListedCanvas)) {
+    b.object_->listed_ |= GameObject::kListedCanvas;
+    canvases_.push_back(b.object_);
+  }
   if (deferAwake_ > 0)
     pendingAwake_.push_back(&b);
   else
@@ -112,8 +124,10 @@ GameObject& Runtime::copyTree(const GameObject& src, GameObject* parent, Remap::
   if (parent) {
     dst.parent_ = parent;
     parent->children_.push_back(&dst);
+    ++parent->layoutVersion_;
   }
   registerObject(std::move(o));
+  if (dst.sprite_ || dst.text_) listDrawable(dst);
   pairs.emplace_back(&src, &dst);
   for (const GameObject* c : src.children_) copyTree(*c, &dst, pairs);
   return dst;
@@ -195,9 +209,19 @@ void Runtime::destroyNow(std::vector<GameObject*>& doomed) {
   std::erase_if(lateUpdates_, dying);
   std::erase_if(pendingStart_, dying);
   std::erase_if(pendingAwake_, dying);
+  bool listed = false;
   for (GameObject* o : doomed) {
     physics_->removed(*o);
-    if (o->parent_ && !o->parent_->removalRequested_) std::erase(o->parent_->children_, o);
+    if (o->parent_ && !o->parent_->removalRequested_) {
+      std::erase(o->parent_->children_, o);
+      ++o->parent_->layoutVersion_;
+    }
+    listed = listed || o->listed_;
+  }
+  if (listed) {
+    auto gone = [](const GameObject* o) { return o->removalRequested_; };
+    std::erase_if(drawables_, gone);
+    std::erase_if(canvases_, gone);
   }
   for (GameObject* o : doomed) o->anchor_->object = nullptr;
   if (doomed.empty()) return;

@@ -121,9 +121,14 @@ public:
   GameObject* find(std::string_view name) const;
   template <class T> std::vector<T*> findAll() const;
   std::size_t objectCount() const { return objects_.size(); }
-  // Every object, templates and hidden ones included, in creation order
-  // (the renderer walks it once per frame).
+  // Every object, templates and hidden ones included, in creation order.
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+  // The objects carrying a sprite or a text, and those carrying a canvas
+  // (hidden ones included, templates not), in creation order: what a
+  // renderer walks each frame, so a scene's many widgets and bodiless
+  // objects cost it nothing.
+  const std::vector<GameObject*>& drawables() const { return drawables_; }
+  const std::vector<GameObject*>& canvases() const { return canvases_; }
 
   // Button presses taken so far, and the handler (with its argument) of the
   // last one: a script sees whether its tap arrived, also when the press
@@ -173,6 +178,7 @@ private:
   };
 
   void registerObject(std::unique_ptr<GameObject> o);
+  void listDrawable(GameObject& o);
   void behaviourAttached(Behaviour& b);
   void awaken(Behaviour& b);
   void queueStart(Behaviour& b);
@@ -215,6 +221,7 @@ private:
   float maxDeltaTime_ = 0.25f;
 
   std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<GameObject*> drawables_, canvases_;
   int deferAwake_ = 0;
   std::vector<Behaviour*> pendingAwake_;
   std::vector<Behaviour*> pendingStart_;

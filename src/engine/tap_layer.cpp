@@ -46,22 +46,22 @@ const char* describe(Reach reach) {
 }
 
 TapLayer::Hit tapAt(const Runtime& rt, Vec2 screenPoint) {
-  // Gathered without the heap: a touch must not cost the frame an
-  // allocation. More layers than this on one screen are not expected.
+  // The layers are the canvases (screen ones over the world, world ones
+  // under them), which the runtime lists: a touch costs nothing for the
+  // scene's other objects, however many level buttons the map holds.
   constexpr std::size_t kMaxLayers = 16;
   std::array<const TapLayer*, kMaxLayers> layers{};
   std::size_t n = 0;
-  for (const auto& o : rt.objects()) {
-    if (o->isTemplate() || !o->activeInHierarchy()) continue;
-    for (const auto& b : o->behaviours())
-      if (const auto* layer = dynamic_cast<const TapLayer*>(b.get()); layer && n < kMaxLayers)
-        layers[n++] = layer;
+  for (const GameObject* o : rt.canvases()) {
+    if (n == layers.size()) break;
+    if (o->removalRequested() || !o->activeInHierarchy()) continue;
+    if (const auto* c = o->get<Canvas>()) layers[n++] = c;
   }
   // Highest order first; among equals the later one, drawn on top (an
-  // insertion sort: a handful of layers, and no buffer to allocate).
+  // insertion sort keeps that and allocates nothing).
   for (std::size_t i = 1; i < n; ++i)
-    for (std::size_t k = i; k > 0 && layers[k - 1]->tapOrder() <= layers[k]->tapOrder(); --k)
-      std::swap(layers[k - 1], layers[k]);
+    for (std::size_t j = i; j > 0 && layers[j]->tapOrder() >= layers[j - 1]->tapOrder(); --j)
+      std::swap(layers[j], layers[j - 1]);
   for (std::size_t i = 0; i < n; ++i)
     if (TapLayer::Hit hit = layers[i]->hitAt(screenPoint); hit.by) return hit;
   return {};

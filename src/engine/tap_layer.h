@@ -3,11 +3,11 @@
 // answer for the touches the game takes and for the scripts that press
 // buttons, so that a script cannot press what a player could not.
 //
-// Taps are taken by tap layers. Each canvas of screen-space widgets is
-// one. Buttons placed in the world and seen through the camera (the level
-// map's) make another kind of layer: it says where its buttons are on the
-// screen and what a screen point hits, through the camera, and plugs in
-// here as it is. The layer of the highest order takes a point first.
+// Taps are taken by tap layers: the canvases. Each canvas of screen-space
+// widgets is one; a world canvas (the level map's buttons, seen through
+// the camera) is one under them, which says where its buttons are on the
+// screen and what a screen point hits through the camera; one scrolled
+// away is off screen. The layer of the highest order takes a point first.
 #include <optional>
 
 #include "engine/math.h"
@@ -47,7 +47,7 @@ public:
 };
 
 // What a tap at a screen point lands on: the hit of the topmost layer that
-// takes it. Scans the scene for its layers: at touch events only.
+// takes it. The layers are the runtime's canvases (screen and world ones).
 TapLayer::Hit tapAt(const Runtime& rt, Vec2 screenPoint);
 
 enum class Reach { Reachable, Absent, Hidden, OffScreen, Covered, Disabled };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/remap.h"
 #include "engine/runtime.h"
 
 namespace engine {
@@ -51,20 +52,18 @@ Frame childFrame(const Frame& f, const Widget& w, const GameObject& o, WidgetPla
 
 } // namespace detail
 
-std::optional<WidgetPlace> placeOf(const GameObject& widget) {
+std::optional<WidgetPlace> placeOf(const GameObject& widget, const Canvas** canvasOut) {
   constexpr std::size_t kMaxDepth = 32;
   std::array<const GameObject*, kMaxDepth> chain{};
   std::size_t n = 0;
-  const GameObject* canvas = nullptr;
+  const Canvas* canvas = nullptr;
   for (const GameObject* o = &widget; o && n < kMaxDepth; o = o->parent()) {
-    if (o->get<Canvas>()) {
-      canvas = o;
-      break;
-    }
+    if ((canvas = o->get<Canvas>())) break;
     chain[n++] = o;
   }
   if (!canvas || !widget.get<Widget>()) return std::nullopt;
-  detail::Frame f = canvasFrame();
+  if (canvasOut) *canvasOut = canvas;
+  detail::Frame f = canvasFrame(*canvas);
   WidgetPlace place;
   for (std::size_t i = n; i-- > 0;)
     if (const Widget* w = chain[i]->get<Widget>()) f = detail::childFrame(f, *w, *chain[i], place);
@@ -72,9 +71,10 @@ std::optional<WidgetPlace> placeOf(const GameObject& widget) {
 }
 
 std::optional<Vec2> screenCenterOf(const GameObject& widget, const Screen& screen) {
-  auto place = placeOf(widget);
+  const Canvas* canvas = nullptr;
+  auto place = placeOf(widget, &canvas);
   if (!place) return std::nullopt;
-  return UiScale::of(screen).toScreen(place->rect.center());
+  return canvas->mapping(screen).toScreen(place->rect.center());
 }
 
 std::optional<Vec3> worldCenterOf(const GameObject& widget, const Camera& camera,
@@ -96,25 +96,53 @@ GameObject& makeWidget(Runtime& rt, GameObject& parent, std::string name, Vec2 a
   return o;
 }
 
-// --- Canvas: touches into presses ----------------------------------------------
+// --- Canvas: where it lies, touches into presses -----------------------------
+
+Rect Canvas::rect() const {
+  if (space == CanvasSpace::World) return {};
+  return {0, 0, kUiReference.x, kUiReference.y};
+}
+
+UiScale Canvas::mapping(const Screen& screen) const {
+  if (space == CanvasSpace::Screen) return UiScale::of(screen);
+  const Camera& cam = rt().camera();
+  const GameObject& o = gameObject();
+  const float k = o.lossyScale().y * static_cast<float>(screen.height) /
+                  (2 * std::max(cam.orthographicSize, 1e-4f));
+  return {k, cam.worldToScreen(o.position(), screen)};
+}
+
+UiScale Canvas::mapping() const { return mapping(rt().screen()); }
+
+Rect Canvas::visibleRect() const {
+  const Screen& screen = rt().screen();
+  const UiScale m = mapping(screen);
+  const Vec2 a = m.toReference({0, 0});
+  const Vec2 b =
+      m.toReference({static_cast<float>(screen.width), static_cast<float>(screen.height)});
+  return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+}
 
 TapLayer::Hit Canvas::hitAt(Vec2 screenPoint) const {
-  const Vec2 p = UiScale::of(rt().screen()).toReference(screenPoint);
+  const Vec2 p = mapping().toReference(screenPoint);
+  // Only what reaches the point is visited: a tall world canvas's buttons
+  // far from it are skipped through their cull groups.
+  const Rect around{p.x - 1, p.y - 1, 2, 2};
   Hit hit;
-  forEachWidget(gameObject(), [&](const GameObject& o, const Widget&, const WidgetPlace& place) {
-    if (const Panel* panel = o.get<Panel>(); panel && panel->modal) hit = {nullptr, &o};
-    if (Button* b = o.get<Button>(); b && place.rect.contains(p)) hit = {b, &o};
-  });
+  forEachWidget(gameObject(), &around,
+                [&](const GameObject& o, const Widget&, const WidgetPlace& place) {
+                  if (const Panel* panel = o.get<Panel>(); panel && panel->modal)
+                    hit = {nullptr, &o};
+                  if (Button* b = o.get<Button>(); b && place.rect.contains(p)) hit = {b, &o};
+                });
   return hit;
 }
 
 std::optional<Rect> Canvas::screenRectOf(const Button& button) const {
-  const GameObject* canvas = button.gameObject().parent();
-  while (canvas && !canvas->get<Canvas>()) canvas = canvas->parent();
-  if (canvas != &gameObject()) return std::nullopt;
-  auto place = placeOf(button.gameObject());
-  if (!place) return std::nullopt;
-  return UiScale::of(rt().screen()).rectToScreen(place->rect);
+  const Canvas* canvas = nullptr;
+  auto place = placeOf(button.gameObject(), &canvas);
+  if (!place || canvas != this) return std::nullopt;
+  return mapping().rectToScreen(place->rect);
 }
 
 Button* Canvas::buttonAt(Vec2 screenPoint) const { return hitAt(screenPoint).button; }
@@ -124,6 +152,27 @@ bool Canvas::blocksAt(Vec2 screenPoint) const { return hitAt(screenPoint).by != 
 Button* Canvas::ownButtonAt(Vec2 screenPoint) const {
   Button* b = tapAt(rt(), screenPoint).button;
   return b && screenRectOf(*b) ? b : nullptr;
+}
+
+std::size_t canvasesInOrder(const Runtime& rt, std::span<const GameObject*> out) {
+  std::size_t n = 0;
+  for (const GameObject* o : rt.canvases()) {
+    if (n == out.size()) break;
+    if (o->get<Canvas>()) out[n++] = o;
+  }
+  // Insertion sort keeps creation order among equals and allocates nothing.
+  auto order = [](const GameObject* o) { return o->get<Canvas>()->sortOrder; };
+  for (std::size_t i = 1; i < n; ++i)
+    for (std::size_t j = i; j > 0 && order(out[j]) < order(out[j - 1]); --j)
+      std::swap(out[j], out[j - 1]);
+  return n;
+}
+
+bool Canvas::drags(const Press& p, Vec2 at) const {
+  if (space != CanvasSpace::World) return false;
+  const float limit = dragThreshold * UiScale::of(rt().screen()).scale;
+  const Vec2 d{at.x - p.start.x, at.y - p.start.y};
+  return d.x * d.x + d.y * d.y > limit * limit;
 }
 
 void Canvas::update(float) {
@@ -140,14 +189,15 @@ void Canvas::update(float) {
         if (pressCount_ == presses_.size()) continue;
         it = presses_.begin() + pressCount_++;
       }
-      *it = {t.fingerId, b->gameObject().ref(b)};
+      *it = {t.fingerId, b->gameObject().ref(b), t.position, false};
       b->held_ = true;
       continue;
     }
     // A finger held still keeps what it had: no new look until it moves.
     if (!known || t.phase == TouchPhase::Stationary) continue;
     Button* held = it->button.get();
-    const bool over = held && ownButtonAt(t.position) == held;
+    it->dragging = it->dragging || drags(*it, t.position);
+    const bool over = held && !it->dragging && ownButtonAt(t.position) == held;
     if (t.phase == TouchPhase::Moved) {
       if (held) held->held_ = over;
       continue;
@@ -170,6 +220,52 @@ std::vector<Button*> buttonsRunning(const Runtime& rt, std::string_view handler,
   return out;
 }
 
+// --- Cull groups ----------------------------------------------------------------
+
+void CullGroup::index(const GameObject& group, const Rect& local) const {
+  const auto& children = group.children();
+  entries_.clear();
+  always_.clear();
+  tallest_ = 0;
+  for (std::uint32_t i = 0; i < children.size(); ++i) {
+    const GameObject& c = *children[i];
+    const Widget* w = c.get<Widget>();
+    if (!w) {
+      always_.push_back(i);
+      continue;
+    }
+    const Rect r = layoutRect(*w, c.localPosition(), local);
+    // Grown about its pivot by its scale (never counted below its rest size).
+    const float k = std::max(1.0f, std::fabs(c.localScale().y));
+    const float pivotY = r.y + r.h * w->pivot.y;
+    const float y0 = pivotY - (pivotY - r.y) * k - margin;
+    const float y1 = pivotY + (r.y + r.h - pivotY) * k + margin;
+    entries_.push_back({y0, y1, i});
+    tallest_ = std::max(tallest_, y1 - y0);
+  }
+  std::sort(entries_.begin(), entries_.end(),
+            [](const Entry& a, const Entry& b) { return a.y0 < b.y0; });
+  picked_.reserve(children.size());
+  found_.reserve(children.size());
+  indexed_ = group.layoutVersion() + 1;
+  indexedIn_ = local;
+}
+
+std::span<GameObject* const> CullGroup::near(const GameObject& group, const Rect& local, float y0,
+                                             float y1) const {
+  if (indexed_ != group.layoutVersion() + 1 || !(indexedIn_ == local)) index(group, local);
+  picked_.assign(always_.begin(), always_.end());
+  // Entries starting below y0 - tallest cannot reach y0.
+  auto from = std::lower_bound(entries_.begin(), entries_.end(), y0 - tallest_,
+                               [](const Entry& e, float y) { return e.y0 < y; });
+  for (auto e = from; e != entries_.end() && e->y0 <= y1; ++e)
+    if (e->y1 >= y0) picked_.push_back(e->child);
+  std::sort(picked_.begin(), picked_.end()); // sibling order: later ones draw on top
+  found_.clear();
+  for (std::uint32_t i : picked_) found_.push_back(group.children()[i]);
+  return found_;
+}
+
 // --- Parts ------------------------------------------------------------------------
 
 bool Button::press() {
@@ -178,9 +274,17 @@ bool Button::press() {
   rt().notePress(handler, handlerArg);
   // Index loop: a handler may add handlers; they run from the next press.
   const std::size_t n = onClick.size();
-  for (std::size_t i = 0; i < n; ++i)
-    if (onClick[i]) onClick[i]();
+  for (std::size_t i = 0; i < n; ++i) {
+    // A copy: a handler may add handlers, which moves the vector.
+    const ClickListener l = onClick[i];
+    if (l.call) l.call();
+    if (GameObject* t = l.target.get(); t && l.callWith) l.callWith(*t);
+  }
   return true;
+}
+
+void Button::remap(Remap& m) {
+  for (ClickListener& l : onClick) m(l.target);
 }
 
 float Slider::normalized() const {

@@ -50,13 +50,26 @@ struct UiScale {
 
 class Button;
 
-// The root of a widget tree; its rect is the whole reference screen. Each
-// frame it turns touches into presses: a press is a touch that began and
-// ended on the same button of this canvas (the first thing a tap there
-// lands on, interactable, shown). It is a tap layer (engine/tap_layer.h).
+// Where a canvas lies. A screen canvas covers the screen: the reference
+// area scaled onto it. A world canvas lies in the game world at its
+// object's place and scrolls with the camera (the map's level buttons):
+// one canvas unit is the object's scale in world units (uniform, unturned)
+// and its children are anchored to the object's position (its rect has no
+// size), so a child's transform is its place in the world.
+enum class CanvasSpace { Screen, World };
+
+// The root of a widget tree. Each frame it turns touches into presses: a
+// press is a touch that began and ended on the same button of this canvas
+// (the first thing a tap there lands on, interactable, shown). It is a tap
+// layer (engine/tap_layer.h): screen canvases over the world, a world
+// canvas under them, hit-tested through the camera. On a world canvas a
+// finger that moves farther than `dragThreshold` from where it touched is
+// dragging (the world scrolls under it) and lifts without pressing.
 class Canvas final : public BehaviourOf<Canvas>, public TapLayer {
 public:
-  int sortOrder = 0; // canvases draw by this, lowest first
+  int sortOrder = 0; // canvases draw by this, lowest first; equals by creation
+  CanvasSpace space = CanvasSpace::Screen;
+  float dragThreshold = 24; // reference units of the screen (world canvases)
 
   void update(float dt) override;
   // The topmost button of this canvas under a screen point. A shown modal
@@ -65,9 +78,18 @@ public:
   // Whether a touch at the point lands on the interface (a button or a
   // modal panel) rather than on the game.
   bool blocksAt(Vec2 screenPoint) const;
+  // Canvas units to screen points on that screen (the camera's place now,
+  // for a world canvas), and the part of the canvas the screen shows.
+  UiScale mapping(const Screen& screen) const;
+  UiScale mapping() const;
+  Rect visibleRect() const;
+  // The rect its children are laid out in, in canvas units.
+  Rect rect() const;
 
   // --- TapLayer ---------------------------------------------------------
-  int tapOrder() const override { return kCanvasOrder + sortOrder; }
+  int tapOrder() const override {
+    return space == CanvasSpace::World ? sortOrder : kCanvasOrder + sortOrder;
+  }
   Hit hitAt(Vec2 screenPoint) const override;
   std::optional<Rect> screenRectOf(const Button& button) const override;
 
@@ -78,10 +100,17 @@ private:
   struct Press {
     int finger = 0;
     Ref<Button> button;
+    Vec2 start{};
+    bool dragging = false;
   };
+  bool drags(const Press& p, Vec2 at) const;
   std::array<Press, InputState::kMaxTouches> presses_{};
   std::size_t pressCount_ = 0;
 };
+
+// Canvases by drawing order: sort order, then creation (the runtime lists
+// them in creation order). Writes at most out.size(); returns the count.
+std::size_t canvasesInOrder(const Runtime& rt, std::span<const GameObject*> out);
 
 // A widget's rect inside its parent's (the canvas, or the nearest widget
 // above it; objects without a Widget pass their parent's rect on).
@@ -93,6 +122,39 @@ public:
   Vec2 size{100, 100};
   Vec2 pivot{0.5f, 0.5f};
   float alpha = 1; // multiplies everything drawn here and below
+};
+
+// On a widget with many children that stay where they were put (the map's
+// level buttons): drawing and hit-testing visit only the children that
+// reach what is looked at, found in an index by height, instead of all of
+// them. The index is rebuilt when a child joins, leaves or is moved; the
+// children's sizes and scales count as they were then, each widened by
+// `margin` (local units) for what sticks out of its rect.
+class CullGroup final : public BehaviourOf<CullGroup> {
+public:
+  float margin = 0;
+
+  CullGroup() = default;
+  CullGroup(const CullGroup& o) : BehaviourOf(o), margin(o.margin) {}
+  // The children of `group` (this group's object) laid out in `local` whose
+  // rect reaches heights y0..y1 (local units), in sibling order. Valid
+  // until the next call.
+  std::span<GameObject* const> near(const GameObject& group, const Rect& local, float y0,
+                                    float y1) const;
+
+private:
+  struct Entry {
+    float y0, y1;
+    std::uint32_t child;
+  };
+  void index(const GameObject& group, const Rect& local) const;
+  mutable std::vector<Entry> entries_;        // by y0
+  mutable std::vector<std::uint32_t> always_; // children without a rect
+  mutable std::vector<std::uint32_t> picked_;
+  mutable std::vector<GameObject*> found_;
+  mutable float tallest_ = 0;
+  mutable std::uint64_t indexed_ = 0; // the layout version indexed, +1 (0: none)
+  mutable Rect indexedIn_{};
 };
 
 // Plain image of a sprite, optionally filled only in part.
@@ -119,6 +181,16 @@ public:
   bool shadow = true; // a soft drop shadow keeps it readable on any art
 };
 
+// One press handler. A handler bound to an object is handed that object
+// when it runs (a level button's handler gets the button); a spawned copy
+// of the button re-points the binding at the copy when the bound object is
+// part of what was copied, so every copy works on itself.
+struct ClickListener {
+  std::function<void()> call;
+  std::function<void(GameObject&)> callWith; // given `target`
+  ObjRef target;
+};
+
 // Its object's image and label take the normal or disabled colour as a
 // tint; while a finger holds it, it sinks a little.
 class Button final : public BehaviourOf<Button> {
@@ -126,19 +198,26 @@ public:
   bool interactable = true;
   Color normalColor{255, 255, 255, 255};
   Color disabledColor{170, 170, 170, 160};
-  std::vector<std::function<void()>> onClick;
+  std::vector<ClickListener> onClick;
   // The name of the handler its press runs ("ShowPause", "NextLevel"), by
   // which scripts press it, and what tells apart buttons of one handler
   // (a level button's number), empty when nothing does.
   std::string handler;
   std::string handlerArg;
 
-  void addListener(std::function<void()> handler) { onClick.push_back(std::move(handler)); }
+  void addListener(std::function<void()> handler) {
+    onClick.push_back({std::move(handler), {}, {}});
+  }
+  void addListener(ObjRef target, std::function<void(GameObject&)> handler) {
+    onClick.push_back({{}, std::move(handler), std::move(target)});
+  }
   // Runs the handlers as a tap does; false (and nothing runs) when the
-  // button is not interactable or not shown.
+  // button is not interactable or not shown. A handler whose bound object
+  // is gone is skipped.
   bool press();
   Color tint() const { return interactable ? normalColor : disabledColor; }
   bool held() const { return held_; }
+  void remap(Remap& m) override;
 
 private:
   friend class Canvas;
@@ -244,7 +323,9 @@ struct Frame {
 };
 Frame childFrame(const Frame& f, const Widget& w, const GameObject& o, WidgetPlace& place);
 
-template <class Visit> void visit(const GameObject& o, const Frame& f, Visit& v) {
+// Visits o's shown subtree; with a view (canvas units), a cull group
+// visits only its children that reach the view's heights.
+template <class Visit> void visit(const GameObject& o, const Frame& f, Visit& v, const Rect* view) {
   if (!o.activeSelf() || o.removalRequested()) return;
   Frame next = f;
   if (const Widget* w = o.get<Widget>()) {
@@ -252,24 +333,40 @@ template <class Visit> void visit(const GameObject& o, const Frame& f, Visit& v)
     next = childFrame(f, *w, o, place);
     v(o, *w, place);
   }
-  for (const GameObject* c : o.children()) visit(*c, next, v);
+  if (view && next.scale.y > 0)
+    if (const CullGroup* g = o.get<CullGroup>()) {
+      const float y0 = (view->y - next.offset.y) / next.scale.y;
+      const float y1 = (view->y + view->h - next.offset.y) / next.scale.y;
+      for (GameObject* c : g->near(o, next.parent, y0, y1)) visit(*c, next, v, view);
+      return;
+    }
+  for (const GameObject* c : o.children()) visit(*c, next, v, view);
 }
 } // namespace detail
 
-inline detail::Frame canvasFrame() { return {{0, 0, kUiReference.x, kUiReference.y}}; }
+inline detail::Frame canvasFrame(const Canvas& c) { return {c.rect()}; }
 
 // Visits every shown widget under a canvas object in drawing order:
-// visit(const GameObject&, const Widget&, const WidgetPlace&).
-template <class Visit> void forEachWidget(const GameObject& canvas, Visit&& v) {
+// visit(const GameObject&, const Widget&, const WidgetPlace&). With a view
+// (canvas units), cull groups skip their children that do not reach it.
+template <class Visit> void forEachWidget(const GameObject& canvas, const Rect* view, Visit&& v) {
   if (!canvas.activeInHierarchy()) return;
-  for (const GameObject* c : canvas.children()) detail::visit(*c, canvasFrame(), v);
+  const Canvas* c = canvas.get<Canvas>();
+  const detail::Frame f =
+      c ? canvasFrame(*c) : detail::Frame{{0, 0, kUiReference.x, kUiReference.y}};
+  for (const GameObject* child : canvas.children()) detail::visit(*child, f, v, view);
+}
+template <class Visit> void forEachWidget(const GameObject& canvas, Visit&& v) {
+  forEachWidget(canvas, nullptr, v);
 }
 
-// Where a widget is now on the reference screen (none when it has no
-// Widget or no Canvas above it).
-std::optional<WidgetPlace> placeOf(const GameObject& widget);
-// Its centre as a screen point, and as a world point (for effects that fly
-// from the game to a counter).
+// Where a widget is now on its canvas, in canvas units (the reference
+// screen for a screen canvas; none when it has no Widget or no Canvas
+// above it). `canvas`, when given, receives the canvas.
+std::optional<WidgetPlace> placeOf(const GameObject& widget, const Canvas** canvas = nullptr);
+// Its centre as a screen point (through the camera on a world canvas;
+// outside the screen when it is scrolled away), and as a world point (for
+// effects that fly from the game to a counter).
 std::optional<Vec2> screenCenterOf(const GameObject& widget, const Screen& screen);
 std::optional<Vec3> worldCenterOf(const GameObject& widget, const Camera& camera,
                                   const Screen& screen);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <typeinfo>
 
 namespace platform {
 namespace {
@@ -47,7 +46,7 @@ UiDrawer::UiDrawer(SDL_Renderer* renderer, SpriteCache& sprites, TextCache& text
     : renderer_(renderer), sprites_(sprites), texts_(texts) {
   cmds_.reserve(512);
   last_.reserve(512);
-  canvases_.reserve(8);
+  canvases_.reserve(16);
   verts_.reserve(80);
   indices_.reserve(240);
 }
@@ -59,8 +58,6 @@ SDL_FRect UiDrawer::toPixels(const engine::Rect& r) const {
 
 void UiDrawer::collect(engine::Runtime& rt, const Letterbox& box) {
   box_ = box;
-  scale_ = engine::UiScale::of(rt.screen());
-  k_ = scale_.scale * box.pixelScale();
   if (!sparkle_) {
     sparkle_ = rt.sprite("ui/sparkle");
     bar_ = rt.sprite("ui/bar");
@@ -68,22 +65,19 @@ void UiDrawer::collect(engine::Runtime& rt, const Letterbox& box) {
   }
   std::swap(cmds_, last_);
   cmds_.clear();
-  canvases_.clear();
-  for (const auto& o : rt.objects()) {
-    if (o->isTemplate() || o->removalRequested()) continue;
-    for (const auto& b : o->behaviours())
-      if (const engine::Behaviour& part = *b; typeid(part) == typeid(engine::Canvas))
-        canvases_.push_back(o.get());
+  canvases_.resize(canvases_.capacity());
+  canvases_.resize(engine::canvasesInOrder(rt, canvases_));
+  for (const engine::GameObject* c : canvases_) {
+    // Each canvas in its own units: a world canvas through the camera, with
+    // only what the screen shows of it visited.
+    const auto& canvas = *c->get<engine::Canvas>();
+    scale_ = canvas.mapping(rt.screen());
+    k_ = scale_.scale * box.pixelScale();
+    const engine::Rect view = canvas.visibleRect();
+    engine::forEachWidget(*c, &view,
+                          [&](const engine::GameObject& o, const engine::Widget&,
+                              const engine::WidgetPlace& place) { visit(rt, o, place); });
   }
-  // By sort order, keeping creation order among equals (an insertion sort:
-  // there are a few canvases, and stable_sort would allocate).
-  auto order = [](const engine::GameObject* o) { return o->get<engine::Canvas>()->sortOrder; };
-  for (std::size_t i = 1; i < canvases_.size(); ++i)
-    for (std::size_t j = i; j > 0 && order(canvases_[j]) < order(canvases_[j - 1]); --j)
-      std::swap(canvases_[j], canvases_[j - 1]);
-  for (const engine::GameObject* c : canvases_)
-    engine::forEachWidget(*c, [&](const engine::GameObject& o, const engine::Widget&,
-                                  const engine::WidgetPlace& place) { visit(rt, o, place); });
   std::uint64_t h = 0x84222325cbf29ce4ull;
   for (UiCommand& c : cmds_) {
     finish(c, rt);

@@ -39,7 +39,17 @@ bool WindowInput::handle(const SDL_Event& e) {
       tracker_.keyBack();
       return true;
     }
+    if (e.key.keysym.sym == SDLK_PAGEUP || e.key.keysym.sym == SDLK_PAGEDOWN) {
+      tracker_.keyPage(e.key.keysym.sym == SDLK_PAGEUP ? 1 : -1);
+      return true;
+    }
     return false;
+  case SDL_MOUSEWHEEL: {
+    // Natural-scrolling systems flip the wheel; the player's gesture counts.
+    const float y = e.wheel.preciseY;
+    tracker_.wheel(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -y : y);
+    return true;
+  }
   default: return false;
   }
   pointer_.handle(p);

@@ -170,9 +170,10 @@ void WorldList::build(engine::Runtime& rt, const Letterbox& box) {
   area_ = {static_cast<float>(a.x), static_cast<float>(a.y), static_cast<float>(a.x + a.w),
            static_cast<float>(a.y + a.h)};
   const PixelMapping m = PixelMapping::of(rt.camera(), box);
-  const auto& objects = rt.objects();
-  for (std::size_t i = 0; i < objects.size(); ++i) {
-    const engine::GameObject& o = *objects[i];
+  // Only what carries a sprite or a text: widgets and plain objects cost nothing here.
+  const auto& drawables = rt.drawables();
+  for (std::size_t i = 0; i < drawables.size(); ++i) {
+    const engine::GameObject& o = *drawables[i];
     if (o.isTemplate() || o.removalRequested() || !o.activeInHierarchy()) continue;
     add(rt, o, m, static_cast<std::uint32_t>(i));
   }

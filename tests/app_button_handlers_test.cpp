@@ -8,6 +8,7 @@
 
 #include "app/map_scene.h"
 #include "engine/widgets.h"
+#include "levels/level.h"
 #include "play_game.h"
 
 namespace {
@@ -31,11 +32,24 @@ TEST(ButtonHandlers, EveryButtonOfTheLevelNamesItsHandler) {
                                             "RetryLevel", "Rateus", "CloseRateUs"));
 }
 
-TEST(ButtonHandlers, TheMapsPlayButtonRunsPlayGame) {
+TEST(ButtonHandlers, EveryButtonOfTheMapNamesItsHandlerAndLevelButtonsTheirNumber) {
   engine::Runtime rt;
+  auto files = std::make_unique<engine::MemoryResources>();
+  for (int n = 1; n <= 45; ++n) files->put("Levels/" + std::to_string(n), play_test::quietLevel());
+  rt.setResources(std::move(files));
   rt.addScene("Map", [](engine::Runtime& r) { app::buildMapScene(r); });
   rt.loadSceneNow("Map");
-  EXPECT_THAT(handlers(rt), testing::ElementsAre("PlayGame"));
+  rt.frame(1 / 60.0f); // the copies of the hand-made buttons
+  EXPECT_THAT(handlers(rt), testing::UnorderedElementsAre("OnClickLevels", "ClosePlay", "PlayGame",
+                                                          "ShowCloseSettings", "SoundClick",
+                                                          "MusicClick", "GoToStart", "RateUs"));
+  const auto levels = engine::buttonsRunning(rt, "OnClickLevels");
+  ASSERT_EQ(levels.size(), 45u);
+  for (int n : {1, 20, 21, 45}) {
+    const auto one = engine::buttonsRunning(rt, "OnClickLevels", std::to_string(n));
+    ASSERT_EQ(one.size(), 1u) << n;
+    EXPECT_EQ(one[0]->gameObject().get<Level>()->LevelNumber, n);
+  }
 }
 
 } // namespace

@@ -30,8 +30,12 @@ using testing_support::writeFile;
 class GameServices : public testing::Test {
 protected:
   GameServices() { opt.dataDir = dir.path().string(); }
+  // The game as it opens: its first screen and that screen's first frame.
   std::unique_ptr<engine::Runtime> start(bool headless) {
-    return app::makeGame(opt, headless, messages);
+    auto rt = app::makeGame(opt, headless, messages);
+    rt->loadSceneNow("Start");
+    rt->frame(0);
+    return rt;
   }
 
   testing_support::TempDir dir;
@@ -51,7 +55,7 @@ TEST_F(GameServices, AWindowGameGetsTheLocalNetworkWithThePlayersSettings) {
   EXPECT_EQ(AdsManager::Instance.get()->appKey, "0badf00d");
   ASSERT_TRUE(AnalyticsManager::Instance);
   EXPECT_EQ(messages.str(), "");
-  // The sender logged in before any scene: the app file has its line.
+  // The sender logged in with the first screen: the app file has its line.
   EXPECT_THAT(readFile(dir / "analytics-app.jsonl").value_or(""),
               testing::HasSubstr(R"("event":"login")"));
 }
@@ -115,7 +119,7 @@ std::vector<std::string> pendingMessages(const fs::path& dataDir) {
 }
 
 TEST_F(GameServices, AWinThatRaisesTheLastLevelReplacesTheStoredReminderInTheFile) {
-  auto rt = start(false);
+  auto rt = app::makeGame(opt, false, messages); // straight into the level, as --level does
   const int old = rt->services().notifier->schedule(86400, "Brick Breaker",
                                                     "Level 7 waiting for you!", {}, "bell");
   keys::NotifyLevelId.set(rt->store(), old);

@@ -16,6 +16,7 @@
 #include "app/map_scene.h"
 #include "engine/audio.h"
 #include "levels/keys.h"
+#include "levels/map_manager.h"
 #include "levels/rate_us.h"
 #include "play_game.h"
 
@@ -447,11 +448,12 @@ TEST_P(UiWinNext, RetryReplaysTheLevelJustWon) {
   EXPECT_EQ(g.levels().LevelNumber, won);
 }
 
-// The map button clicks and opens the map, which offers the level after
-// the one just won; its play button starts it.
-TEST(UiWin, MapButtonOpensTheMapWhosePlayButtonStartsTheNextLevel) {
+// The map button clicks and opens the map, which marks the level after
+// the one just won and shows the won level's stars; that level's play
+// popup starts it.
+TEST(UiWin, MapButtonOpensTheMapWhichMarksTheNextLevelAndStartsIt) {
   PlayGame g({{1, quietLevel()}, {2, quietLevel()}}, 1);
-  g.rt.addScene("Map", app::buildMapScene);
+  g.rt.addScene("Map", [](engine::Runtime& r) { app::buildMapScene(r); });
   g.load();
   g.play();
   g.win(150);
@@ -460,10 +462,14 @@ TEST(UiWin, MapButtonOpensTheMapWhosePlayButtonStartsTheNextLevel) {
   ASSERT_TRUE(g.press("MapButton"));
   EXPECT_EQ(audio.heard, heard + 1);
   EXPECT_EQ(audio.lastClip, engine::clips::Click);
-  g.frames(1);
+  g.frames(2);
   ASSERT_EQ(g.rt.sceneName(), "Map");
-  EXPECT_EQ(g.rt.find("Level")->get<engine::Label>()->text, "Level 2");
+  const Map_Manager& map = *Map_Manager::Instance;
+  ASSERT_NE(map.buttonOf(2), nullptr);
+  EXPECT_EQ(map.buttonOf(2)->background->sprite, map.levelCurrent);
+  EXPECT_TRUE(map.buttonOf(1)->star1->activeSelf()); // the win's star on its button
 
+  ASSERT_TRUE(map.buttonOf(2)->button->press());
   ASSERT_TRUE(g.press("PlayButton"));
   g.frames(2);
   EXPECT_EQ(g.rt.sceneName(), "Game");

@@ -19,6 +19,9 @@ namespace {
 constexpr int kReadPopupFrames = 90;
 // A popup that leads nowhere within this long is reported.
 constexpr double kLeaveSeconds = 20.0;
+// The start screen and the map lead into a level within this long (the
+// longest map scrolled from end to end included).
+constexpr double kFrontDoorSeconds = 600.0;
 
 // A shown object of that name in the subtree (popup buttons, looked up once
 // a level is decided).
@@ -167,6 +170,8 @@ float Bot::targetX() {
 }
 
 void Bot::tick(engine::InputPort& in) {
+  const std::string& scene = rt_.sceneName();
+  if (scene == "Start" || scene == "Map") return walker_.tick(in);
   in_ = &in;
   auto* gm = GameManager::Instance.get();
   const GameState state = gm ? gm->CurrentGameState : GameState::PreStart;
@@ -244,7 +249,9 @@ void Bot::answerPopup(GameState state) {
 AutoplayDriver::AutoplayDriver(engine::Runtime& rt, const AutoplayOptions& opt, std::ostream& out,
                                std::ostream& err)
     : rt_(rt), opt_(opt), out_(out), err_(err), bot_(rt, opt.seed),
-      results_(std::make_unique<LevelResults>(rt)) {}
+      results_(std::make_unique<LevelResults>(rt)) {
+  bot_.pickOnMap(opt.level);
+}
 
 AutoplayDriver::~AutoplayDriver() = default;
 
@@ -289,6 +296,15 @@ bool AutoplayDriver::afterStep(engine::InputPort& in) {
     }
     return more;
   }
+  if (const std::string& scene = rt_.sceneName(); scene == "Start" || scene == "Map") {
+    // On the way into a level, as a player goes.
+    if (!bot_.mapProblem().empty()) return fail(bot_.mapProblem());
+    if (frontDoorSince_ < 0) frontDoorSince_ = rt_.time();
+    if (rt_.time() - frontDoorSince_ >= kFrontDoorSeconds)
+      return fail("the start screen and the map did not lead into a level");
+    return true;
+  }
+  frontDoorSince_ = -1;
   if (decidedAt_ < 0 && !GameManager::Instance) return fail("the Game scene did not start");
   if (decidedAt_ >= 0 && rt_.time() - decidedAt_ >= kLeaveSeconds)
     return fail(std::string("the ") + results_->lastResult() +

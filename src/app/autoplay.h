@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/aim.h"
+#include "app/map_walker.h"
 #include "engine/input.h"
 #include "engine/random.h"
 #include "engine/run_driver.h"
@@ -28,8 +29,12 @@ class LevelResults;
 // frames before left on screen.
 class Bot {
 public:
-  Bot(engine::Runtime& rt, std::uint64_t seed) : rt_(rt), random_(seed) {}
+  Bot(engine::Runtime& rt, std::uint64_t seed) : rt_(rt), random_(seed), walker_(rt) {}
   void tick(engine::InputPort& in);
+  // On the level map: the level to pick (none: the stored level to play
+  // next), and why it cannot be picked, once that is so.
+  void pickOnMap(std::optional<int> level) { walker_.level = level; }
+  const std::string& mapProblem() const { return walker_.problem(); }
   // False: it leaves the popups alone (a script's "play" ends at them).
   bool answersPopups = true;
   bool fingerDown() const { return down_; }
@@ -55,6 +60,7 @@ private:
   int framesSinceDown_ = 0;
   int framesDecided_ = 0; // frames since the level was won or lost
   engine::Vec2 tapPoint_{};
+  MapWalker walker_; // the start screen and the map
 };
 
 // The bot as the frame's input source on its own, for code that runs its
@@ -73,6 +79,7 @@ private:
 };
 
 struct AutoplayOptions {
+  std::optional<int> level;      // picked on the map; none: the stored level to play next
   std::optional<int> levels = 1; // none: no end (a demo in a window)
   double maxSeconds = 600;       // simulated seconds per level
   std::uint64_t seed = 1;        // the bot's own draws
@@ -99,7 +106,8 @@ private:
   Bot bot_;
   std::unique_ptr<LevelResults> results_;
   int played_ = 0;
-  double decidedAt_ = -1; // game time the last level was decided, while leaving it
+  double decidedAt_ = -1;      // game time the last level was decided, while leaving it
+  double frontDoorSince_ = -1; // game time the start screen or the map came up
   int code_ = 0;
 };
 

@@ -26,14 +26,6 @@ constexpr float kBarLeft = 140, kBarWidth = 480, kBarHeight = 36;
 constexpr float kHudStar = 70;
 constexpr float kLimitRest = UiManager::kLimitRestScale;
 
-// A button's handler, under its name, holds the controller by handle and
-// does nothing once the controller is gone.
-Handler call(const Ref<UiManager>& ui, std::string_view name, void (UiManager::*op)()) {
-  return {name, [ui, op] {
-            if (UiManager* u = ui.get()) (u->*op)();
-          }};
-}
-
 // Moves the HUD's star marks along the progress bar to their thresholds
 // once the level's targets are known, so each star lights just as the
 // fill reaches it.

@@ -70,6 +70,15 @@ struct Handler {
 engine::Button& button(Runtime& rt, GameObject& parent, std::string name, const Place& p,
                        const ButtonLook& look, Handler handler);
 
+// A button's handler, under its name, that holds its controller by handle
+// and does nothing once the controller is gone.
+template <class T>
+Handler call(const engine::Ref<T>& owner, std::string_view name, void (T::*op)()) {
+  return {name, [owner, op] {
+            if (T* t = owner.get()) (t->*op)();
+          }};
+}
+
 // A light card with a coloured title plate across its top edge.
 GameObject& card(Runtime& rt, GameObject& parent, std::string name, const Place& p,
                  std::string_view plate, std::string_view title);

@@ -10,6 +10,7 @@
 #include "app/map_scene.h"
 #include "app/player_settings.h"
 #include "app/service_backends.h"
+#include "app/start_scene.h"
 #include "levels/keys.h"
 #include "levels/level_range.h"
 #include "platform/data_dir.h"
@@ -96,9 +97,18 @@ std::unique_ptr<engine::Runtime> makeGame(const Options& opt, const RunSetup& se
   services.appInfo = std::make_unique<platform::DesktopAppInfo>(rt->log());
 
   const GameSceneSettings settings = loadGameSceneSettings(root / "scenes" / "game.toml", err);
-  rt->addScene("Game", [settings](engine::Runtime& r) { buildGameScene(r, settings); });
-  rt->addScene("Map", [](engine::Runtime& r) { buildMapScene(r); });
   setUpServices(*rt, setup, dataDir, err);
+  // Whichever screen comes first makes the kept service objects.
+  auto kept = [appKey = setup.adsAppKey](engine::Runtime& r) { addServiceObjects(r, appKey); };
+  rt->addScene("Start", [kept](engine::Runtime& r) { buildStartScene(r, kept); });
+  rt->addScene("Map", [kept](engine::Runtime& r) {
+    kept(r);
+    buildMapScene(r);
+  });
+  rt->addScene("Game", [kept, settings](engine::Runtime& r) {
+    kept(r);
+    buildGameScene(r, settings);
+  });
   return rt;
 }
 

@@ -25,8 +25,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The scene a run opens on (a replay: its recording's).
-constexpr const char* kFirstScene = "Game";
+// The scene a run opens on: the front door (a replay: its recording's).
+constexpr const char* kFirstScene = "Start";
 
 std::optional<std::string> readText(const std::string& option, const std::string& file,
                                     std::ostream& err) {
@@ -105,6 +105,7 @@ std::unique_ptr<engine::RunDriver> driverFor(const Options& opt, engine::Runtime
     return std::make_unique<ScriptDriver>(rt, std::move(*script), botSeed, !opt.headless, err);
   if (opt.mode != Mode::Autoplay) return nullptr;
   AutoplayOptions a;
+  a.level = opt.level;
   a.levels = opt.levels ? opt.levels : (opt.headless ? std::optional<int>(1) : std::nullopt);
   a.maxSeconds = opt.maxSeconds;
   a.seed = botSeed;
@@ -112,7 +113,8 @@ std::unique_ptr<engine::RunDriver> driverFor(const Options& opt, engine::Runtime
 }
 
 std::unique_ptr<Recorder> recorderFor(const Options& opt, const RunSetup& setup,
-                                      engine::Runtime& rt, std::unique_ptr<std::ostream> out) {
+                                      engine::Runtime& rt, const std::string& scene,
+                                      std::unique_ptr<std::ostream> out) {
   RecordingHeader h;
   h.version = BB_VERSION;
   h.setup = setup;
@@ -120,9 +122,16 @@ std::unique_ptr<Recorder> recorderFor(const Options& opt, const RunSetup& setup,
   h.setup.firstReminderId = next > 0 ? next : 1;
   h.windowWidth = opt.width;
   h.windowHeight = opt.height;
-  h.scene = kFirstScene;
+  h.scene = scene;
   h.store = rt.store().all();
   return std::make_unique<Recorder>(rt, std::move(out), std::move(h));
+}
+
+// The bot's --level N: the level it is to pick on the map, open there
+// (a level the player has not reached yet is unlocked in this data folder).
+void openForTheBot(engine::Store& store, int level) {
+  const auto key = keys::Level(level);
+  if (key.get(store) == 0) key.set(store, 1);
 }
 
 } // namespace
@@ -154,6 +163,8 @@ int runGame(const Options& opt, std::ostream& out, std::ostream& err) {
   auto game = makeGame(opt, setup, err);
   if (!game) return kExitFailed;
   engine::Runtime& rt = *game;
+  // The game opens at its front door; a level asked for opens at once,
+  // except for the bot, which goes to the map and picks it there.
   std::string scene = kFirstScene;
   int windowWidth = opt.width, windowHeight = opt.height;
   if (replay) {
@@ -174,11 +185,18 @@ int runGame(const Options& opt, std::ostream& out, std::ostream& err) {
     scene = replay->header.scene;
   } else if (opt.level) {
     keys::CurrentLevel.set(rt.store(), *opt.level);
+    if (opt.mode == Mode::Autoplay)
+      openForTheBot(rt.store(), *opt.level);
+    else
+      scene = "Game";
   }
   // The recording starts from the progress before the first scene is up.
   std::unique_ptr<Recorder> recorder;
-  if (recordTo) recorder = recorderFor(opt, setup, rt, std::move(recordTo));
+  if (recordTo) recorder = recorderFor(opt, setup, rt, scene, std::move(recordTo));
   rt.loadSceneNow(scene);
+  // The first screen starts, the services kept for the run with it (the
+  // analytics session opens), before anything drives the run.
+  rt.frame(0);
   auto driver = driverFor(opt, rt, std::move(script), std::move(replay), out, err);
 
   if (opt.headless) {

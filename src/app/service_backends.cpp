@@ -63,14 +63,14 @@ void setUpServices(engine::Runtime& rt, const RunSetup& setup, const std::filesy
     if (local) local->update();
     if (reminders) reminders->deliverDue(); // also those due while the game was closed
   });
-  startServiceObjects(rt, setup.adsAppKey);
 }
 
-void startServiceObjects(engine::Runtime& rt, std::string appKey) {
+void addServiceObjects(engine::Runtime& rt, const std::string& appKey) {
+  // Made once: the first screen's builder makes them, they stay.
+  if (AdsManager::Instance || AnalyticsManager::Instance) return;
   engine::GameObject& kept = rt.create("Services");
   kept.add<AnalyticsManager>();
-  kept.add<AdsManager>().appKey = std::move(appKey);
-  rt.frame(0); // their start-up: the network is initialised, the banner loads
+  kept.add<AdsManager>().appKey = appKey;
 }
 
 } // namespace app

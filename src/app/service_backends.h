@@ -3,6 +3,7 @@
 // and the kept object holding the ad wrapper and the analytics sender.
 #include <filesystem>
 #include <iosfwd>
+#include <string>
 
 #include "app/run_setup.h"
 #include "engine/runtime.h"
@@ -16,8 +17,9 @@ namespace app {
 void setUpServices(engine::Runtime& rt, const RunSetup& setup, const std::filesystem::path& dataDir,
                    std::ostream& err);
 
-// Creates the analytics sender and the ad wrapper, kept across scenes, and
-// runs their start-up before any screen asks for them.
-void startServiceObjects(engine::Runtime& rt, std::string appKey);
+// Creates the analytics sender and the ad wrapper, kept across scenes, when
+// they do not exist yet (a scene builder calls it; they start with the
+// scene).
+void addServiceObjects(engine::Runtime& rt, const std::string& appKey);
 
 } // namespace app

@@ -92,6 +92,19 @@ const std::array kEntries{
     Entry{"ui/glow", art::paintPlain, {}},
     Entry{"ui/sparkle", art::paintPlain, {}},
     Entry{"ui/white", art::paintPlain, {}},
+    Entry{"ui/icon_settings", art::paintIcon, kUi},
+    Entry{"ui/icon_star", art::paintIcon, kUi},
+    Entry{"map/level_open", art::paintLevelBadge, {0.12f}},
+    Entry{"map/level_locked", art::paintLevelBadge, {0.12f}},
+    Entry{"map/level_current", art::paintLevelBadge, {0.3f}},
+    Entry{"map/road_r", art::paintRoad, {}},
+    Entry{"map/road_l", art::paintRoad, {}},
+    Entry{"map/sky", art::paintSky, kLowRes(0.5f)},
+    Entry{"map/planet", art::paintProp, {0.15f}},
+    Entry{"map/ringed", art::paintProp, {0.1f}},
+    Entry{"map/cloud", art::paintProp, {}},
+    Entry{"map/sparkles", art::paintProp, {}},
+    Entry{"start/logo", art::paintLogo, {0.1f}},
 };
 
 const std::array<std::string_view, kEntries.size()> kNames = [] {

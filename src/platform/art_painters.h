@@ -28,6 +28,12 @@ void paintIcon(Ctx& c, std::string_view name);
 void paintCoin(Ctx& c, std::string_view name);
 void paintPlain(Ctx& c, std::string_view name);
 
+void paintLevelBadge(Ctx& c, std::string_view name);
+void paintRoad(Ctx& c, std::string_view name);
+void paintSky(Ctx& c, std::string_view name);
+void paintProp(Ctx& c, std::string_view name);
+void paintLogo(Ctx& c, std::string_view name);
+
 // Shapes the pickups and the interface share.
 float starShape(Vec2 p, Vec2 at, float r);
 float flameShape(Vec2 p, Vec2 at, float s);

@@ -266,6 +266,15 @@ void paintIcon(Ctx& c, std::string_view name) {
                                roundBox(p, {s * 0.32f, -s * 0.05f}, {t * 0.5f, s * 0.12f}, 0));
       return unite(unite(body, shackle), legs);
     });
+  } else if (name == "ui/icon_settings") {
+    draw([&](Vec2 p) {
+      // A gear: a ring with eight teeth round a hole.
+      const float a = std::atan2(p.y, p.x);
+      const float tooth = s * 0.16f * clamp01((std::cos(a * 8) - 0.1f) * 3);
+      return subtract(circle(p, {0, 0}, s * 0.58f + tooth), circle(p, {0, 0}, s * 0.24f));
+    });
+  } else if (name == "ui/icon_star") {
+    draw([&](Vec2 p) { return starShape(p, {0, s * 0.05f}, s * 0.8f); });
   } else { // ui/icon_heart
     draw([&](Vec2 p) { return heart(p, {0, 0}, s * 0.8f); });
   }

@@ -5,6 +5,7 @@
 
 #include "levels/keys.h"
 #include "levels/level_range.h"
+#include "levels/level_reminder.h"
 #include "levels/levels_manager.h"
 #include "play/ball_script.h"
 #include "play/block_script.h"
@@ -48,7 +49,6 @@ constexpr float kGrowSeconds = 1.5f; // ...over this
 constexpr float kBoosterFireSeconds = 15.0f;
 constexpr float kPickupFireSeconds = 10.0f;
 constexpr float kLargePaddleSeconds = 35.0f;
-constexpr double kReminderDelay = 24.0 * 60 * 60;
 
 constexpr int kGoldPoints = 100, kSilverPoints = 50, kBronzePoints = 30, kBrickPoints = 20;
 constexpr int kStarPoints = 100, kSuperStarPoints = 200;
@@ -230,11 +230,7 @@ void GameManager::remindOfLevel(int level) {
   engine::Store& store = rt().store();
   const int pending = keys::NotifyLevelId.get(store);
   if (pending >= 1) notifier->cancel(pending);
-  const std::string title = rt().services().appInfo ? rt().services().appInfo->productName() : "";
-  const int id = notifier->schedule(kReminderDelay, title,
-                                    "Level " + std::to_string(level) + " waiting for you!",
-                                    engine::Color{255, 255, 255, 255}, "bell");
-  keys::NotifyLevelId.set(store, id);
+  keys::NotifyLevelId.set(store, scheduleLevelReminder(rt(), level));
 }
 
 // --- Continue ----------------------------------------------------------------

@@ -253,7 +253,9 @@ check map-flow 0 "" <<'EOF'
 play
 press GoMap
 expect scene Map
-expect shown PlayButton
+expect hidden PlayPopup
+press OnClickLevels 2          # the level the win opened, marked on the map
+expect shown PlayPopup
 press PlayGame
 expect scene Game
 expect store CurrentLevel 2

@@ -55,7 +55,7 @@ grep -qx "$work/covered.script:5: expected a shown, interactable button that run
   "$work/covered.err" || fail "covered: $(cat "$work/covered.err")"
 
 # Without quit the game stays up for the player.
-printf 'wait 0.5\nexpect scene Game\n' >"$work/open.script"
+printf 'wait 0.5\nexpect scene Start\n' >"$work/open.script"
 "$bin" --script "$work/open.script" --data-dir "$work/open" --no-audio --ads off \
   2>"$work/play.log" &
 game=$!

@@ -1,0 +1,107 @@
+#include "app/map_interface.h"
+
+#include <array>
+#include <string>
+
+#include "app/game_interface_kit.h"
+
+namespace app {
+namespace {
+
+using engine::GameObject;
+using engine::Ref;
+using engine::Runtime;
+using namespace kit;
+
+constexpr float kBarHeight = 220;
+
+void buildTopBar(Runtime& rt, GameObject& canvas, Map_Manager& map) {
+  const Ref<Map_Manager> m = map.self();
+  GameObject& bar = box(rt, canvas, "TopBar", {kTop, {0, -kBarHeight / 2}, {1080, kBarHeight}});
+  button(rt, bar, "BackButton", {kTopLeft, {100, -100}, {130, 130}},
+         {"ui/button_round", "ui/icon_home"}, call(m, "GoToStart", &Map_Manager::GoToStart));
+
+  GameObject& plate =
+      image(rt, bar, "GoldPlate", {kTop, {0, -100}, {340, 112}}, "ui/panel_dark").gameObject();
+  image(rt, plate, "Coin", {{0, 0.5f}, {62, 0}, {88, 88}}, "ui/coin");
+  map.Gold = label(rt, plate, "Gold", {kCentre, {40, 0}, {220, 90}}, {"0", 64, kGold}).self();
+
+  button(rt, bar, "SettingsButton", {kTopRight, {-100, -100}, {130, 130}},
+         {"ui/button_round", "ui/icon_settings"},
+         call(m, "ShowCloseSettings", &Map_Manager::ShowCloseSettings));
+
+  GameObject& rate =
+      button(rt, canvas, "RateButton", {{1, 0}, {-110, 150}, {150, 150}},
+             {"ui/button_purple", "ui/icon_star"}, call(m, "RateUs", &Map_Manager::RateUs))
+          .gameObject();
+  map._rateUsButton = rate.handle();
+}
+
+void buildPlayPopup(Runtime& rt, GameObject& canvas, Map_Manager& map) {
+  const Ref<Map_Manager> m = map.self();
+  GameObject& play =
+      popup(rt, canvas, "PlayPopup", {kCentre, {0, 40}, {860, 900}}, "ui/button_blue", "LEVEL");
+  map.playPanel = play.handle();
+  map.levelText =
+      label(rt, play, "LevelNumber", {kTop, {0, -250}, {600, 160}}, {"1", 140, kInk, false}).self();
+
+  const std::array<Place, 3> slots{Place{kTop, {-190, -430}, {150, 150}},
+                                   Place{kTop, {0, -400}, {180, 180}},
+                                   Place{kTop, {190, -430}, {150, 150}}};
+  engine::ObjRef* stars[] = {&map.star1, &map.star2, &map.star3};
+  for (std::size_t i = 0; i < slots.size(); ++i)
+    *stars[i] = starSlot(rt, play, "Star" + std::to_string(i + 1), slots[i]).handle();
+
+  GameObject& moves =
+      image(rt, play, "MovesPlate", {kTop, {0, -590}, {420, 110}}, "ui/panel_dark").gameObject();
+  label(rt, moves, "MovesCaption", {kCentre, {-70, 0}, {220, 60}}, {"MOVES", 40, kCaption});
+  map.targetScore =
+      label(rt, moves, "Moves", {kCentre, {110, 0}, {140, 80}}, {"0", 60, kGold}).self();
+
+  button(rt, play, "PlayButton", {kTop, {0, -760}, {460, 170}},
+         {"ui/button", "ui/icon_play", "PLAY", 66}, call(m, "PlayGame", &Map_Manager::PlayGame));
+  button(rt, play, "CloseButton", {kTopRight, {-18, -18}, {110, 110}},
+         {"ui/button_red", "ui/icon_close"}, call(m, "ClosePlay", &Map_Manager::ClosePlay));
+}
+
+void buildSettings(Runtime& rt, GameObject& canvas, Map_Manager& map) {
+  const Ref<Map_Manager> m = map.self();
+  GameObject& panel = popup(rt, canvas, "SettingsPanel", {kCentre, {0, 40}, {760, 620}},
+                            "ui/button_purple", "SETTINGS");
+  map.settings = panel.handle();
+  // Each switch's face is its own picture: the controller swaps it.
+  map._soundButton = button(rt, panel, "SoundButton", {kTop, {-150, -300}, {170, 170}},
+                            {"ui/round_sound_on"}, call(m, "SoundClick", &Map_Manager::SoundClick))
+                         .self();
+  map._musicButton = button(rt, panel, "MusicButton", {kTop, {150, -300}, {170, 170}},
+                            {"ui/round_music_on"}, call(m, "MusicClick", &Map_Manager::MusicClick))
+                         .self();
+  label(rt, panel, "SoundCaption", {kTop, {-150, -430}, {260, 60}}, {"SOUND", 44, kInk, false});
+  label(rt, panel, "MusicCaption", {kTop, {150, -430}, {260, 60}}, {"MUSIC", 44, kInk, false});
+  button(rt, panel, "CloseButton", {kTopRight, {-18, -18}, {110, 110}},
+         {"ui/button_red", "ui/icon_close"},
+         call(m, "ShowCloseSettings", &Map_Manager::ShowCloseSettings));
+}
+
+void buildRateThanks(Runtime& rt, GameObject& canvas, Map_Manager& map) {
+  GameObject& note =
+      image(rt, canvas, "RateThanks", {kBottom, {0, 380}, {760, 150}}, "ui/panel_dark")
+          .gameObject();
+  label(rt, note, "Text", {kCentre, {}, {700, 90}}, {"Thanks for rating!", 56, kGold});
+  note.setActive(false);
+  map._rateThanks = note.handle();
+}
+
+} // namespace
+
+void buildMapInterface(Runtime& rt, Map_Manager& map) {
+  GameObject& canvas = rt.create("Canvas");
+  canvas.add<engine::Canvas>().sortOrder = 10;
+  buildTopBar(rt, canvas, map);
+  buildRateThanks(rt, canvas, map);
+  // Panels later in the list draw over earlier ones.
+  buildSettings(rt, canvas, map);
+  buildPlayPopup(rt, canvas, map);
+}
+
+} // namespace app

@@ -1,0 +1,12 @@
+#pragma once
+// The level map's screen-space interface: the top bar (back to the start
+// screen, the gold, the settings), the rate button, the play popup, the
+// settings panel and the rate thank-you, wired to the map controller.
+#include "engine/runtime.h"
+#include "levels/map_manager.h"
+
+namespace app {
+
+void buildMapInterface(engine::Runtime& rt, Map_Manager& map);
+
+} // namespace app

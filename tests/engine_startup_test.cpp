@@ -212,7 +212,7 @@ TEST_F(EngineScenes, ALoadRequestedInAFrameHappensAtItsEnd) {
   EXPECT_EQ(rt.sceneName(), "Game");
   EXPECT_EQ(rt.find("map"), nullptr);
   EXPECT_THAT(journal, ElementsAre("2 map.fixed", "2 map.update", "2 map.late", "2 game.awake"));
-  rt.frame(kDt);
+  rt.frame(engine::Runtime::kFixedStep); // the new scene owes no time: one step's worth
   EXPECT_THAT(only(journal, "3 "),
               ElementsAre("3 game.start", "3 game.fixed", "3 game.update", "3 game.late"));
 }
@@ -236,7 +236,7 @@ TEST_F(EngineScenes, KeptObjectsAndEverythingBelowThemSurviveSceneChanges) {
   EXPECT_FALSE(plainHandle);
   EXPECT_EQ(later.parent(), &sound);
   journal.clear();
-  rt.frame(kDt);
+  rt.frame(engine::Runtime::kFixedStep);
   EXPECT_THAT(only(journal, "sound"),
               ElementsAre("2 sound.fixed", "2 sound.update", "2 sound.late"));
 }

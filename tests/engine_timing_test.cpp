@@ -177,6 +177,30 @@ TEST_F(EngineDelayedCalls, CallsEndWithTheirScene) {
   EXPECT_THAT(journal, ElementsAre("A@1", "A@2"));
 }
 
+TEST(EngineSceneClock, ANewSceneOwesNoPhysicsTimeWhateverCameBefore) {
+  // However many frames the screen before lasted, the steps of the next
+  // scene fall on the same frames as in a run that starts with it.
+  auto stepsPerFrame = [](int framesBefore) {
+    engine::Runtime rt;
+    Journal journal;
+    rt.addScene("Map", [](engine::Runtime&) {});
+    rt.addScene("Game", [&journal](engine::Runtime& r) { r.create("o").add<Probe>(journal, "o"); });
+    rt.loadSceneNow("Map");
+    for (int i = 0; i < framesBefore; ++i) rt.frame(kDt);
+    rt.loadSceneNow("Game");
+    std::vector<int> steps;
+    Probe* p = rt.findAll<Probe>().front();
+    for (int i = 0; i < 12; ++i) {
+      const int before = p->fixedSteps;
+      rt.frame(kDt);
+      steps.push_back(p->fixedSteps - before);
+    }
+    return steps;
+  };
+  const std::vector<int> fresh = stepsPerFrame(0);
+  for (int before : {1, 2, 5, 181}) EXPECT_EQ(stepsPerFrame(before), fresh) << before;
+}
+
 // ---- Timed sequences ---------------------------------------------------------
 
 // Counts its own destruction: a sequence frame dropped with its object

@@ -341,6 +341,7 @@ void Runtime::changeScene(const std::string& name) {
     }
   destroyNow(leaving);
   sceneName_ = name;
+  accumulator_ = 0;
   // A loaded scene's objects wake once all of them exist.
   ++deferAwake_;
   it->second(*this);

@@ -14,6 +14,8 @@
 //   6. late update;
 //   7. drawing (when a window is attached);
 //   8. end of frame: removals take effect, then a requested scene change.
+//      A new scene starts with no physics time owed: its fixed steps fall
+//      on the same frames however long the screens before it were shown.
 // Within a phase, behaviours run in the order they were created (for a
 // loaded scene: the order its builder created them, awake of all before
 // the first frame). A scene builder relies on that to wake a controller

@@ -18,6 +18,8 @@ constexpr float kBarHeight = 220;
 void buildTopBar(Runtime& rt, GameObject& canvas, Map_Manager& map) {
   const Ref<Map_Manager> m = map.self();
   GameObject& bar = box(rt, canvas, "TopBar", {kTop, {0, -kBarHeight / 2}, {1080, kBarHeight}});
+  // The plate runs past the top edge, so only its lower corners show.
+  image(rt, bar, "Plate", {kCentre, {0, 40}, {1120, kBarHeight + 80}}, "ui/panel_dark");
   button(rt, bar, "BackButton", {kTopLeft, {100, -100}, {130, 130}},
          {"ui/button_round", "ui/icon_home"}, call(m, "GoToStart", &Map_Manager::GoToStart));
 
@@ -66,7 +68,7 @@ void buildPlayPopup(Runtime& rt, GameObject& canvas, Map_Manager& map) {
 
 void buildSettings(Runtime& rt, GameObject& canvas, Map_Manager& map) {
   const Ref<Map_Manager> m = map.self();
-  GameObject& panel = popup(rt, canvas, "SettingsPanel", {kCentre, {0, 40}, {760, 620}},
+  GameObject& panel = popup(rt, canvas, "SettingsPanel", {kCentre, {0, 40}, {760, 560}},
                             "ui/button_purple", "SETTINGS");
   map.settings = panel.handle();
   // Each switch's face is its own picture: the controller swaps it.

@@ -13,7 +13,7 @@ inline constexpr float kCameraHalfHeight = 5.0f;
 // World units per canvas unit: 1080 canvas units span a 9:16 screen.
 inline constexpr float kCanvasScale = 2 * kCameraHalfHeight * 9.0f / 16.0f / 1080.0f;
 inline constexpr int kBlockButtons = 20;
-inline constexpr float kButtonSize = 200;   // canvas units
+inline constexpr float kButtonSize = 224;   // canvas units
 inline constexpr float kRise = 270;         // height between one level and the next
 inline constexpr float kSwing = 290;        // the road's reach left and right of the middle
 inline constexpr int kBendEvery = 10;       // levels per full swing left and right

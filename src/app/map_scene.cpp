@@ -23,9 +23,9 @@ using engine::Vec2;
 using namespace kit;
 namespace layout = map_layout;
 
-constexpr float kStarSize = 64;
+constexpr float kStarSize = 70;
 // The three stars sit in an arc under the number.
-constexpr std::array<Vec2, 3> kStarPlaces{{{-64, -72}, {0, -88}, {64, -72}}};
+constexpr std::array<Vec2, 3> kStarPlaces{{{-72, -80}, {0, -98}, {72, -80}}};
 constexpr float kNumberFont = 76; // four digits and more
 constexpr float kRoadWidth = 70;  // its painted band's share of a segment's height: see the art
 
@@ -56,7 +56,7 @@ Level& levelButton(Runtime& rt, GameObject& parent, int i, const engine::Ref<Map
   });
 
   engine::Label& number =
-      label(rt, o, "Number", {kCentre, {0, 16}, {190, 130}}, {"", kNumberFont, kWhite});
+      label(rt, o, "Number", {kCentre, {0, 18}, {214, 140}}, {"", kNumberFont, kWhite});
   level.text = number.self();
   engine::ObjRef* empties[] = {&level.star1Empty, &level.star2Empty, &level.star3Empty};
   engine::ObjRef* fulls[] = {&level.star1, &level.star2, &level.star3};

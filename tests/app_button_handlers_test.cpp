@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/map_scene.h"
+#include "app/start_scene.h"
 #include "engine/widgets.h"
 #include "levels/level.h"
 #include "play_game.h"
@@ -50,6 +51,13 @@ TEST(ButtonHandlers, EveryButtonOfTheMapNamesItsHandlerAndLevelButtonsTheirNumbe
     ASSERT_EQ(one.size(), 1u) << n;
     EXPECT_EQ(one[0]->gameObject().get<Level>()->LevelNumber, n);
   }
+}
+
+TEST(ButtonHandlers, TheStartScreensButtonSwitchesTheScene) {
+  engine::Runtime rt;
+  rt.addScene("Start", [](engine::Runtime& r) { app::buildStartScene(r, {}); });
+  rt.loadSceneNow("Start");
+  EXPECT_THAT(handlers(rt), testing::ElementsAre("SwitchScene"));
 }
 
 } // namespace

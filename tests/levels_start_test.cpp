@@ -117,6 +117,25 @@ TEST(StartTimeline, SwitchSceneLetsTheLoadedScreenInAtOnceWithoutASound) {
   EXPECT_EQ(audio.heard, heard);
 }
 
+TEST(StartTimeline, ATapOnceTheLogoIsGoneMovesOnAtOnce) {
+  FrontDoor d;
+  keys::NewPlayer.set(*d.store, 1);
+  d.open("Start");
+  d.frames(1);
+  auto tap = [&] {
+    d.input->now().down(1, {270, 300});
+    d.frames(1);
+    d.input->now().up(1, {270, 300});
+    d.frames(2);
+  };
+  tap(); // the logo takes it
+  EXPECT_EQ(d.rt.sceneName(), "Start");
+  d.run(2.1f);
+  tap();
+  EXPECT_EQ(d.rt.sceneName(), "Map");
+  EXPECT_LT(d.rt.time(), StartMenu::kOpenAfter);
+}
+
 TEST(StartLogo, ShowsOnAColdStartOnlyThenTheMapAgainAfterThreeSeconds) {
   FrontDoor d;
   keys::NewPlayer.set(*d.store, 1);

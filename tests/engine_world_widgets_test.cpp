@@ -265,4 +265,25 @@ TEST(DesktopScroll, WheelNotchesAndPageKeysReachOneFrame) {
   EXPECT_EQ(in.pages(), 0);
 }
 
+TEST(DesktopScroll, ARecordingHearsTheWheelAndThePageKeysAndPutsThemBack) {
+  struct Heard : engine::InputObserver {
+    void seen(const engine::InputEvent& e) override { events.push_back(e); }
+    std::vector<engine::InputEvent> events;
+  } heard;
+  engine::TouchTracker live, replayed;
+  live.setObserver(&heard);
+  live.wheel(-2);
+  live.keyPage(1);
+  ASSERT_EQ(heard.events.size(), 2u);
+  EXPECT_EQ(heard.events[0].kind, engine::InputEvent::Kind::Wheel);
+  EXPECT_EQ(heard.events[0].value, -2);
+  EXPECT_EQ(heard.events[1].kind, engine::InputEvent::Kind::Page);
+  for (const auto& e : heard.events) replayed.apply(e);
+  engine::InputState a, b;
+  live.snapshot(a);
+  replayed.snapshot(b);
+  EXPECT_EQ(a.wheel(), b.wheel());
+  EXPECT_EQ(a.pages(), b.pages());
+}
+
 } // namespace

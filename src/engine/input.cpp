@@ -10,12 +10,13 @@ TouchTracker::Finger* TouchTracker::find(int id) {
   return nullptr;
 }
 
-void TouchTracker::tell(InputEvent::Kind kind, int finger, Vec2 at) {
+void TouchTracker::tell(InputEvent::Kind kind, int finger, Vec2 at, double value) {
   if (!observer_) return;
   InputEvent e;
   e.kind = kind;
   e.finger = finger;
   e.at = at;
+  e.value = value;
   observer_->seen(e);
 }
 
@@ -60,20 +61,12 @@ void TouchTracker::keyBack() {
 
 void TouchTracker::wheel(float notches) {
   wheel_ += notches;
-  if (!observer_) return;
-  InputEvent e;
-  e.kind = InputEvent::Kind::Wheel;
-  e.value = notches;
-  observer_->seen(e);
+  tell(InputEvent::Kind::Wheel, 0, {}, notches);
 }
 
 void TouchTracker::keyPage(int step) {
   pages_ += step;
-  if (!observer_) return;
-  InputEvent e;
-  e.kind = InputEvent::Kind::Page;
-  e.value = step;
-  observer_->seen(e);
+  tell(InputEvent::Kind::Page, 0, {}, step);
 }
 
 void TouchTracker::apply(const InputEvent& e) {

@@ -93,7 +93,7 @@ private:
     bool over = false; // its end was reported: dropped after the snapshot
   };
   Finger* find(int id);
-  void tell(InputEvent::Kind kind, int finger, Vec2 at = {});
+  void tell(InputEvent::Kind kind, int finger, Vec2 at = {}, double value = 0);
   std::vector<Finger> fingers_;
   bool space_ = false, back_ = false;
   InputObserver* observer_ = nullptr;

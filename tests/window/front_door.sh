@@ -40,16 +40,19 @@ dark() { # the logo's ground
   ((r < 40 && g < 40 && b < 60))
 }
 
-run first "wait 0.5
-screenshot $work/logo.png
-wait 2.8
-expect scene Game
-play
+# A level won, then its popup's map button; the map settled (its marker in).
+to_map='play
 expect shown WinPopup
 wait 1.5
 press GoMap
 expect scene Map
-wait 1.6
+wait 1.6'
+
+run first "wait 0.5
+screenshot $work/logo.png
+wait 2.8
+expect scene Game
+$to_map
 screenshot $work/map.png
 drag 0.5 0.4 0.5 0.55 0.6
 wait 0.3
@@ -59,12 +62,7 @@ wait 0.5
 press PlayGame
 expect scene Game
 expect store Camera 1.5
-play
-expect shown WinPopup
-wait 1.5
-press GoMap
-expect scene Map
-wait 1.6
+$to_map
 screenshot $work/back.png
 quit"
 

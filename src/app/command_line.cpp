@@ -144,7 +144,9 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& o) {
         ->each([&](const std::string& dir) { emptyDataDir = emptyDataDir || dir.empty(); });
   };
   dataDir(&cli);
-  cli.add_option("--level", numbers.level, "Level to play")->type_name("N");
+  cli.add_option("--level", numbers.level,
+                 "Level to play, at once; with --autoplay the bot picks it on the map")
+      ->type_name("N");
   cli.add_option("--seed", numbers.seed, "Random seed (a seed replays a game)")->type_name("N");
   cli.add_option("--log", o.logFile, "Write the diagnostic log to FILE ('-' for stderr)")
       ->type_name("FILE");

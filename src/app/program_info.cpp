@@ -16,8 +16,9 @@ namespace app {
 namespace {
 
 constexpr HelpEntry kExamples[] = {
-    {"brickbreaker", "open the game in a window, on the level to play next"},
-    {"brickbreaker --level 12 --window 720x1280", "play level 12 in a larger window"},
+    {"brickbreaker", "open the game in a window: the start screen, then the level map"},
+    {"brickbreaker --level 12 --window 720x1280",
+     "play level 12 at once (no start screen, no map) in a larger window"},
     {"brickbreaker --headless --autoplay --levels 5 --seed 3",
      "the bot plays five levels in simulated time, one JSON line each"},
     {"brickbreaker --screenshot shot.png --after 3", "a picture of the window after 3 seconds"},

@@ -82,5 +82,22 @@ screenshot $work/again.png
 quit"
 differ=$(compare -metric AE -fuzz 3% "$work/back.png" "$work/again.png" null: 2>&1 || true)
 ((differ < 2000)) || fail "the map opened elsewhere after a restart ($differ pixels differ)"
+# The player's own mouse wheel and Page Down scroll the map too: three
+# notches up (2.4 units, 230 pixels), then a page down to the bottom.
+"$bin" --data-dir "$work/data" --no-audio --ads off --window 540x960 2>"$work/play.log" &
+game=$!
+wid=$(xdotool search --sync --onlyvisible --name "Brick Breaker" | head -1)
+sleep 6 # the start screen, then the map settled
+shot rest
+xdotool mousemove --window "$wid" 270 500 click --repeat 3 4
+sleep 0.6
+shot wheel
+xdotool key --window "$wid" Next
+sleep 0.6
+shot page
+stop_game
+gold "$work/rest.png" 355 858 || fail "the map did not open where it was left"
+gold "$work/wheel.png" 355 858 && fail "the wheel did not scroll the map"
+gold "$work/page.png" 355 714 || fail "Page Down did not take the map to its bottom"
 keep
 echo "front_door: all checks passed"

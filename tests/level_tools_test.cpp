@@ -161,9 +161,11 @@ TEST_F(LevelToolsTest, CheckLevelsListsAllMissingNumbers) {
 TEST_F(LevelToolsTest, CheckLevelsOfACleanFolderSaysSo) {
   fs::remove(dir / "2");
   fs::remove(dir / "3");
-  writeFile(dir / "2", "2\n30\n1\n2\n3\n" + kRow + "\n");
-  writeFile(dir / "3", "3\n30\n1\n2\n3\n" + kRow + "\n");
-  writeFile(dir / "4", "4\n30\n1\n2\n3\n" + kRow + "\n");
+  // Each its own grid: a grid that an earlier level has is a problem.
+  const std::string empty = "00 00 00 00 00 00 00 00 00 00\n";
+  writeFile(dir / "2", "2\n30\n1\n2\n3\n" + empty + kRow + "\n");
+  writeFile(dir / "3", "3\n30\n1\n2\n3\n" + empty + empty + kRow + "\n");
+  writeFile(dir / "4", "4\n30\n1\n2\n3\n" + kBlocks + "\n" + kRow + "\n");
   std::ostringstream out;
   EXPECT_EQ(app::checkLevels(dir, out), 0) << out.str();
   EXPECT_EQ(out.str(), "5 levels OK\n");

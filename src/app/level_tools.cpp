@@ -1,6 +1,7 @@
 #include "app/level_tools.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -9,42 +10,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/level_folder.h"
 #include "app/level_warnings.h"
 #include "engine/runtime.h"
 #include "levels/levels_manager.h"
+#include "levels/reach.h"
 #include "play/block_script.h"
 
 namespace app {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr std::string_view kLevelsFolder = "Levels";
-
-// Serves the game's "Levels/<n>" from a folder of any name, so that a
-// designer's working folder reads exactly like the shipped one.
-class LevelFolder final : public engine::Resources {
-public:
-  explicit LevelFolder(fs::path dir) : files_(std::move(dir)) {}
-
-  std::optional<std::string> text(std::string_view path) const override {
-    const auto name = inLevels(path);
-    if (!name || name->empty()) return std::nullopt;
-    return files_.text(*name);
-  }
-  int count(std::string_view folder) const override {
-    while (folder.ends_with('/')) folder.remove_suffix(1);
-    return folder == kLevelsFolder ? files_.count("") : 0;
-  }
-
-private:
-  static std::optional<std::string_view> inLevels(std::string_view path) {
-    if (!path.starts_with(kLevelsFolder) || !path.substr(kLevelsFolder.size()).starts_with('/'))
-      return std::nullopt;
-    return path.substr(kLevelsFolder.size() + 1);
-  }
-  engine::FolderResources files_;
-};
 
 // What the loader held after loading one level.
 struct LoadedLevel {
@@ -130,7 +106,20 @@ std::string missingNumbers(const std::vector<int>& present) {
   return list;
 }
 
+// "bricks no ball can reach (blocks wall them in): row 3 column 4, ...",
+// rows and columns counted from 1 as a designer reads the file.
+std::string walledIn(const std::vector<levels::Cell>& cells) {
+  std::string s = "bricks no ball can reach (blocks wall them in): ";
+  for (std::size_t i = 0; i < cells.size() && i < 5; ++i)
+    s += (i ? ", " : "") + std::string("row ") + std::to_string(cells[i].row + 1) + " column " +
+         std::to_string(cells[i].col + 1);
+  if (cells.size() > 5) s += " and " + std::to_string(cells.size() - 5) + " more";
+  return s;
+}
+
 } // namespace
+
+std::vector<int> levelNumbers(const fs::path& dir) { return listFolder(dir).levels; }
 
 int levelInfo(int n, const fs::path& levelsDir, std::ostream& out) {
   const LoadedLevel level = loadAsGame(n, levelsDir);
@@ -169,6 +158,7 @@ int checkLevels(const fs::path& levelsDir, std::ostream& out, bool strict) {
            ": not a level number (level files are named 1, 2, 3, ... without leading zeros)");
   std::vector<std::string> warnings;
   const engine::FolderResources files(levelsDir);
+  std::map<levels::Grid, int> grids; // each grid with the first level that has it
   for (int n : listing.levels) {
     const LoadedLevel level = loadAsGame(n, levelsDir);
     if (level.error) {
@@ -177,6 +167,10 @@ int checkLevels(const fs::path& levelsDir, std::ostream& out, bool strict) {
     }
     if (level.SumBricks == 0)
       report(fileOf(n, levelsDir) + ": no countable brick (the level would be won at once)");
+    if (const auto shut = levels::unreachableBricks(level.matrix); !shut.empty())
+      report(fileOf(n, levelsDir) + ": " + walledIn(shut));
+    if (const auto [at, fresh] = grids.emplace(level.matrix, n); !fresh)
+      report(fileOf(n, levelsDir) + ": the same grid as level " + std::to_string(at->second));
     const auto more =
         headerWarnings(files.text(std::to_string(n)).value_or(""), fileOf(n, levelsDir));
     warnings.insert(warnings.end(), more.begin(), more.end());

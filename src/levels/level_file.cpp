@@ -202,4 +202,31 @@ std::optional<TypeBrick> kindOfCode(int code) {
   }
 }
 
+int pointsToClear(int code) {
+  if (!countsTowardWin(code)) return 0;
+  switch (code) {
+  case 23: return 200;
+  case 22: return 100;
+  case 21: return 50;
+  default: return 20;
+  }
+}
+
+std::string formatLevel(const LevelHeader& header, const Grid& grid) {
+  std::string out;
+  for (int v : {header.number, header.limit, header.star1, header.star2, header.star3})
+    out += std::to_string(v) + '\n';
+  for (const auto& row : grid) {
+    for (int c = 0; c < kCols; ++c) {
+      // Two characters per cell: "07", "23", "-1"; the format holds -9..99.
+      const int v = std::clamp(row[c], -9, 99);
+      std::string cell = std::to_string(v);
+      if (cell.size() < 2) cell.insert(0, 1, '0');
+      out += cell;
+      out += c + 1 < kCols ? ' ' : '\n';
+    }
+  }
+  return out;
+}
+
 } // namespace levels

@@ -67,11 +67,25 @@ struct LimitResult {
 };
 LimitResult readLimit(std::string_view text);
 
+// The five header values of a level file, in file order.
+struct LevelHeader {
+  int number = 0, limit = 0, star1 = 0, star2 = 0, star3 = 0;
+};
+
+// A level text as the shipped files are written: the five header lines,
+// then all 14 grid lines of ten two-character cells ("10 11 00 ..."), every
+// line ending in a line feed. parseLevel reads it back unchanged.
+std::string formatLevel(const LevelHeader& header, const Grid& grid);
+
 // What a grid code builds.
 bool buildsBrick(int code);     // everything but 0 and 99
 bool countsTowardWin(int code); // a built brick other than a block (20)
 // The kind a code gives its brick; nothing for codes whose brick keeps the
 // template's own kind (and for the codes that build nothing).
 std::optional<TypeBrick> kindOfCode(int code);
+// The score a brick of this code yields from its first hit until it breaks
+// (gold 200, silver 100, bronze 50, any other countable brick 20; 0 for
+// blocks and empty cells). Every win scores at least the sum over its grid.
+int pointsToClear(int code);
 
 } // namespace levels

@@ -155,7 +155,12 @@ float Bot::targetX() {
     }
     return bestX - (planned_ ? offset_ : 0.0f);
   }
-  // No ball coming down: catch the lowest falling pickup.
+  // No ball coming down: the last return is done with, so the next one
+  // gets a plan of its own even when it comes back too soon to clear the
+  // plan above (a ball bouncing between the paddle and a low block would
+  // otherwise be sent the same way for ever). Meanwhile catch the lowest
+  // falling pickup.
+  planned_ = false;
   float lowest = 1e9f;
   float x = paddle->position().x;
   for (const auto& tag : {"Star", "SuperStar", "Live", "FireBall", "LargePaddle"})

@@ -129,6 +129,119 @@ void chooseMode(const CLI::App& cli, bool autoplay, Options& o) {
       if (given(option)) throw Refusal{std::string(option) + " needs a window (not --headless)"};
 }
 
+// --- The designers' level tools, each a subcommand of `levels` ------------------
+
+// Their numbers, read like every other option's once the parser is done.
+struct LevelsTexts {
+  std::string from, to, seed, seeds, jobs, maxSeconds;
+};
+
+struct LevelsCommands {
+  CLI::App *generate, *prove, *calibrate, *sheet, *worker;
+  LevelsTexts texts;
+
+  CLI::App* chosen() const {
+    for (CLI::App* c : {generate, prove, calibrate, sheet, worker})
+      if (*c) return c;
+    return nullptr;
+  }
+  Mode modeOf(const CLI::App* c) const {
+    if (c == generate) return Mode::LevelsGenerate;
+    if (c == prove) return Mode::LevelsProve;
+    if (c == calibrate) return Mode::LevelsCalibrate;
+    if (c == sheet) return Mode::LevelsSheet;
+    return Mode::LevelsWorker;
+  }
+};
+
+void addRange(CLI::App* cmd, LevelsTexts& t, const char* what) {
+  cmd->add_option("--from", t.from, std::string("First level ") + what)->type_name("N");
+  cmd->add_option("--to", t.to, std::string("Last level ") + what)->type_name("N");
+}
+
+void addRunOptions(CLI::App* cmd, LevelsTexts& t, const char* seedsWhat) {
+  cmd->add_option("--seeds", t.seeds, seedsWhat)->type_name("K");
+  cmd->add_option("--jobs", t.jobs, "Runs at once, each in a process of its own (default: cores)")
+      ->type_name("J");
+  cmd->add_option("--max-seconds", t.maxSeconds, "Simulated seconds before a run is a Timeout")
+      ->type_name("S");
+}
+
+void addLevelsCommands(CLI::App& cli, LevelsOptions& o, LevelsCommands& c) {
+  auto* levels = cli.add_subcommand("levels", "Make, prove and show levels (designers' tools)");
+  levels->require_subcommand(1);
+  LevelsTexts& t = c.texts;
+
+  c.generate = levels->add_subcommand("generate", "Compose levels from motifs and calibrate "
+                                                  "their limits and stars with the bot");
+  addRange(c.generate, t, "to make (default: the settings')");
+  c.generate->add_option("--seed", t.seed, "Seed of the designs (default: the settings')")
+      ->type_name("N");
+  c.generate->add_option("--out", o.out, "Folder to write the level files into")->type_name("DIR");
+  c.generate
+      ->add_option("--check", o.check,
+                   "Write nothing: compare with the level files in DIR, grids and headers")
+      ->type_name("DIR");
+  c.generate
+      ->add_option("--settings", o.settings,
+                   "The generator's settings (default: the game's scenes/level_generator.toml)")
+      ->type_name("FILE");
+  c.generate->add_flag("--no-calibrate", o.noCalibrate,
+                       "Leave the bot out: provisional headers (with --check: the grids only)");
+  addRunOptions(c.generate, t, "Seeds the bot calibrates with (default 10)");
+
+  c.prove = levels->add_subcommand("prove", "The bot plays every level with several seeds");
+  c.prove->add_option("dir", o.dir, "Folder of the numbered level files (default: the game's)")
+      ->type_name("DIR");
+  addRange(c.prove, t, "to prove");
+  addRunOptions(c.prove, t, "Seeds per level, 1 to K (default 5)");
+
+  c.calibrate = levels->add_subcommand(
+      "calibrate", "The bot plays with no limit; prints the limits and stars that fit");
+  c.calibrate->add_option("dir", o.dir, "Folder of the numbered level files (default: the game's)")
+      ->type_name("DIR");
+  addRange(c.calibrate, t, "to calibrate");
+  addRunOptions(c.calibrate, t, "Seeds per level, 1 to K (default 10, at least 5)");
+  auto* write =
+      c.calibrate->add_flag("--write", o.write, "Write the calibrated headers into the files");
+  c.calibrate
+      ->add_flag("--fix", o.fix,
+                 "Write only what is plainly off: a limit the prover's seeds do not hold, "
+                 "stars that say little (for hand-made levels)")
+      ->excludes(write);
+
+  c.sheet = levels->add_subcommand("sheet", "Draw levels as thumbnails into a PNG");
+  c.sheet->add_option("dir", o.dir, "Folder of the numbered level files (default: the game's)")
+      ->type_name("DIR");
+  addRange(c.sheet, t, "to draw");
+  c.sheet->add_option("--out", o.out, "The PNG to write")->type_name("FILE.png")->required();
+
+  // The prover's child processes; not for people.
+  c.worker = levels->add_subcommand("worker", "");
+  c.worker->group("");
+  c.worker->add_option("--levels-dir", o.dir)->required();
+  c.worker->add_option("--max-seconds", t.maxSeconds);
+}
+
+void readLevelsNumbers(const CLI::App& cmd, const LevelsTexts& t, LevelsOptions& o) {
+  // Not every tool has every option.
+  const auto given = [&](const char* name) {
+    const CLI::Option* option = cmd.get_option_no_throw(name);
+    return option && option->count() > 0;
+  };
+  if (given("--from")) o.from = wholeAtLeast("--from", t.from, 1, "a level number (1 or more)");
+  if (given("--to")) o.to = wholeAtLeast("--to", t.to, 1, "a level number (1 or more)");
+  if (given("--seed")) {
+    const auto seed = readUnsigned(t.seed);
+    if (!seed) throw Refusal{"--seed: '" + t.seed + "' is not a seed (a whole number, 0 or more)"};
+    o.seed = *seed;
+  }
+  if (given("--seeds"))
+    o.seeds = wholeAtLeast("--seeds", t.seeds, 1, "a count of seeds (1 or more)");
+  if (given("--jobs")) o.jobs = wholeAtLeast("--jobs", t.jobs, 1, "a count of jobs (1 or more)");
+  if (given("--max-seconds")) secondsAbove("--max-seconds", t.maxSeconds, false, o.maxSeconds);
+}
+
 } // namespace
 
 std::optional<int> parseCommandLine(int argc, char** argv, Options& o) {
@@ -210,6 +323,9 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& o) {
   remove->add_option("key", o.storeKey, "Key (case-sensitive)")->required();
   for (CLI::App* app : {store, dump, get, set, remove}) dataDir(app);
 
+  LevelsCommands levels{};
+  addLevelsCommands(cli, o.levelsTool, levels);
+
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -220,6 +336,11 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& o) {
 
   try {
     readDataDir(emptyDataDir, o);
+    if (const CLI::App* tool = levels.chosen()) {
+      readLevelsNumbers(*tool, levels.texts, o.levelsTool);
+      o.mode = levels.modeOf(tool);
+      return std::nullopt;
+    }
     readNumbers(cli, numbers, o);
     readWindow(cli, window, o);
     readNow(cli, now, o);

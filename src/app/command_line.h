@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "app/levels_command.h"
+
 namespace app {
 
 inline constexpr int kExitOk = 0;
@@ -23,7 +25,13 @@ enum class Mode {
   StoreDump,
   StoreGet,
   StoreSet,
-  StoreDelete
+  StoreDelete,
+  // `levels generate|prove|calibrate|sheet` and the prover's child processes.
+  LevelsGenerate,
+  LevelsProve,
+  LevelsCalibrate,
+  LevelsSheet,
+  LevelsWorker,
 };
 
 struct Options {
@@ -50,6 +58,7 @@ struct Options {
   std::string record; // "--record FILE"
   std::string replay; // "--replay FILE"
   bool replayAnyway = false;
+  LevelsOptions levelsTool; // `levels generate|prove|calibrate|sheet`
   // The window, or headless the virtual screen.
   int width = 540, height = 960;
   bool sizeGiven = false;

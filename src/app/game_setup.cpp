@@ -77,6 +77,21 @@ RunSetup setupFor(const Options& opt, bool headless, std::ostream& err) {
   return setup;
 }
 
+void addGameScenes(engine::Runtime& rt, const GameSceneSettings& settings,
+                   const std::string& adsAppKey) {
+  // Whichever screen comes first makes the kept service objects.
+  auto kept = [adsAppKey](engine::Runtime& r) { addServiceObjects(r, adsAppKey); };
+  rt.addScene("Start", [kept](engine::Runtime& r) { buildStartScene(r, kept); });
+  rt.addScene("Map", [kept](engine::Runtime& r) {
+    kept(r);
+    buildMapScene(r);
+  });
+  rt.addScene("Game", [kept, settings](engine::Runtime& r) {
+    kept(r);
+    buildGameScene(r, settings);
+  });
+}
+
 std::unique_ptr<engine::Runtime> makeGame(const Options& opt, const RunSetup& setup,
                                           std::ostream& err) {
   auto rt = std::make_unique<engine::Runtime>();
@@ -98,17 +113,7 @@ std::unique_ptr<engine::Runtime> makeGame(const Options& opt, const RunSetup& se
 
   const GameSceneSettings settings = loadGameSceneSettings(root / "scenes" / "game.toml", err);
   setUpServices(*rt, setup, dataDir, err);
-  // Whichever screen comes first makes the kept service objects.
-  auto kept = [appKey = setup.adsAppKey](engine::Runtime& r) { addServiceObjects(r, appKey); };
-  rt->addScene("Start", [kept](engine::Runtime& r) { buildStartScene(r, kept); });
-  rt->addScene("Map", [kept](engine::Runtime& r) {
-    kept(r);
-    buildMapScene(r);
-  });
-  rt->addScene("Game", [kept, settings](engine::Runtime& r) {
-    kept(r);
-    buildGameScene(r, settings);
-  });
+  addGameScenes(*rt, settings, setup.adsAppKey);
   return rt;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "app/game_scene.h"
 #include "app/run_setup.h"
 #include "engine/runtime.h"
 #include "platform/desktop_app.h"
@@ -18,6 +19,12 @@ namespace app {
 // --ads over them), the seeds (given, or from the clock in a window; 1
 // headless), the wall clock's start (--now, or the system's time).
 RunSetup setupFor(const Options& opt, bool headless, std::ostream& err);
+
+// The game's three screens, as every run of the game has them: whichever
+// comes first makes the kept service objects (the ad wrapper and the
+// analytics sender).
+void addGameScenes(engine::Runtime& rt, const GameSceneSettings& settings,
+                   const std::string& adsAppKey);
 
 std::unique_ptr<engine::Runtime> makeGame(const Options& opt, const RunSetup& setup,
                                           std::ostream& err);

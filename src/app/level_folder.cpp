@@ -1,5 +1,6 @@
 #include "app/level_folder.h"
 
+#include "app/level_tools.h"
 #include "levels/level_file.h"
 
 namespace app {
@@ -25,7 +26,11 @@ std::optional<std::string> LevelFolder::text(std::string_view path) const {
 
 int LevelFolder::count(std::string_view folder) const {
   while (folder.ends_with('/')) folder.remove_suffix(1);
-  return folder == kLevelsFolder ? files_.count("") : 0;
+  if (folder != kLevelsFolder) return 0;
+  // The game's levels run from 1 to the count: a designer's folder may hold
+  // only some of them (31 to 34), and each still plays as the level it is.
+  const std::vector<int> numbers = levelNumbers(files_.root());
+  return numbers.empty() ? 0 : numbers.back();
 }
 
 std::string withLimit(std::string text, int limit) {

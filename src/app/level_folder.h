@@ -1,6 +1,8 @@
 #pragma once
 // The game's "Levels/<n>" served from a folder of any name, so that a
-// designer's working folder reads exactly like the shipped one. Optionally
+// designer's working folder reads exactly like the shipped one (the game
+// counts its levels up to the highest number there, so that each level
+// plays as itself even when the folder holds only some). Optionally
 // every level is served with another return limit (the prover measures
 // what the bot needs with no limit in its way).
 #include <filesystem>

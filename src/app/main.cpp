@@ -6,6 +6,7 @@
 #include "app/command_line.h"
 #include "app/game_setup.h"
 #include "app/level_commands.h"
+#include "app/levels_command.h"
 #include "app/run.h"
 #include "app/store_tools.h"
 
@@ -16,6 +17,12 @@ int main(int argc, char** argv) {
   switch (opt.mode) {
   case app::Mode::LevelInfo: return app::levelInfoCommand(opt.levelArg, opt.levelsDir, std::cout);
   case app::Mode::CheckLevels: return app::checkLevelsCommand(opt.levelsDir, opt.strict, std::cout);
+  case app::Mode::LevelsGenerate: return app::levelsGenerate(opt.levelsTool, std::cout, std::cerr);
+  case app::Mode::LevelsProve: return app::levelsProve(opt.levelsTool, std::cout, std::cerr);
+  case app::Mode::LevelsCalibrate:
+    return app::levelsCalibrate(opt.levelsTool, std::cout, std::cerr);
+  case app::Mode::LevelsSheet: return app::levelsSheet(opt.levelsTool, std::cout, std::cerr);
+  case app::Mode::LevelsWorker: return app::levelsWorker(opt.levelsTool);
   case app::Mode::StoreDump:
   case app::Mode::StoreGet: {
     auto store = app::readPlayerStore(opt.dataDir, std::cerr);

@@ -30,6 +30,17 @@ std::unique_ptr<engine::AdNetwork> adNetwork(engine::Runtime& rt, const RunSetup
                                                     [&rt] { return rt.realTime(); });
 }
 
+// The ad network, the pump of the services' events and the kept service
+// objects, the same for every run.
+void startAds(engine::Runtime& rt, const RunSetup& setup, platform::ReminderScheduler* reminders) {
+  rt.services().ads = adNetwork(rt, setup);
+  auto* local = dynamic_cast<platform::LocalAdNetwork*>(rt.services().ads.get());
+  rt.setServicePump([local, reminders] {
+    if (local) local->update();
+    if (reminders) reminders->deliverDue(); // also those due while the game was closed
+  });
+}
+
 } // namespace
 
 void setUpServices(engine::Runtime& rt, const RunSetup& setup, const std::filesystem::path& dataDir,
@@ -56,13 +67,12 @@ void setUpServices(engine::Runtime& rt, const RunSetup& setup, const std::filesy
     services.notifier = std::move(scheduler);
   }
 
-  services.ads = adNetwork(rt, setup);
+  startAds(rt, setup, reminders);
+}
 
-  auto* local = dynamic_cast<platform::LocalAdNetwork*>(services.ads.get());
-  rt.setServicePump([local, reminders] {
-    if (local) local->update();
-    if (reminders) reminders->deliverDue(); // also those due while the game was closed
-  });
+void setUpBotServices(engine::Runtime& rt, const RunSetup& setup) {
+  rt.services().notifier = std::make_unique<engine::MemoryNotifier>(setup.firstReminderId);
+  startAds(rt, setup, nullptr);
 }
 
 void addServiceObjects(engine::Runtime& rt, const std::string& appKey) {

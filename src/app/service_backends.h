@@ -22,4 +22,8 @@ void setUpServices(engine::Runtime& rt, const RunSetup& setup, const std::filesy
 // scene).
 void addServiceObjects(engine::Runtime& rt, const std::string& appKey);
 
+// The services of a bot run that keeps nothing (the prover's): the same as
+// setUpServices headless, but no analytics files.
+void setUpBotServices(engine::Runtime& rt, const RunSetup& setup);
+
 } // namespace app

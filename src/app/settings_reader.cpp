@@ -49,6 +49,27 @@ void SettingsReader::integer(std::string_view key, int& out, int lo, int hi) {
   out = static_cast<int>(v->get());
 }
 
+void SettingsReader::integers(std::string_view key, std::vector<int>& out, int lo, int hi) {
+  known_.emplace_back(key);
+  const toml::node* node = table_.at_path(key).node();
+  if (!node) return;
+  const toml::array* a = node->as_array();
+  std::vector<int> read;
+  bool fits = a != nullptr;
+  for (std::size_t i = 0; fits && i < a->size(); ++i) {
+    const toml::value<std::int64_t>* v = (*a)[i].as_integer();
+    fits = v && v->get() >= lo && v->get() <= hi;
+    if (fits) read.push_back(static_cast<int>(v->get()));
+  }
+  if (!fits) {
+    reject(key, *node,
+           "a list of whole numbers from " + std::to_string(lo) + " to " + std::to_string(hi),
+           "[" + std::to_string(out.size()) + " numbers]");
+    return;
+  }
+  out = std::move(read);
+}
+
 void SettingsReader::pair(std::string_view key, engine::Vec2& out, float hi) {
   known_.emplace_back(key);
   const toml::node* node = table_.at_path(key).node();

@@ -24,6 +24,8 @@ public:
   void number(std::string_view key, float& out, float lo, float hi);
   void number(std::string_view key, double& out, double lo, double hi);
   void integer(std::string_view key, int& out, int lo, int hi);
+  // A list of whole numbers, each from lo to hi.
+  void integers(std::string_view key, std::vector<int>& out, int lo, int hi);
   // Two positive numbers, [x, y].
   void pair(std::string_view key, engine::Vec2& out, float hi);
   // A text that `accept` takes (it says what it wants when it does not).

@@ -1,0 +1,33 @@
+#pragma once
+// `brickbreaker levels generate|prove|calibrate|sheet`: the designers'
+// tools for the generated levels.
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct LevelsOptions {
+  std::string dir; // the folder of level files (default: the game's Levels/)
+  std::optional<int> from, to;
+  std::optional<std::uint64_t> seed;
+  int seeds = 0; // 0: the tool's own default
+  int jobs = 0;  // 0: every core this process may use
+  double maxSeconds = 600;
+  std::string out;   // generate: where to write; sheet: the PNG
+  std::string check; // generate: compare with this folder instead of writing
+  bool noCalibrate = false;
+  bool write = false;   // calibrate: write the results into the files
+  bool fix = false;     // calibrate: write only what is plainly off
+  std::string settings; // generate: the generator's settings file (default: the game's)
+};
+
+int levelsGenerate(const LevelsOptions& o, std::ostream& out, std::ostream& err);
+int levelsProve(const LevelsOptions& o, std::ostream& out, std::ostream& err);
+int levelsCalibrate(const LevelsOptions& o, std::ostream& out, std::ostream& err);
+int levelsSheet(const LevelsOptions& o, std::ostream& out, std::ostream& err);
+// A child process of the prover (see run_workers.h).
+int levelsWorker(const LevelsOptions& o);
+
+} // namespace app

@@ -256,6 +256,8 @@ int lastShippedLevel() {
 }
 
 TEST(LevelToolsShipped, EveryShippedLevelLoadsWithoutAWarning) {
+  // The hand-made 30 and the generated ones after them.
+  ASSERT_GE(lastShippedLevel(), 500);
   std::ostringstream out;
   EXPECT_EQ(app::checkLevels(shippedLevels(), out, /*strict=*/true), 0) << out.str();
 }
@@ -287,7 +289,12 @@ TEST(LevelToolsShipped, LevelsAreWinnableAndTogetherUseEveryCode) {
     const auto j = nlohmann::json::parse(out.str());
     const int bricks = j["SumBricks"];
     const int limit = j["LimitLevel"];
-    EXPECT_GE(limit, bricks) << "level " << n << " gives fewer returns than bricks";
+    // A designer's limit gives a return per brick at least; the generated
+    // levels' limits are the bot's measured returns (its extra balls break
+    // many bricks a return), which the prover checks in tests/cli.
+    if (n <= app::kHandMadeLevels) {
+      EXPECT_GE(limit, bricks) << "level " << n << " gives fewer returns than bricks";
+    }
     EXPECT_LT(j["TargetStar1"].get<int>(), j["TargetStar2"].get<int>()) << "level " << n;
     EXPECT_LT(j["TargetStar2"].get<int>(), j["TargetStar3"].get<int>()) << "level " << n;
     EXPECT_TRUE(everyCountableBrickReachable(j["matrix"])) << "level " << n << " walls bricks in";

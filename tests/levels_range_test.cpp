@@ -26,7 +26,7 @@ engine::MemoryResources levelFiles(const std::vector<std::string>& names) {
 TEST(LevelRange, TheLastLevelIsTheNumberOfLevelFiles) {
   EXPECT_EQ(levels::lastLevel(levelFiles({})), 0);
   EXPECT_EQ(levels::lastLevel(levelFiles({"1", "2", "3"})), 3);
-  EXPECT_EQ(levels::lastLevel(engine::FolderResources(engine::FolderResources::defaultRoot())), 30);
+  EXPECT_EQ(levels::lastLevel(engine::FolderResources(engine::FolderResources::defaultRoot())), 500);
 }
 
 struct FilesCase {

@@ -69,11 +69,11 @@ fi
 grep -q "fill takes a chance from 0 to 1" "$work/err" || fail "no message for --ads fill=2"
 # A level past the last is refused before anything is stored.
 status=0
-"$bin" --headless --autoplay --level 31 --data-dir "$work/past" 2>"$work/err" || status=$?
-[ "$status" -eq 2 ] || fail "--level 31 exited $status"
-grep -q -- "--level 31: there is no such level; the levels are 1 to 30" "$work/err" ||
-  fail "no message for --level 31: $(cat "$work/err")"
-[ ! -e "$work/past" ] || fail "--level 31 stored something"
+"$bin" --headless --autoplay --level 501 --data-dir "$work/past" 2>"$work/err" || status=$?
+[ "$status" -eq 2 ] || fail "--level 501 exited $status"
+grep -q -- "--level 501: there is no such level; the levels are 1 to 500" "$work/err" ||
+  fail "no message for --level 501: $(cat "$work/err")"
+[ ! -e "$work/past" ] || fail "--level 501 stored something"
 
 # A level that does not load says why itself (no log was asked for).
 { echo 1; echo 30; echo 1; echo 2; echo 3; echo "10 10"; } >"$work/root/Levels/1"

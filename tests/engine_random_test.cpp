@@ -1,5 +1,6 @@
 // The one seedable random source: ranges and replay.
 #include "engine/random.h"
+#include "engine/runtime.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,25 @@ TEST(EngineRandom, OneSeedReplaysTheSameDrawsAndAnotherDoesNot) {
   EXPECT_NE(first, draws(c));
   a.reseed(42);
   EXPECT_EQ(first, draws(a));
+}
+
+TEST(EngineRandom, TheScreensDrawApartFromTheGameAndTheRunsSeedSeedsBoth) {
+  auto draws = [](engine::Random& r) {
+    std::vector<int> out;
+    for (int i = 0; i < 20; ++i) out.push_back(r.range(0, 1000));
+    return out;
+  };
+  engine::Runtime plain, visited;
+  plain.reseed(7);
+  visited.reseed(7);
+  const auto screens = draws(visited.screenRandom()); // a screen before the level
+  const auto game = draws(plain.random());
+  EXPECT_EQ(draws(visited.random()), game);
+  EXPECT_NE(screens, game);
+  visited.reseed(7);
+  EXPECT_EQ(draws(visited.screenRandom()), screens);
+  visited.reseed(8);
+  EXPECT_NE(draws(visited.screenRandom()), screens);
 }
 
 } // namespace

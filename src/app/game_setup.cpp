@@ -104,7 +104,7 @@ std::unique_ptr<engine::Runtime> makeGame(const Options& opt, const RunSetup& se
 
   const auto root = engine::FolderResources::defaultRoot();
   rt->setResources(std::make_unique<engine::FolderResources>(root));
-  rt->random().reseed(setup.seed);
+  rt->reseed(setup.seed);
   if (setup.headless) rt->screen() = {setup.width, setup.height};
 
   auto& services = rt->services();

@@ -91,7 +91,7 @@ std::unique_ptr<engine::Runtime> botRuntime(const RunTask& task, const ProverSet
   auto rt = std::make_unique<engine::Runtime>(); // its store lives in memory
   const std::optional<int> limit = task.noLimit ? std::optional<int>(kNoLimit) : std::nullopt;
   rt->setResources(std::make_unique<LevelFolder>(setup.levelsDir, limit));
-  rt->random().reseed(run.seed);
+  rt->reseed(run.seed);
   rt->screen() = {run.width, run.height};
   rt->services().wallClock = std::make_unique<engine::SteppedWallClock>(*rt, run.wallStart);
   rt->services().appInfo = std::make_unique<platform::DesktopAppInfo>(rt->log());

@@ -446,6 +446,11 @@ void Runtime::endOfFrame() {
   }
 }
 
+void Runtime::reseed(std::uint64_t seed) {
+  random_.reseed(seed);
+  screenRandom_.reseed(~seed);
+}
+
 void Runtime::passTime(float dt) { realTime_ += std::max(dt, 0.0f); }
 
 void Runtime::run(float seconds, float dt) {

@@ -68,6 +68,12 @@ public:
   void setResources(std::unique_ptr<Resources> r) { resources_ = std::move(r); }
   Log& log() { return log_; }
   Random& random() { return random_; }
+  // The draws of the screens around the levels (whether the map's daily
+  // bonus opens by itself) come from a source of their own, so that a
+  // level plays the same however many screens came before it.
+  Random& screenRandom() { return screenRandom_; }
+  // Seeds both sources from the run's seed.
+  void reseed(std::uint64_t seed);
   Camera& camera() { return camera_; }
   Screen& screen() { return screen_; }
   const Screen& screen() const { return screen_; }
@@ -205,6 +211,7 @@ private:
   std::unique_ptr<Resources> resources_;
   Log log_;
   Random random_;
+  Random screenRandom_{~std::uint64_t{1}};
   Camera camera_;
   Screen screen_;
   Services services_;

@@ -86,6 +86,28 @@ TEST_F(Offscreen, TheScoreLabelIsDrawnOverTheGame) {
   EXPECT_GT(bright, 100);
 }
 
+TEST_F(Offscreen, ALineBreakPutsTheRestOfALabelOnALineUnderIt) {
+  // The rows of the label's rect with white glyphs in them, top to bottom.
+  const auto rows = [&] {
+    const platform::Picture p = draw();
+    int first = -1, last = -1;
+    for (int y = 0; y < 140; ++y)
+      for (int x = 170; x < 370; ++x)
+        if (const Rgb c = rgb(p.at(x, y)); c.r > 220 && c.g > 220 && c.b > 220) {
+          if (first < 0) first = y;
+          last = y;
+          break;
+        }
+    return last - first;
+  };
+  engine::Label& score = *rt.find("Score")->get<engine::Label>();
+  const int one = rows();
+  score.text = "12345\n678";
+  const int two = rows();
+  EXPECT_GT(two, one * 2); // two lines of glyphs with a gap between them
+  EXPECT_LT(two, one * 4);
+}
+
 TEST_F(Offscreen, AShownPopupDimsTheGameBehindIt) {
   const Rgb before = rgb(draw().at(27, 144));
   popup->setActive(true);

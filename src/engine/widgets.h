@@ -169,7 +169,8 @@ public:
 };
 
 enum class TextAlign { Left, Center, Right };
-// A line of text, vertically centred in its rect. Font size in reference
+// A line of text (a line break starts another, centred under it),
+// vertically centred in its rect. Font size in reference
 // units (the height of the font's em).
 class Label final : public BehaviourOf<Label> {
 public:

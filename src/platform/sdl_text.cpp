@@ -71,8 +71,14 @@ TextTexture TextCache::render(std::string_view text, int px, bool bold, bool sha
   TTF_SetFontSize(font, px);
   TTF_SetFontOutline(font, 0);
   scratch_.assign(text);
-  SDL_Surface* glyphs =
-      TTF_RenderUTF8_Blended(font, scratch_.c_str(), SDL_Color{255, 255, 255, 255});
+  // A text with line breaks is drawn as centred lines, one under the other.
+  const bool lines = text.find('\n') != std::string_view::npos;
+  if (lines) TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_CENTER);
+  const auto draw = [&](SDL_Color color) {
+    return lines ? TTF_RenderUTF8_Blended_Wrapped(font, scratch_.c_str(), color, 0)
+                 : TTF_RenderUTF8_Blended(font, scratch_.c_str(), color);
+  };
+  SDL_Surface* glyphs = draw(SDL_Color{255, 255, 255, 255});
   if (!glyphs) return {};
   TextTexture t;
   t.textW = glyphs->w;
@@ -82,7 +88,7 @@ TextTexture TextCache::render(std::string_view text, int px, bool bold, bool sha
     // A dark outline all round and a drop shadow below: readable on any art.
     const int outline = std::max(1, px / 14), drop = std::max(1, px / 12);
     TTF_SetFontOutline(font, outline);
-    SDL_Surface* ring = TTF_RenderUTF8_Blended(font, scratch_.c_str(), SDL_Color{20, 16, 40, 255});
+    SDL_Surface* ring = draw(SDL_Color{20, 16, 40, 255});
     TTF_SetFontOutline(font, 0);
     if (ring) {
       out = SDL_CreateRGBSurfaceWithFormat(0, ring->w + drop, ring->h + drop, 32,

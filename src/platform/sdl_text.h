@@ -1,7 +1,8 @@
 #pragma once
 // Text drawn with SDL2_ttf: each (string, pixel size, weight, shadow) is
 // rendered once, white with a dark outline and drop shadow, into a texture
-// that is tinted to the label's colour when drawn. The least recently used
+// that is tinted to the label's colour when drawn; a line break starts a
+// new line, centred under the one before. The least recently used
 // textures go past a fixed count.
 #include <SDL.h>
 #include <SDL_ttf.h>

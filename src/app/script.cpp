@@ -85,6 +85,20 @@ private:
   const char* usage_;
 };
 
+// A text as a script writes it: "\n" is a line break.
+std::string textOf(std::string_view written) {
+  std::string text;
+  for (std::size_t i = 0; i < written.size(); ++i) {
+    if (written[i] == '\\' && i + 1 < written.size() && written[i + 1] == 'n') {
+      text += '\n';
+      ++i;
+    } else {
+      text += written[i];
+    }
+  }
+  return text;
+}
+
 ScriptCommand expect(const Words& w) {
   ScriptCommand c;
   const std::string_view what = w.words.size() > 1 ? w.words[1] : "";
@@ -103,8 +117,17 @@ ScriptCommand expect(const Words& w) {
     Reader(w, what == "shown" ? "'expect shown NAME'" : "'expect hidden NAME'").count(2);
     c.op = what == "shown" ? Op::ExpectShown : Op::ExpectHidden;
     c.name = w.words[2];
+  } else if (what == "text") {
+    const Reader r(w, "'expect text NAME TEXT'");
+    if (w.words.size() < 4) r.refuse();
+    c.op = Op::ExpectText;
+    c.name = w.words[2];
+    c.arg = textOf(w.rest(3));
+    c.prefix = !c.arg.empty() && c.arg.back() == '*';
+    if (c.prefix) c.arg.pop_back();
   } else {
-    Reader(w, "'expect scene', 'expect store', 'expect shown' or 'expect hidden'").refuse();
+    Reader(w, "'expect scene', 'expect store', 'expect shown', 'expect hidden' or 'expect text'")
+        .refuse();
   }
   return c;
 }

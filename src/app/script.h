@@ -28,6 +28,7 @@ struct ScriptCommand {
     ExpectStore, // expect store KEY VALUE | expect store KEY absent
     ExpectShown, // expect shown NAME
     ExpectHidden,
+    ExpectText, // expect text NAME TEXT
     Screenshot, // screenshot PATH (a window only)
     Log,        // log TEXT
     Quit,
@@ -37,8 +38,9 @@ struct ScriptCommand {
   engine::Vec2 from{}, to{}; // fractions of the screen
   double seconds = 0;        // wait, drag, clock
   std::string name;          // key, handler, scene, store key, object, path, text
-  std::string arg;           // press ARG; expect store VALUE
+  std::string arg;           // press ARG; expect store VALUE; expect text TEXT (\n: a line break)
   bool absent = false;       // expect store KEY absent
+  bool prefix = false;       // expect text TEXT*: the text starts with TEXT
 };
 
 struct Script {

@@ -287,6 +287,29 @@ std::string checkShown(const engine::Runtime& rt, const std::string& name, bool 
   return std::string("it ") + (anyShown ? "shown" : "hidden");
 }
 
+// A text as a script writes it back: a line break as "\n".
+std::string written(std::string_view text) {
+  std::string out;
+  for (const char ch : text) out += ch == '\n' ? std::string("\\n") : std::string(1, ch);
+  return out;
+}
+
+// "expect text NAME TEXT": empty when a label of that name shows the text
+// (or, with a prefix, begins with it), else what was found.
+std::string checkText(const engine::Runtime& rt, const ScriptCommand& c) {
+  const engine::Label* first = nullptr;
+  for (const auto& o : rt.objects()) {
+    if (o->isTemplate() || o->removalRequested() || !named(*o, c.name)) continue;
+    const auto* label = o->get<engine::Label>();
+    if (!label) continue;
+    const bool same = c.prefix ? label->text.starts_with(c.arg) : label->text == c.arg;
+    if (same) return {};
+    if (!first) first = label;
+  }
+  if (!first) return "no text named " + c.name + " in scene " + rt.sceneName();
+  return "'" + written(first->text) + "'";
+}
+
 } // namespace
 
 ScriptDriver::ScriptDriver(engine::Runtime& rt, Script script, std::uint64_t botSeed, bool window,
@@ -363,6 +386,11 @@ void ScriptDriver::advance(engine::InputPort& in) {
         fail("expected " + c.name + (wantShown ? " shown" : " hidden") + ", found " + found);
       break;
     }
+    case Op::ExpectText:
+      if (const std::string found = checkText(rt_, c); !found.empty())
+        fail("expected " + c.name + " to read '" + written(c.arg) + (c.prefix ? "*" : "") +
+             "', found " + found);
+      break;
     case Op::Screenshot: {
       std::string error;
       if (!in.screenshot(c.name, error))

@@ -174,6 +174,18 @@ check expect-path 1 "s.script:2: expected WinPopup/Star9 shown, found no object 
 expect hidden WinPopup/Star1
 expect shown WinPopup/Star9
 EOF
+check expect-text 0 "" <<EOF
+wait 2.5
+expect text Hud/Moves 30
+expect text ScoreCaption SCORE
+expect text ScoreCaption SC*
+EOF
+check expect-text-other 1 "s.script:2: expected Hud/Moves to read '29', found '30'" <<EOF
+wait 2.5
+expect text Hud/Moves 29
+EOF
+check expect-text-lines 1 "s.script:1: expected Moves to read 'one\\ntwo*', found '30'" <<<'expect text Moves one\ntwo*'
+check expect-text-none 1 "s.script:1: expected Hud to read '1', found no text named Hud in scene Game" <<<'expect text Hud 1'
 check log 0 "" <<<'log checkpoint reached # not part of it'
 logged log "checkpoint reached"
 check quit 0 "" <<<'quit
@@ -190,6 +202,7 @@ EOF
 [ ! -s "$work/parse-late-line/log" ] || fail "a refused script ran: $(cat "$work/parse-late-line/log")"
 for bad in "tap 1.5 0" "tap 0.5" "drag 0 0 1 1" "wait soon" "wait 0x10" "clock 5" "clock +x" \
   "key enter" "press" "play now" "expect" "expect store Gold" "expect colour red" "up 1" \
+  "expect text Moves" \
   "screenshot shot.png"; do
   printf '%s\n' "$bad" >"$work/bad.script"
   got=0

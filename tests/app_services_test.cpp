@@ -14,6 +14,7 @@
 #include "engine/scripted_ads.h"
 #include "levels/keys.h"
 #include "platform/local_ad_network.h"
+#include "platform/reminder_db.h"
 #include "platform/reminder_scheduler.h"
 #include "play/game_manager.h"
 #include "services/ads_manager.h"
@@ -67,6 +68,31 @@ TEST_F(GameServices, HeadlessTheBotGetsNoVideoAndNoDesktopReminders) {
   EXPECT_FALSE(AdsManager::Instance.get()->IsAdReady());
   EXPECT_EQ(dynamic_cast<platform::ReminderScheduler*>(rt->services().notifier.get()), nullptr);
   EXPECT_FALSE(fs::exists(platform::reminderFile(dir.path())));
+}
+
+TEST_F(GameServices, HeadlessRemindersNeverReuseAnIdTheStoreStillHolds) {
+  opt.now = 1798189200; // 2026-12-25
+  const int fromTheClock = platform::firstReminderId(*opt.now);
+  int held = 0;
+  {
+    auto first = start(true);
+    held = first->services().notifier->schedule(86400, "Brick Breaker", "Level 2 waiting for you!",
+                                                {}, "bell");
+    // Numbered as a new reminder file numbers them (the first run's own
+    // level reminder came first).
+    EXPECT_EQ(held, fromTheClock + 1);
+    keys::NotifyLevelId.set(first->store(), held);
+  }
+  // The next run starts at the same time (a script's --now): its ids go on
+  // above the one kept, so a daily bonus reminder cannot take it and be
+  // cancelled by the next win, or the other way round.
+  auto next = start(true);
+  const int bonus = next->services().notifier->schedule(
+      86400, "Daily Bonus", "Your daily bonus is waiting for you.", {}, "bell");
+  EXPECT_GT(bonus, held);
+  keys::NotifyBonusId.set(next->store(), bonus);
+  next.reset();
+  EXPECT_GT(start(true)->services().notifier->nextId(), bonus);
 }
 
 TEST_F(GameServices, AReminderDueWhileTheGameWasClosedIsShownAtTheNextStart) {

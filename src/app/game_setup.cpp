@@ -16,6 +16,7 @@
 #include "platform/data_dir.h"
 #include "platform/desktop_app_info.h"
 #include "platform/open_store.h"
+#include "platform/reminder_db.h"
 #include "platform/system_clock.h"
 
 namespace app {
@@ -70,8 +71,11 @@ RunSetup setupFor(const Options& opt, bool headless, std::ostream& err) {
   setup.adsSeed = opt.seedGiven || headless ? setup.seed : std::random_device{}();
   setup.adsAppKey = settings.adsAppKey;
   setup.wallStart = opt.now ? *opt.now : platform::systemEpochSeconds();
-  // A window keeps its reminders in the data folder's file.
-  setup.firstReminderId = headless ? 1 : 0;
+  // A window keeps its reminders in the data folder's file. Headless ones
+  // are numbered as a new file would number them, from the wall clock, so
+  // that ids of earlier runs still held in the store are not handed out
+  // again (the run raises the start above those too).
+  setup.firstReminderId = headless ? platform::firstReminderId(setup.wallStart) : 0;
   setup.width = opt.width;
   setup.height = opt.height;
   return setup;

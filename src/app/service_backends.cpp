@@ -4,9 +4,11 @@
 #include <ostream>
 
 #include "engine/scripted_ads.h"
+#include "levels/keys.h"
 #include "platform/desktop_notification.h"
 #include "platform/jsonl_analytics.h"
 #include "platform/local_ad_network.h"
+#include "platform/reminder_db.h"
 #include "platform/reminder_scheduler.h"
 #include "services/ads_manager.h"
 #include "services/analytics_manager.h"
@@ -16,6 +18,17 @@ namespace {
 
 // The wall clock of the run, read when asked (the run may set its own).
 double wallNow(const engine::Runtime& rt) { return rt.services().wallClock->now(); }
+
+// Reminders kept in memory, numbered from `first` but above every id the
+// store still holds: an id the game keeps (to cancel its reminder later)
+// never comes back as another reminder's.
+std::unique_ptr<engine::MemoryNotifier> memoryReminders(const engine::Store& store, int first) {
+  for (const keys::IntKey& key : {keys::NotifyLevelId, keys::NotifyBonusId}) {
+    const int held = key.get(store);
+    if (held >= first && held < platform::kMaxReminderId) first = held + 1;
+  }
+  return std::make_unique<engine::MemoryNotifier>(first);
+}
 
 std::unique_ptr<engine::AdNetwork> adNetwork(engine::Runtime& rt, const RunSetup& setup) {
   if (!setup.ads) {
@@ -58,7 +71,7 @@ void setUpServices(engine::Runtime& rt, const RunSetup& setup, const std::filesy
   platform::ReminderScheduler* reminders = nullptr;
   if (setup.firstReminderId > 0) {
     // Simulated days (and replayed ones) put nothing on the player's desktop.
-    services.notifier = std::make_unique<engine::MemoryNotifier>(setup.firstReminderId);
+    services.notifier = memoryReminders(rt.store(), setup.firstReminderId);
   } else {
     auto scheduler = std::make_unique<platform::ReminderScheduler>(
         platform::reminderFile(dataDir), rt.log(), [&rt] { return wallNow(rt); },
@@ -71,7 +84,7 @@ void setUpServices(engine::Runtime& rt, const RunSetup& setup, const std::filesy
 }
 
 void setUpBotServices(engine::Runtime& rt, const RunSetup& setup) {
-  rt.services().notifier = std::make_unique<engine::MemoryNotifier>(setup.firstReminderId);
+  rt.services().notifier = memoryReminders(rt.store(), setup.firstReminderId);
   startAds(rt, setup, nullptr);
 }
 

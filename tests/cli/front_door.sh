@@ -34,10 +34,14 @@ expect store Gold 12
 expect store newPlayer 1
 expect store SaveData 1
 expect store LastLevel 1
-expect store notify_level_id 1
 play
 expect shown WinPopup
 expect store CurrentLevel 2'
+
+# The reminder's id is numbered from the wall clock, as a new reminder file
+# numbers its ids.
+id=$("$bin" store get notify_level_id --data-dir "$work/fresh")
+((id > 1)) || fail "the first run's reminder id: $id"
 
 # The next run: the map, and the bot on it picks level 2 and plays it.
 line=$("$bin" --headless --autoplay --seed 1 --data-dir "$work/fresh" --log "$work/second.log")

@@ -6,6 +6,7 @@
 #include "platform/synth.h"
 
 #include "engine/audio.h"
+#include "front_door.h"
 #include "play_game.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +74,16 @@ TEST(Art, EverySpriteTheBuiltGameSceneNamesHasAPicture) {
   ASSERT_GT(game.rt.spriteCount(), 1u);
   for (std::size_t id = 1; id < game.rt.spriteCount(); ++id) {
     const std::string& name = game.rt.spriteName(static_cast<engine::SpriteId>(id));
+    EXPECT_TRUE(platform::artInfo(name).known) << name;
+  }
+}
+
+TEST(Art, EverySpriteTheBuiltMapSceneNamesHasAPicture) {
+  front_door::FrontDoor d;
+  d.open("Map");
+  d.frames(1);
+  for (std::size_t id = 1; id < d.rt.spriteCount(); ++id) {
+    const std::string& name = d.rt.spriteName(static_cast<engine::SpriteId>(id));
     EXPECT_TRUE(platform::artInfo(name).known) << name;
   }
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/game_interface_kit.h"
+#include "app/map_shop.h"
 
 namespace app {
 namespace {
@@ -42,7 +43,7 @@ void buildTopBar(Runtime& rt, GameObject& canvas, Map_Manager& map) {
 void buildPlayPopup(Runtime& rt, GameObject& canvas, Map_Manager& map) {
   const Ref<Map_Manager> m = map.self();
   GameObject& play =
-      popup(rt, canvas, "PlayPopup", {kCentre, {0, 40}, {860, 900}}, "ui/button_blue", "LEVEL");
+      popup(rt, canvas, "PlayPopup", {kCentre, {0, 20}, {860, 1250}}, "ui/button_blue", "LEVEL");
   map.playPanel = play.handle();
   map.levelText =
       label(rt, play, "LevelNumber", {kTop, {0, -250}, {600, 160}}, {"1", 140, kInk, false}).self();
@@ -60,7 +61,9 @@ void buildPlayPopup(Runtime& rt, GameObject& canvas, Map_Manager& map) {
   map.targetScore =
       label(rt, moves, "Moves", {kCentre, {110, 0}, {140, 80}}, {"0", 60, kGold}).self();
 
-  button(rt, play, "PlayButton", {kTop, {0, -760}, {460, 170}},
+  buildBoosterShop(rt, play, 690);
+
+  button(rt, play, "PlayButton", {kTop, {0, -1120}, {460, 170}},
          {"ui/button", "ui/icon_play", "PLAY", 66}, call(m, "PlayGame", &Map_Manager::PlayGame));
   button(rt, play, "CloseButton", {kTopRight, {-18, -18}, {110, 110}},
          {"ui/button_red", "ui/icon_close"}, call(m, "ClosePlay", &Map_Manager::ClosePlay));

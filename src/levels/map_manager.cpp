@@ -126,13 +126,6 @@ Level* Map_Manager::buttonOf(int n) const {
 }
 
 void Map_Manager::update(float) {
-  // The gold as stored; the label changes only when the amount does.
-  const int gold = keys::Gold.get(rt().store());
-  if (engine::Label* label = Gold.get(); label && (!goldShown_ || gold != shownGold_)) {
-    label->text = std::to_string(gold);
-    shownGold_ = gold;
-    goldShown_ = true;
-  }
   // The back key closes what is open over the map first, then leaves it.
   if (!rt().input().backDown()) return;
   if (shown(playPanel))
@@ -141,6 +134,16 @@ void Map_Manager::update(float) {
     ShowCloseSettings();
   else
     GoToStart();
+}
+
+void Map_Manager::lateUpdate(float) {
+  // The gold as stored; the label changes only when the amount does.
+  const int gold = keys::Gold.get(rt().store());
+  if (engine::Label* label = Gold.get(); label && (!goldShown_ || gold != shownGold_)) {
+    label->text = std::to_string(gold);
+    shownGold_ = gold;
+    goldShown_ = true;
+  }
 }
 
 void Map_Manager::OnClickLevels(engine::GameObject& button) {

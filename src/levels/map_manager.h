@@ -43,6 +43,8 @@ public:
 
   void start() override;
   void update(float dt) override;
+  // The gold, after every frame update: a purchase or a claim shows at once.
+  void lateUpdate(float dt) override;
 
   // Button handlers.
   void OnClickLevels(engine::GameObject& level);

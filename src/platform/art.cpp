@@ -94,6 +94,8 @@ const std::array kEntries{
     Entry{"ui/white", art::paintPlain, {}},
     Entry{"ui/icon_settings", art::paintIcon, kUi},
     Entry{"ui/icon_star", art::paintIcon, kUi},
+    Entry{"ui/check", art::paintShop, {0.1f}},
+    Entry{"ui/icon_gift", art::paintShop, kUi},
     Entry{"map/level_open", art::paintLevelBadge, {0.12f}},
     Entry{"map/level_locked", art::paintLevelBadge, {0.12f}},
     Entry{"map/level_current", art::paintLevelBadge, {0.3f}},

@@ -33,6 +33,7 @@ void paintRoad(Ctx& c, std::string_view name);
 void paintSky(Ctx& c, std::string_view name);
 void paintProp(Ctx& c, std::string_view name);
 void paintLogo(Ctx& c, std::string_view name);
+void paintShop(Ctx& c, std::string_view name);
 
 // Shapes the pickups and the interface share.
 float starShape(Vec2 p, Vec2 at, float r);

@@ -44,7 +44,7 @@ TEST(ButtonHandlers, EveryButtonOfTheMapNamesItsHandlerAndLevelButtonsTheirNumbe
   EXPECT_THAT(handlers(rt), testing::UnorderedElementsAre(
                                 "OnClickLevels", "ClosePlay", "PlayGame", "ShowCloseSettings",
                                 "SoundClick", "MusicClick", "GoToStart", "RateUs", "BuyFireball",
-                                "BuyPaddle", "BuyLimits"));
+                                "BuyPaddle", "BuyLimits", "ShowHideDailyBonus", "WatchVideo"));
   const auto levels = engine::buttonsRunning(rt, "OnClickLevels");
   ASSERT_EQ(levels.size(), 45u);
   for (int n : {1, 20, 21, 45}) {

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "app/game_interface_kit.h"
+#include "app/map_daily_bonus.h"
 #include "app/map_shop.h"
+#include "services/daily_bonus.h"
 
 namespace app {
 namespace {
@@ -103,10 +105,12 @@ void buildMapInterface(Runtime& rt, Map_Manager& map) {
   GameObject& canvas = rt.create("Canvas");
   canvas.add<engine::Canvas>().sortOrder = 10;
   buildTopBar(rt, canvas, map);
+  DailyBonus& bonus = buildDailyBonusButton(rt, canvas);
   buildRateThanks(rt, canvas, map);
   // Panels later in the list draw over earlier ones.
   buildSettings(rt, canvas, map);
   buildPlayPopup(rt, canvas, map);
+  map._dailyBonusPanel = buildDailyBonusPanel(rt, canvas, bonus).handle();
 }
 
 } // namespace app

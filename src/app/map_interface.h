@@ -1,8 +1,8 @@
 #pragma once
 // The level map's screen-space interface: the top bar (back to the start
 // screen, the gold, the settings), the rate button, the play popup, the
-// settings panel, the rate thank-you and the booster shop on the play
-// popup, wired to the map controller.
+// settings panel, the rate thank-you, the booster shop on the play popup
+// and the daily bonus, wired to the map controller.
 #include "engine/runtime.h"
 #include "levels/map_manager.h"
 

@@ -154,6 +154,7 @@ void buildMapScene(Runtime& rt) {
   camera.fitSpeedToScreen = true;
   camera._playPanel = map.playPanel;
   camera._settingsPanel = map.settings;
+  camera._dailyBonusPanel = map._dailyBonusPanel;
 
   // The first scene made it; this one removes itself (a map opened on its
   // own, as in tests, still sounds).

@@ -128,12 +128,16 @@ Level* Map_Manager::buttonOf(int n) const {
 void Map_Manager::update(float) {
   // The back key closes what is open over the map first, then leaves it.
   if (!rt().input().backDown()) return;
-  if (shown(playPanel))
+  if (shown(_dailyBonusPanel)) {
+    click();
+    show(_dailyBonusPanel, false);
+  } else if (shown(playPanel)) {
     ClosePlay();
-  else if (shown(settings))
+  } else if (shown(settings)) {
     ShowCloseSettings();
-  else
+  } else {
     GoToStart();
+  }
 }
 
 void Map_Manager::lateUpdate(float) {

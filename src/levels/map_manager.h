@@ -34,6 +34,8 @@ public:
   engine::Ref<engine::Button> _soundButton, _musicButton; // faces: their Image
   // Shown for a moment after the rate button where no store page opens.
   engine::ObjRef _rateThanks;
+  // The daily bonus calendar: the back key closes it first.
+  engine::ObjRef _dailyBonusPanel;
   std::int32_t maxLevel = 0; // levels to show; counted down while the map is built
   float DistanceBetweenBtn = 0;
 

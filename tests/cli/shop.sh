@@ -10,18 +10,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# Levels of one blue brick in the top right corner and 30 returns: a ball
-# launched straight up comes back onto the paddle.
-mkdir -p "$work/root/Levels"
-cp -r "$2/scenes" "$work/root/"
-for n in 1 2 3; do
-  {
-    printf '%s\n30\n5\n10\n15\n' "$n"
-    echo "00 00 00 00 00 00 00 00 00 10"
-    for ((r = 0; r < 13; r++)); do echo "00 00 00 00 00 00 00 00 00 00"; done
-  } >"$work/root/Levels/$n"
-done
-export BRICKBREAKER_DATA=$work/root
+# Three quiet levels: one brick far from the ball's straight path.
+source "$(dirname "$0")/quiet_levels.bash"
+quiet_levels "$work/root" "$2"
 
 # run NAME GOLD < SCRIPT: a returning player (the map after the start
 # screen) with GOLD to spend, the popup of level 1 open; GOLD "-" keeps the

@@ -353,14 +353,16 @@ TEST_F(Daily, TheCyclesOfLevelsTwoHundredAndFourHundredRunToTheEnd) {
 TEST_F(Daily, OnceLevelFiveIsWonThePanelOpensByItselfInAboutThreeVisitsOfFive) {
   keys::Level(5).set(*d.store, 2);
   int opened = 0;
-  constexpr int kVisits = 60;
+  // Enough visits to tell three in five from one in two, which a draw of
+  // 0 to 3 where 0 to 4 is meant would give.
+  constexpr int kVisits = 300;
   for (int seed = 1; seed <= kVisits; ++seed) {
     d.rt.reseed(static_cast<std::uint64_t>(seed));
     visit();
     if (panelShown()) ++opened;
   }
-  EXPECT_GT(opened, kVisits * 2 / 5);
-  EXPECT_LT(opened, kVisits * 4 / 5);
+  EXPECT_GT(opened, kVisits * 11 / 20);
+  EXPECT_LT(opened, kVisits * 13 / 20);
 }
 
 TEST_F(Daily, AnOpenedPanelClosedStaysClosedUntilTheNextClaimIsDue) {

@@ -1,5 +1,6 @@
 #pragma once
-// The one seedable random source: a seed replays a whole game.
+// A seedable random source: the same seed gives the same draws, so a seed
+// replays a whole game (the runtime seeds its sources from the run's seed).
 #include <cstdint>
 
 namespace engine {

@@ -23,7 +23,9 @@
 // Nothing depends on memory addresses: lookups return objects in creation
 // order, and the end of a frame removes objects (from the list and the
 // physics world) in creation order, so a seed and the same input replay a
-// game on any allocator.
+// game on any allocator. The run's seed seeds two random sources: the
+// levels draw from random(), the screens around them from screenRandom(),
+// so a level plays the same however many screens were shown before it.
 // Between frames (never inside one) what drives the run may put input in,
 // load a scene at once, or let time pass with no frame (passTime: the game
 // stands still under a full-screen ad); realTime() counts both kinds of

@@ -514,4 +514,53 @@ TEST_F(EngineRemoval, ARemovalRequestedOutsideAFrameIsHonouredByAnImmediateScene
   EXPECT_NE(rt.find("a"), nullptr);
 }
 
+// ---- Lookups by tag ----------------------------------------------------------
+
+// What findWithTag must return: a scan of every object in the runtime's order.
+std::vector<GameObject*> scanForTag(const engine::Runtime& rt, std::string_view tag) {
+  std::vector<GameObject*> out;
+  for (const auto& o : rt.objects())
+    if (!o->isTemplate() && o->tag() == tag && o->activeInHierarchy()) out.push_back(o.get());
+  return out;
+}
+
+TEST(EngineTags, TheTagIndexAnswersAsAScanDoesThroughSpawnsRemovalsRetagsAndHiding) {
+  engine::Runtime rt;
+  GameObject& tmpl = rt.createTemplate("ball");
+  tmpl.setTag("Ball");
+  std::vector<GameObject*> made;
+  for (int i = 0; i < 12; ++i) {
+    GameObject& o = i % 3 == 0 ? rt.spawn(tmpl, {static_cast<float>(i), 0, 0})
+                               : rt.create("thing " + std::to_string(i));
+    if (i % 3 == 1) o.setTag("Ball");
+    if (i % 3 == 2) o.setTag("Brick");
+    made.push_back(&o);
+  }
+  auto check = [&](const char* when) {
+    for (const char* tag : {"Ball", "Brick", "None"}) {
+      std::vector<GameObject*> visited;
+      rt.forEachWithTag(tag, [&](GameObject& o) { visited.push_back(&o); });
+      EXPECT_EQ(rt.findWithTag(tag), scanForTag(rt, tag)) << tag << ", " << when;
+      EXPECT_EQ(visited, scanForTag(rt, tag)) << tag << ", " << when;
+      const auto all = scanForTag(rt, tag);
+      EXPECT_EQ(rt.findOneWithTag(tag), all.empty() ? nullptr : all.front()) << tag << ", " << when;
+    }
+  };
+  check("made");
+  made[0]->destroy(); // removals move others in the object list
+  made[4]->destroy();
+  rt.frame(kDt);
+  check("after removals");
+  made[2]->setTag("Ball"); // a retag joins in the object list's order
+  made[5]->setTag("");
+  made[7]->setActive(false);
+  check("after retags");
+  rt.spawn(tmpl, {});
+  made[10]->destroy();
+  rt.frame(kDt);
+  check("after a spawn and a removal");
+  rt.destroy(*made[1]);
+  check("while a removal waits for the end of the frame");
+}
+
 } // namespace

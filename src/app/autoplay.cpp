@@ -79,22 +79,25 @@ void Bot::lift() {
 AimField Bot::field(float radius) const {
   const float halfW = static_cast<float>(rt_.camera().visibleWidth(rt_.screen()) / 2);
   AimField f{-halfW + radius, halfW - radius, rt_.camera().orthographicSize - radius, {}};
-  if (const engine::GameObject* top = rt_.find("TopWall")) {
+  // The wall is looked up by name once per level, not at every return.
+  if (!topWall_)
+    if (const engine::GameObject* top = rt_.find("TopWall")) topWall_ = top->handle();
+  if (const engine::GameObject* top = topWall_.get()) {
     for (const engine::Collider& c : top->colliders())
       f.ceiling = top->position().y + c.offset().y * top->lossyScale().y -
                   worldSize(*top, c).y / 2 - radius;
   }
-  for (engine::GameObject* b : rt_.findWithTag("Brick")) {
-    const engine::Collider* box = b->box();
-    auto* script = b->getInChildren<Block_Script>();
-    if (!box || !script || b->removalRequested()) continue;
-    const engine::Vec3 p = b->position();
-    const engine::Vec2 size = worldSize(*b, *box);
+  rt_.forEachWithTag("Brick", [&](engine::GameObject& b) {
+    const engine::Collider* box = b.box();
+    auto* script = b.getInChildren<Block_Script>();
+    if (!box || !script || b.removalRequested()) return;
+    const engine::Vec3 p = b.position();
+    const engine::Vec2 size = worldSize(b, *box);
     const engine::Vec2 half{size.x / 2 + radius, size.y / 2 + radius};
     f.boxes.push_back({{p.x - half.x, p.y - half.y},
                        {p.x + half.x, p.y + half.y},
                        script->CurrentType != TypeBrick::block});
-  }
+  });
   return f;
 }
 
@@ -128,14 +131,14 @@ float Bot::targetX() {
 
   float bestT = 1e9f, bestX = paddle->position().x, contact = halfHeight;
   float bestRadius = 0, bestSpeed = 0;
-  for (engine::GameObject* ball : rt_.findWithTag("Ball")) {
-    const engine::RigidBody* body = ball->body();
-    const engine::Collider* shape = ball->circle();
-    if (!body || !shape) continue;
-    const float radius = shape->radius() * std::fabs(ball->lossyScale().x);
+  rt_.forEachWithTag("Ball", [&](engine::GameObject& ball) {
+    const engine::RigidBody* body = ball.body();
+    const engine::Collider* shape = ball.circle();
+    if (!body || !shape) return;
+    const float radius = shape->radius() * std::fabs(ball.lossyScale().x);
     const engine::Vec2 v = body->velocity();
-    const engine::Vec2 p = ball->position().xy();
-    if (v.y >= -0.05f || p.y < paddleY) continue;
+    const engine::Vec2 p = ball.position().xy();
+    if (v.y >= -0.05f || p.y < paddleY) return;
     const float t = (p.y - paddleY) / -v.y;
     if (t < bestT) {
       bestT = t;
@@ -144,7 +147,7 @@ float Bot::targetX() {
       bestSpeed = v.length();
       bestX = crossing(p, v, paddleY + contact, -halfW + radius, halfW - radius);
     }
-  }
+  });
   if (bestT < 1e9f) {
     // One plan per return, made when the ball is on its way down.
     if (bestT > 0.8f) {
@@ -164,13 +167,13 @@ float Bot::targetX() {
   float lowest = 1e9f;
   float x = paddle->position().x;
   for (const auto& tag : {"Star", "SuperStar", "Live", "FireBall", "LargePaddle"})
-    for (engine::GameObject* o : rt_.findWithTag(tag)) {
-      const engine::Vec3 p = o->position();
+    rt_.forEachWithTag(tag, [&](engine::GameObject& o) {
+      const engine::Vec3 p = o.position();
       if (p.y > paddleY && p.y < lowest) {
         lowest = p.y;
         x = p.x;
       }
-    }
+    });
   return x;
 }
 

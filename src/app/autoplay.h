@@ -52,6 +52,7 @@ private:
   void tap(engine::Vec2 screenPoint);
 
   engine::Runtime& rt_;
+  mutable engine::ObjRef topWall_;
   engine::Random random_;
   engine::InputPort* in_ = nullptr; // during tick()
   bool down_ = false;

@@ -26,6 +26,13 @@ GameObject::GameObject(Runtime& rt, std::string name)
 
 GameObject::~GameObject() { anchor_->object = nullptr; }
 
+void GameObject::setTag(std::string tag) {
+  if (tag == tag_) return;
+  rt_->untag(*this);
+  tag_ = std::move(tag);
+  rt_->tagged(*this);
+}
+
 void GameObject::setLayer(int layer) {
   layer_ = layer;
   if (!template_) rt_->physics().layerChanged(*this);

@@ -43,7 +43,42 @@ SpriteId Runtime::sprite(std::string_view name) {
 
 void Runtime::registerObject(std::unique_ptr<GameObject> o) {
   o->index_ = objects_.size();
+  GameObject& ref = *o;
   objects_.push_back(std::move(o));
+  if (!ref.tag_.empty()) tagged(ref);
+}
+
+// --- The tag index ---------------------------------------------------------
+
+Runtime::TagList* Runtime::tagList(std::string_view tag) const {
+  for (TagList& l : tags_)
+    if (l.tag == tag) return &l;
+  return nullptr;
+}
+
+const std::vector<GameObject*>& Runtime::taggedInOrder(std::string_view tag) const {
+  static const std::vector<GameObject*> none;
+  TagList* l = tagList(tag);
+  if (!l) return none;
+  if (!l->sorted) {
+    std::sort(l->objects.begin(), l->objects.end(),
+              [](const GameObject* a, const GameObject* b) { return a->index_ < b->index_; });
+    l->sorted = true;
+  }
+  return l->objects;
+}
+
+void Runtime::tagged(GameObject& o) {
+  if (o.tag_.empty()) return;
+  TagList* l = tagList(o.tag_);
+  if (!l) l = &tags_.emplace_back(TagList{o.tag_, {}, true});
+  // Objects mostly join at the end of the object list; a retag may not.
+  if (!l->objects.empty() && l->objects.back()->index_ > o.index_) l->sorted = false;
+  l->objects.push_back(&o);
+}
+
+void Runtime::untag(GameObject& o) {
+  if (TagList* l = o.tag_.empty() ? nullptr : tagList(o.tag_)) std::erase(l->objects, &o);
 }
 
 GameObject& Runtime::create(std::string name, GameObject* parent) {
@@ -172,15 +207,16 @@ void Runtime::keepAcrossScenes(GameObject& o) {
 
 std::vector<GameObject*> Runtime::findWithTag(std::string_view tag) const {
   std::vector<GameObject*> out;
-  for (const auto& o : objects_)
-    if (!o->template_ && o->tag_ == tag && o->activeInHierarchy()) out.push_back(o.get());
+  forEachWithTag(tag, [&](GameObject& o) { out.push_back(&o); });
   return out;
 }
 
 GameObject* Runtime::findOneWithTag(std::string_view tag) const {
-  for (const auto& o : objects_)
-    if (!o->template_ && o->tag_ == tag && o->activeInHierarchy()) return o.get();
-  return nullptr;
+  GameObject* found = nullptr;
+  forEachWithTag(tag, [&](GameObject& o) {
+    if (!found) found = &o;
+  });
+  return found;
 }
 
 GameObject* Runtime::find(std::string_view name) const {
@@ -225,6 +261,8 @@ void Runtime::destroyNow(std::vector<GameObject*>& doomed) {
   }
   for (GameObject* o : doomed) o->anchor_->object = nullptr;
   if (doomed.empty()) return;
+  for (TagList& l : tags_)
+    std::erase_if(l.objects, [](const GameObject* o) { return o->removalRequested_; });
   // Survivors keep their order: the list stays in creation order, and so do
   // the lookups that walk it. Only the part after the first removal moves.
   const std::size_t first = doomed.front()->index_;

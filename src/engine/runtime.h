@@ -124,10 +124,14 @@ public:
   void keepAcrossScenes(GameObject& o);
 
   // Lookups (active, non-template objects; objects whose removal was
-  // requested this frame are still found), in creation order. They scan:
-  // use them at events.
+  // requested this frame are still found), in creation order. By tag they
+  // go through an index of the tagged objects; by name or type they scan
+  // every object: use those at events.
   std::vector<GameObject*> findWithTag(std::string_view tag) const;
   GameObject* findOneWithTag(std::string_view tag) const;
+  // Visits what findWithTag returns, in the same order, without a copy;
+  // the visit must not create objects or change tags (removal is fine).
+  template <class Visit> void forEachWithTag(std::string_view tag, Visit&& visit) const;
   GameObject* find(std::string_view name) const;
   template <class T> std::vector<T*> findAll() const;
   std::size_t objectCount() const { return objects_.size(); }
@@ -189,6 +193,17 @@ private:
 
   void registerObject(std::unique_ptr<GameObject> o);
   void listDrawable(GameObject& o);
+  // The tag index: every tagged object (templates and hidden ones too) by
+  // tag, sorted by place in objects_ when asked.
+  struct TagList {
+    std::string tag;
+    std::vector<GameObject*> objects;
+    bool sorted = true;
+  };
+  TagList* tagList(std::string_view tag) const;
+  const std::vector<GameObject*>& taggedInOrder(std::string_view tag) const;
+  void tagged(GameObject& o);
+  void untag(GameObject& o);
   void behaviourAttached(Behaviour& b);
   void awaken(Behaviour& b);
   void queueStart(Behaviour& b);
@@ -233,6 +248,7 @@ private:
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<GameObject*> drawables_, canvases_;
+  mutable std::vector<TagList> tags_;
   int deferAwake_ = 0;
   std::vector<Behaviour*> pendingAwake_;
   std::vector<Behaviour*> pendingStart_;
@@ -252,6 +268,17 @@ private:
   std::function<void()> draw_;
   std::function<void()> pump_;
 };
+
+template <class Visit> void Runtime::forEachWithTag(std::string_view tag, Visit&& visit) const {
+  // Untagged objects are most of them: those are not indexed.
+  if (tag.empty()) {
+    for (const auto& o : objects_)
+      if (!o->isTemplate() && o->tag().empty() && o->activeInHierarchy()) visit(*o);
+    return;
+  }
+  for (GameObject* o : taggedInOrder(tag))
+    if (!o->isTemplate() && o->activeInHierarchy()) visit(*o);
+}
 
 template <class T> std::vector<T*> Runtime::findAll() const {
   std::vector<T*> out;

@@ -4,6 +4,13 @@
 
 namespace engine {
 
+// Room for a busy moment of play (every brick of a full field squashing,
+// popups rising) before the list has to grow.
+Tweens::Tweens() {
+  tweens_.reserve(256);
+  free_.reserve(256);
+}
+
 TweenBuilder& TweenBuilder::delay(float seconds) {
   owner_->tweens_[slot_].delay = seconds;
   return *this;
@@ -14,7 +21,7 @@ TweenBuilder& TweenBuilder::ease(Ease curve) {
   return *this;
 }
 
-TweenBuilder& TweenBuilder::onComplete(std::function<void()> done) {
+TweenBuilder& TweenBuilder::onComplete(TweenDone done) {
   owner_->tweens_[slot_].done = std::move(done);
   return *this;
 }
@@ -51,8 +58,7 @@ TweenBuilder Tweens::localY(GameObject& target, float to, float duration) {
   return add(target, TweenKind::LocalY, {0, to, 0}, duration);
 }
 
-TweenBuilder Tweens::value(GameObject& owner, float from, float to, float duration,
-                           std::function<void(float)> set) {
+TweenBuilder Tweens::value(GameObject& owner, float from, float to, float duration, TweenSet set) {
   TweenBuilder b = add(owner, TweenKind::Value, {to, 0, 0}, duration);
   Tween& t = tweens_[b.slot()];
   t.from = {from, 0, 0};

@@ -1,17 +1,23 @@
 #pragma once
 // Tweens of an object's scale, position, local height or any float value
 // (a fill fraction). A tween dies with its target; its completion callback
-// runs once it reaches the end value.
-#include <functional>
+// runs once it reaches the end value. Starting a tween allocates nothing
+// once the list has grown to the most tweens running at once: the
+// callbacks live inside the tween.
 #include <vector>
 
 #include "engine/easing.h"
 #include "engine/handle.h"
+#include "engine/inline_function.h"
 #include "engine/math.h"
 
 namespace engine {
 
 class Tweens;
+
+// Room for a few handles and values; a bigger capture does not compile.
+using TweenDone = InlineFunction<void(), 80>;
+using TweenSet = InlineFunction<void(float), 48>;
 
 enum class TweenKind { Scale, Position, LocalY, Value };
 
@@ -21,7 +27,7 @@ public:
   TweenBuilder(Tweens& owner, std::size_t slot) : owner_(&owner), slot_(slot) {}
   TweenBuilder& delay(float seconds);
   TweenBuilder& ease(Ease curve);
-  TweenBuilder& onComplete(std::function<void()> done);
+  TweenBuilder& onComplete(TweenDone done);
   std::size_t slot() const { return slot_; }
 
 private:
@@ -31,12 +37,12 @@ private:
 
 class Tweens {
 public:
+  Tweens();
   TweenBuilder scale(GameObject& target, Vec3 to, float duration);
   TweenBuilder position(GameObject& target, Vec3 localTo, float duration);
   TweenBuilder localY(GameObject& target, float to, float duration);
   // Drives `set` from `from` to `to`; dies with `owner`.
-  TweenBuilder value(GameObject& owner, float from, float to, float duration,
-                     std::function<void(float)> set);
+  TweenBuilder value(GameObject& owner, float from, float to, float duration, TweenSet set);
 
   void advance(float dt);
   // Tweens still running on the object (tests and the squash rule).
@@ -52,8 +58,8 @@ private:
     float duration = 0, delay = 0, elapsed = 0;
     Ease curve = kDefaultEase;
     bool begun = false, live = false;
-    std::function<void(float)> set;
-    std::function<void()> done;
+    TweenSet set;
+    TweenDone done;
   };
   TweenBuilder add(GameObject& target, TweenKind kind, Vec3 to, float duration);
   static Vec3 current(GameObject& o, TweenKind kind);

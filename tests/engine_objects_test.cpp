@@ -369,6 +369,50 @@ TEST_F(EngineSpawn, ACopyOfALiveObjectCarriesItsCurrentValuesAndStartsItself) {
   EXPECT_THAT(only(journal, "flame.start"), ElementsAre("1 flame.start", "7 flame.start"));
 }
 
+TEST_F(EngineSpawn, ACopyMadeInTheMemoryOfARemovedOneIsANewObjectAndOldHandlesStayAbsent) {
+  GameObject& tmpl = makeTemplate();
+  GameObject& first = rt.spawn(tmpl, {1, 0});
+  rt.frame(kDt);
+  Stats& firstStats = *first.get<Stats>();
+  firstStats.hits = 99;
+  first.setTag("Gone");
+  first.setLocalScale({3, 3, 3});
+  first.addText({"left over"});
+  const ObjRef oldHandle = first.handle();
+  const Ref<Stats> oldRef = first.ref(&firstStats);
+  const std::uint64_t oldSerial = first.serial();
+  first.destroy();
+  rt.frame(kDt);
+
+  // The memory comes back for the next copies: whichever objects they
+  // land in, each is a copy of the template as if made fresh.
+  std::vector<GameObject*> copies;
+  for (int i = 0; i < 3; ++i) copies.push_back(&rt.spawn(tmpl, {2, 0}));
+  rt.frame(kDt);
+  EXPECT_FALSE(oldHandle);
+  EXPECT_FALSE(oldRef);
+  for (GameObject* copy : copies) {
+    EXPECT_NE(copy->serial(), oldSerial);
+    EXPECT_TRUE(copy->handle());
+    EXPECT_EQ(copy->name(), "ball");
+    EXPECT_TRUE(copy->compareTag("Ball"));
+    expectNear(copy->localScale(), {0.5f, 0.5f, 1});
+    EXPECT_EQ(copy->text(), nullptr);
+    ASSERT_EQ(copy->children().size(), 2u);
+    EXPECT_EQ(copy->children()[0]->parent(), copy);
+    EXPECT_EQ(copy->colliders().size(), 2u);
+    const Stats& s = *copy->get<Stats>();
+    EXPECT_EQ(s.hits, 3);
+    EXPECT_EQ(s.awakes, 1);
+    EXPECT_EQ(s.starts, 1);
+    EXPECT_EQ(s.me.get(), &s);
+    EXPECT_EQ(s.flame.get(), copy->children()[0]);
+  }
+  EXPECT_THAT(rt.findWithTag("Gone"), IsEmpty());
+  EXPECT_EQ(rt.findWithTag("Ball").size(), 3u);
+  EXPECT_EQ(rt.physics().bodyCount(), 3);
+}
+
 // ---- Removal at the end of the frame ---------------------------------------
 
 class Controller : public engine::BehaviourOf<Controller> {
@@ -537,7 +581,7 @@ TEST(EngineTags, TheTagIndexAnswersAsAScanDoesThroughSpawnsRemovalsRetagsAndHidi
     made.push_back(&o);
   }
   auto check = [&](const char* when) {
-    for (const char* tag : {"Ball", "Brick", "None"}) {
+    for (const char* tag : {"Ball", "Brick", "None", ""}) {
       std::vector<GameObject*> visited;
       rt.forEachWithTag(tag, [&](GameObject& o) { visited.push_back(&o); });
       EXPECT_EQ(rt.findWithTag(tag), scanForTag(rt, tag)) << tag << ", " << when;

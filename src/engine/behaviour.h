@@ -1,6 +1,7 @@
 #pragma once
 // Behaviours: the game's logic attached to scene objects. The runtime
 // calls their hooks in the frame order it promises (see runtime.h).
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <type_traits>
@@ -51,6 +52,8 @@ public:
   // Re-points references into a copied subtree at the copy's objects.
   virtual void remap(Remap& /*m*/) {}
   virtual std::uint8_t hooks() const = 0;
+  // The size of its memory block (for setting blocks aside ahead of play).
+  virtual std::size_t footprint() const = 0;
 
   // Delayed call of one of this behaviour's operations: never cancelled,
   // ends with the object. Two pending calls of one operation both run.
@@ -69,11 +72,31 @@ private:
   bool awoken_ = false;
 };
 
+namespace detail {
+// Memory of removed behaviours, kept by size for the next behaviour of that
+// size: spawning a copy in the middle of play takes no fresh heap memory
+// once one like it has been removed.
+void* takeBlock(std::size_t size);
+void giveBlock(void* block, std::size_t size) noexcept;
+// Sets `count` more blocks of that size aside (a level's start), so that
+// the first spawns of play find them.
+void reserveBlocks(std::size_t size, std::size_t count);
+// Blocks come in steps of this many bytes; sizes within a step share a list.
+inline constexpr std::size_t kBlockStep = 16;
+std::size_t blockClass(std::size_t size);
+} // namespace detail
+
 // Base for every concrete behaviour: gives the copy and tells the runtime
 // which per-frame hooks the class really overrides, so that behaviours
 // without a frame update cost nothing per frame.
 template <class T> class BehaviourOf : public Behaviour {
 public:
+  static void* operator new(std::size_t size) { return detail::takeBlock(size); }
+  static void operator delete(void* block, std::size_t size) noexcept {
+    detail::giveBlock(block, size);
+  }
+  std::size_t footprint() const override { return sizeof(T); }
+
   std::unique_ptr<Behaviour> clone() const override {
     return std::make_unique<T>(static_cast<const T&>(*this));
   }

@@ -22,9 +22,45 @@ float safeDiv(float a, float b) { return b != 0.0f ? a / b : a; }
 GameObject::GameObject(Runtime& rt, std::string name)
     : rt_(&rt), anchor_(std::make_shared<detail::Anchor>()), name_(std::move(name)) {
   anchor_->object = this;
+  // Room for what most objects carry, so that a reused one seldom grows.
+  behaviours_.reserve(4);
+  children_.reserve(4);
+  colliders_.reserve(2);
 }
 
 GameObject::~GameObject() { anchor_->object = nullptr; }
+
+void GameObject::retire() {
+  // As the destructor would: handles first, then the parts in reverse order
+  // of declaration.
+  anchor_->object = nullptr;
+  text_.reset();
+  sprite_.reset();
+  colliders_.clear();
+  body_.reset();
+  behaviours_.clear();
+  children_.clear();
+  parent_ = nullptr;
+}
+
+void GameObject::reuse(std::string_view name, std::shared_ptr<detail::Anchor> anchor) {
+  anchor_ = std::move(anchor);
+  anchor_->object = this;
+  name_.assign(name);
+  tag_.clear();
+  layer_ = 0;
+  active_ = true;
+  template_ = persistent_ = removalRequested_ = false;
+  physicsDirty_ = shapesDirty_ = sizesDirty_ = false;
+  builtScale_ = {};
+  index_ = 0;
+  listed_ = 0;
+  ++layoutVersion_; // never a version a cull group saw for the old one
+  serial_ = 0;
+  localPos_ = {};
+  localRot_ = 0.0f;
+  localScale_ = {1, 1, 1};
+}
 
 void GameObject::setTag(std::string tag) {
   if (tag == tag_) return;

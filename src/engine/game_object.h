@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/behaviour.h"
@@ -26,6 +27,9 @@ public:
 
   Runtime& runtime() const { return *rt_; }
   ObjRef handle() const { return ObjRef(anchor_); }
+  // Different for every object a run makes, also where the runtime reuses
+  // a removed object's memory for a new one (an address is not).
+  std::uint64_t serial() const { return serial_; }
 
   const std::string& name() const { return name_; }
   void setName(std::string name) { name_ = std::move(name); }
@@ -100,6 +104,13 @@ private:
   friend class Physics;
   friend class Collider;
   void attach(std::unique_ptr<Behaviour> b);
+  // The removed object's memory made into a fresh object of that name,
+  // as the constructor makes one (the runtime keeps removed objects for
+  // the copies spawned in play, so that spawning allocates nothing). The
+  // anchor is one no handle holds.
+  void reuse(std::string_view name, std::shared_ptr<detail::Anchor> anchor);
+  // Its removal took effect: the behaviours and parts go, the memory stays.
+  void retire();
   // Calls the hooks of showing or hiding when activeInHierarchy() changed.
   void hierarchyActiveChanged(bool wasActive);
   void transformChanged();
@@ -125,6 +136,7 @@ private:
   // Changes whenever a child joins, leaves or is moved (cull groups index
   // their children by it).
   std::uint64_t layoutVersion_ = 0;
+  std::uint64_t serial_ = 0;
 
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;

@@ -51,6 +51,9 @@ Physics::Physics(Runtime& rt)
   world_->SetAllowSleeping(false);
   pending_.reserve(64);
   dispatching_.reserve(64);
+  // Room for a full field, its balls and pickups, before any list grows.
+  dirty_.reserve(512);
+  moving_.reserve(128);
 }
 
 Physics::~Physics() = default;

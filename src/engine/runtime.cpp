@@ -14,7 +14,8 @@ constexpr double kDefaultWallClockStart = 1767225600; // 2026-01-01T00:00:00Z
 Runtime::Runtime()
     : store_(std::make_unique<MemoryStore>()), resources_(std::make_unique<MemoryResources>()),
       inputSource_(std::make_unique<ScriptedInput>()), physics_(std::make_unique<Physics>(*this)) {
-  objects_.reserve(1024);
+  objects_.reserve(2048);
+  drawables_.reserve(2048);
   updates_.reserve(256);
   fixedUpdates_.reserve(64);
   lateUpdates_.reserve(64);
@@ -22,6 +23,9 @@ Runtime::Runtime()
   timers_.reserve(32);
   sequences_.reserve(32);
   services_.wallClock = std::make_unique<SteppedWallClock>(*this, kDefaultWallClockStart);
+  spare_.reserve(kMaxSpare);
+  heldAnchors_.reserve(kMaxSpare);
+  copyPairs_.reserve(16);
 }
 
 Runtime::~Runtime() {
@@ -41,8 +45,59 @@ SpriteId Runtime::sprite(std::string_view name) {
 
 // --- Objects ---------------------------------------------------------------
 
+std::unique_ptr<GameObject> Runtime::newObject(std::string_view name) {
+  if (spare_.empty()) return std::make_unique<GameObject>(*this, std::string(name));
+  std::unique_ptr<GameObject> o = std::move(spare_.back());
+  spare_.pop_back();
+  o->reuse(name, freeAnchor(std::move(o->anchor_)));
+  return o;
+}
+
+std::shared_ptr<detail::Anchor> Runtime::freeAnchor(std::shared_ptr<detail::Anchor> old) {
+  // Handles to the old object must stay absent.
+  if (old.use_count() == 1) return old;
+  for (auto& held : heldAnchors_)
+    if (held.use_count() == 1) {
+      std::swap(held, old);
+      return old;
+    }
+  if (heldAnchors_.size() < kMaxSpare) heldAnchors_.push_back(std::move(old));
+  return std::make_shared<detail::Anchor>();
+}
+
+void Runtime::keepSpare(std::unique_ptr<GameObject> o) {
+  o->retire();
+  if (spare_.size() < kMaxSpare) spare_.push_back(std::move(o));
+}
+
+void Runtime::reserveCopies(std::span<const CopyReserve> wanted) {
+  // Per block size: how many behaviours of that size the copies need.
+  std::vector<std::size_t> blocks;
+  std::size_t objects = 0;
+  auto count = [&](auto& self, const GameObject& o, std::size_t n) -> void {
+    objects += n;
+    for (const auto& b : o.behaviours_) {
+      const std::size_t cls = detail::blockClass(b->footprint());
+      if (blocks.size() <= cls) blocks.resize(cls + 1, 0);
+      blocks[cls] += n;
+    }
+    for (const GameObject* c : o.children_) self(self, *c, n);
+  };
+  for (const CopyReserve& w : wanted)
+    if (w.source) count(count, *w.source, w.count);
+  for (std::size_t cls = 0; cls < blocks.size(); ++cls)
+    if (blocks[cls] > 0) detail::reserveBlocks(cls * detail::kBlockStep, blocks[cls]);
+  for (std::size_t i = 0; i < objects && spare_.size() < kMaxSpare; ++i)
+    spare_.push_back(std::make_unique<GameObject>(*this, std::string()));
+  // Some copies go while a handle still holds them (a brick broken in the
+  // middle of its squash): free anchors for those.
+  for (std::size_t i = 0; i < objects / 4 && heldAnchors_.size() < kMaxSpare; ++i)
+    heldAnchors_.push_back(std::make_shared<detail::Anchor>());
+}
+
 void Runtime::registerObject(std::unique_ptr<GameObject> o) {
   o->index_ = objects_.size();
+  o->serial_ = ++serials_;
   GameObject& ref = *o;
   objects_.push_back(std::move(o));
   if (!ref.tag_.empty()) tagged(ref);
@@ -71,7 +126,10 @@ const std::vector<GameObject*>& Runtime::taggedInOrder(std::string_view tag) con
 void Runtime::tagged(GameObject& o) {
   if (o.tag_.empty()) return;
   TagList* l = tagList(o.tag_);
-  if (!l) l = &tags_.emplace_back(TagList{o.tag_, {}, true});
+  if (!l) {
+    l = &tags_.emplace_back(TagList{o.tag_, {}, true});
+    l->objects.reserve(256); // a full field of bricks
+  }
   // Objects mostly join at the end of the object list; a retag may not.
   if (!l->objects.empty() && l->objects.back()->index_ > o.index_) l->sorted = false;
   l->objects.push_back(&o);
@@ -82,7 +140,7 @@ void Runtime::untag(GameObject& o) {
 }
 
 GameObject& Runtime::create(std::string name, GameObject* parent) {
-  auto o = std::make_unique<GameObject>(*this, std::move(name));
+  auto o = newObject(name);
   GameObject& ref = *o;
   if (parent) {
     ref.template_ = parent->template_;
@@ -93,7 +151,7 @@ GameObject& Runtime::create(std::string name, GameObject* parent) {
 }
 
 GameObject& Runtime::createTemplate(std::string name) {
-  auto o = std::make_unique<GameObject>(*this, std::move(name));
+  auto o = newObject(name);
   o->template_ = true;
   GameObject& ref = *o;
   registerObject(std::move(o));
@@ -143,7 +201,7 @@ void Runtime::activated(GameObject& o) {
 }
 
 GameObject& Runtime::copyTree(const GameObject& src, GameObject* parent, Remap::Pairs& pairs) {
-  auto o = std::make_unique<GameObject>(*this, src.name_);
+  auto o = newObject(src.name_);
   GameObject& dst = *o;
   dst.tag_ = src.tag_;
   dst.layer_ = src.layer_;
@@ -152,8 +210,7 @@ GameObject& Runtime::copyTree(const GameObject& src, GameObject* parent, Remap::
   dst.localRot_ = src.localRot_;
   dst.localScale_ = src.localScale_;
   if (src.body_) dst.body_.emplace(*src.body_);
-  dst.colliders_ = std::vector<Collider>(src.colliders_.begin(), src.colliders_.end());
-  for (auto& c : dst.colliders_) c.owner_ = &dst;
+  for (const Collider& c : src.colliders_) dst.colliders_.emplace_back(c).owner_ = &dst;
   dst.sprite_ = src.sprite_;
   dst.text_ = src.text_;
   if (parent) {
@@ -169,7 +226,10 @@ GameObject& Runtime::copyTree(const GameObject& src, GameObject* parent, Remap::
 }
 
 GameObject& Runtime::spawn(const GameObject& source, Vec3 position, float rotation) {
-  Remap::Pairs pairs;
+  // The list is needed only until the copy is wired up, before any awake
+  // runs: a spawn from an awake may reuse it.
+  Remap::Pairs& pairs = copyPairs_;
+  pairs.clear();
   GameObject& root = copyTree(source, nullptr, pairs);
   root.localPos_ = position;
   root.localRot_ = rotation;
@@ -269,7 +329,10 @@ void Runtime::destroyNow(std::vector<GameObject*>& doomed) {
   doomed.clear();
   std::size_t kept = first;
   for (std::size_t i = first; i < objects_.size(); ++i) {
-    if (objects_[i]->removalRequested_) continue;
+    if (objects_[i]->removalRequested_) {
+      keepSpare(std::move(objects_[i]));
+      continue;
+    }
     if (kept != i) objects_[kept] = std::move(objects_[i]);
     objects_[kept]->index_ = kept;
     ++kept;

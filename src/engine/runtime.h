@@ -33,6 +33,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -120,13 +121,23 @@ public:
   // behaviour fields, placed at a world position and rotation.
   GameObject& spawn(const GameObject& source, Vec3 position, float rotation = 0);
   void destroy(GameObject& o);
+  // Sets memory aside for the copies play will spawn (each source's
+  // objects and behaviours, `count` times, on top of what is already set
+  // aside, up to a level's worth), so that spawning in the middle of play
+  // takes nothing from the heap. Removed objects give their memory back
+  // for later copies too; this covers the first ones.
+  struct CopyReserve {
+    const GameObject* source;
+    std::size_t count;
+  };
+  void reserveCopies(std::span<const CopyReserve> wanted);
   // Kept across scene changes (the object's root is kept).
   void keepAcrossScenes(GameObject& o);
 
   // Lookups (active, non-template objects; objects whose removal was
   // requested this frame are still found), in creation order. By tag they
-  // go through an index of the tagged objects; by name or type they scan
-  // every object: use those at events.
+  // go through an index of the tagged objects; by name, type or the empty
+  // tag they scan every object: use those at events.
   std::vector<GameObject*> findWithTag(std::string_view tag) const;
   GameObject* findOneWithTag(std::string_view tag) const;
   // Visits what findWithTag returns, in the same order, without a copy;
@@ -191,8 +202,15 @@ private:
     Sequence::Handle handle;
   };
 
+  // A new object, in the memory of a removed one when there is one.
+  std::unique_ptr<GameObject> newObject(std::string_view name);
   void registerObject(std::unique_ptr<GameObject> o);
   void listDrawable(GameObject& o);
+  // A removed object's memory, kept for a later one.
+  void keepSpare(std::unique_ptr<GameObject> o);
+  // An anchor for a reused object: its old one when no handle holds that
+  // any more, else one set aside whose handles are all gone.
+  std::shared_ptr<detail::Anchor> freeAnchor(std::shared_ptr<detail::Anchor> old);
   // The tag index: every tagged object (templates and hidden ones too) by
   // tag, sorted by place in objects_ when asked.
   struct TagList {
@@ -248,6 +266,14 @@ private:
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<GameObject*> drawables_, canvases_;
+  // Removed objects, ready for reuse (a level's worth at most).
+  static constexpr std::size_t kMaxSpare = 512;
+  std::vector<std::unique_ptr<GameObject>> spare_;
+  // Anchors of removed objects that handles still held when they were
+  // reused (a tween's target, a reference kept by a behaviour).
+  std::vector<std::shared_ptr<detail::Anchor>> heldAnchors_;
+  std::uint64_t serials_ = 0;
+  Remap::Pairs copyPairs_; // the spawn in progress: source and copy of each object
   mutable std::vector<TagList> tags_;
   int deferAwake_ = 0;
   std::vector<Behaviour*> pendingAwake_;

@@ -6,11 +6,15 @@
 namespace platform {
 namespace {
 
+// Objects are matched from frame to frame by serial: the runtime may reuse
+// a removed object's memory for a new one.
 bool byObject(const WorldItem& a, const WorldItem& b) {
-  return a.obj != b.obj ? a.obj < b.obj : a.kind < b.kind;
+  return a.serial != b.serial ? a.serial < b.serial : a.kind < b.kind;
 }
 
-bool sameKey(const WorldItem& a, const WorldItem& b) { return a.obj == b.obj && a.kind == b.kind; }
+bool sameKey(const WorldItem& a, const WorldItem& b) {
+  return a.serial == b.serial && a.kind == b.kind;
+}
 
 // Where code moved a body since the last physics step, the step's pose is
 // stale: draw it where it is. Otherwise blend between the last two steps.
@@ -119,6 +123,7 @@ void WorldList::add(engine::Runtime& rt, const engine::GameObject& o, const Pixe
       sr && sr->sprite != engine::kNoSprite && sr->sprite < arts_.size()) {
     WorldItem it;
     it.obj = &o;
+    it.serial = o.serial();
     it.sprite = sr->sprite;
     it.color = sr->color;
     it.order = sr->order;
@@ -144,6 +149,7 @@ void WorldList::add(engine::Runtime& rt, const engine::GameObject& o, const Pixe
   if (const engine::TextMesh* tm = o.text(); tm && !tm->text.empty() && tm->color.a > 0) {
     WorldItem it;
     it.obj = &o;
+    it.serial = o.serial();
     it.kind = WorldItem::Kind::Text;
     it.color = tm->color;
     it.order = tm->order;

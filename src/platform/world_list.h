@@ -48,6 +48,7 @@ float mergeOverlapping(std::vector<PixelRect>& rects);
 struct WorldItem {
   enum class Kind : std::uint8_t { Sprite, Text };
   const engine::GameObject* obj = nullptr;
+  std::uint64_t serial = 0; // the object's, which identifies it across frames
   Kind kind = Kind::Sprite;
   engine::SpriteId sprite = engine::kNoSprite;
   engine::Color color{};

@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "\"\U0001F680\U0001F680\"", "4.8"},
         BadCase{"[camera]\nhalf_height = 0", "camera.half_height", "0", "5"},
         BadCase{"[levels]\nbrick_gap = 0.5", "levels.brick_gap", "0.5", "0.004"},
-        BadCase{"[popups]\ninitial_size = -1", "popups.initial_size", "-1", "24"},
+        BadCase{"[popups]\ninitial_size = -1", "popups.initial_size", "-1", "160"},
         BadCase{"[paddle]\nregular_size = [0.55]", "paddle.regular_size", "[0.55]", "[0.55, 2.6]"},
         BadCase{"[paddle]\ncollider_xlarge_size = [2.6, \"wide\"]", "paddle.collider_xlarge_size",
                 "[2.6, \"wide\"]", "[2.6, 0.2]"}));

@@ -1,5 +1,7 @@
 #include "app/game_scene.h"
 
+#include <vector>
+
 #include "app/game_interface.h"
 #include "levels/level_range.h"
 #include "levels/levels_manager.h"
@@ -49,6 +51,31 @@ constexpr int kFlameOrder = 9;
 constexpr int kBallOrder = 10;
 constexpr int kExplosionOrder = 20;
 constexpr int kFingerOrder = 50;
+
+// Copies play spawns that are set aside when the level is built, so that
+// the hits of play take no memory from the heap (a few hundred bytes
+// each): explosions last 0.3 s and three balls in fire mode break up to
+// about 40 bricks a second; pickups fall for about 2 s; extra balls stay
+// until the floor takes them, and a field of bricks can give a dozen.
+constexpr std::size_t kExplosionsAtOnce = 24, kPickupsAtOnce = 8, kBallsAtOnce = 16;
+
+// Sets memory aside for the copies play spawns once the level's own
+// objects exist (the bricks and the popups are made from the same memory).
+class SpawnReserve final : public engine::BehaviourOf<SpawnReserve> {
+public:
+  struct Entry {
+    engine::ObjRef source;
+    std::size_t count;
+  };
+  std::vector<Entry> copies;
+
+  void start() override {
+    std::vector<Runtime::CopyReserve> wanted;
+    for (const Entry& e : copies)
+      if (e.source) wanted.push_back({e.source.get(), e.count});
+    rt().reserveCopies(wanted);
+  }
+};
 
 struct Walls {
   GameObject* left;
@@ -144,11 +171,14 @@ GameObject& makeBallTemplate(Runtime& rt, const GameSceneSettings& s) {
   return ball;
 }
 
-GameObject& makeBrickTemplate(Runtime& rt) {
+GameObject& makeExplosionTemplate(Runtime& rt) {
   GameObject& effect = rt.createTemplate("Explosion");
   effect.addSprite(rt.sprite("explosion"), {}, kExplosionOrder, {kExplosionSize, kExplosionSize});
   effect.add<ExplosionEffect>();
+  return effect;
+}
 
+GameObject& makeBrickTemplate(Runtime& rt, GameObject& effect) {
   GameObject& brick = rt.createTemplate("Brick");
   brick.setTag("Brick");
   brick.addCollider(engine::Collider::box({1, 1})).setMaterial({0.0f, 1.0f, 1.0f});
@@ -226,7 +256,8 @@ void buildGameScene(Runtime& rt, const GameSceneSettings& s) {
   GameObject& paddle = makePaddle(rt, s, walls);
   makeFloor(rt);
   GameObject& ball = makeBallTemplate(rt, s);
-  GameObject& brick = makeBrickTemplate(rt);
+  GameObject& explosion = makeExplosionTemplate(rt);
+  GameObject& brick = makeBrickTemplate(rt, explosion);
 
   // The loader wakes before the controller, which has it load the level.
   GameObject& bricks = rt.create("Bricks");
@@ -245,15 +276,27 @@ void buildGameScene(Runtime& rt, const GameSceneSettings& s) {
   auto& game = rt.create("GameManager").add<GameManager>();
   game.ballInstance = ball.handle();
   game.paddle = paddle.handle();
-  game.BStar = makePickupTemplate(rt, s, "Star", "pickup/star").handle();
-  game.BSuperStar = makePickupTemplate(rt, s, "SuperStar", "pickup/superstar").handle();
-  game.BFireball = makePickupTemplate(rt, s, "FireBall", "pickup/fireball").handle();
-  game.BScale = makePickupTemplate(rt, s, "LargePaddle", "pickup/largepaddle").handle();
-  game.BLive = makePickupTemplate(rt, s, "Live", "pickup/live").handle();
+  GameObject& star = makePickupTemplate(rt, s, "Star", "pickup/star");
+  GameObject& superStar = makePickupTemplate(rt, s, "SuperStar", "pickup/superstar");
+  GameObject& fireBall = makePickupTemplate(rt, s, "FireBall", "pickup/fireball");
+  GameObject& largePaddle = makePickupTemplate(rt, s, "LargePaddle", "pickup/largepaddle");
+  GameObject& live = makePickupTemplate(rt, s, "Live", "pickup/live");
+  game.BStar = star.handle();
+  game.BSuperStar = superStar.handle();
+  game.BFireball = fireBall.handle();
+  game.BScale = largePaddle.handle();
+  game.BLive = live.handle();
   game.maxLevel = levels::lastLevel(rt.resources());
   game.uiManager = ui.self();
   game.tutorialFinger = finger.handle();
   game._textScorePooling = pool.self();
+
+  // Made last: it starts after the popups are made.
+  rt.create("SpawnReserve").add<SpawnReserve>().copies = {
+      {explosion.handle(), kExplosionsAtOnce}, {ball.handle(), kBallsAtOnce},
+      {star.handle(), kPickupsAtOnce},         {superStar.handle(), kPickupsAtOnce},
+      {fireBall.handle(), kPickupsAtOnce},     {largePaddle.handle(), kPickupsAtOnce},
+      {live.handle(), kPickupsAtOnce}};
 }
 
 } // namespace app

@@ -23,7 +23,7 @@ struct GameSceneSettings {
   float distanceBrickSpace = 0.004f; // gap between bricks, share of the visible width
   float pickupFallSpeed = 2.2f;      // world units per second
   float pickupSpin = 120.0f;         // degrees per second
-  int popupPoolSize = 24;            // score labels made up front
+  int popupPoolSize = 160;           // score labels made up front
 };
 
 // The designer values from a TOML file. A missing file gives the defaults;

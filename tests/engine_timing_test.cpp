@@ -6,6 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -41,6 +43,7 @@ TEST_P(EngineClock, FixedStepsComeFromTheAccumulatedFrameTime) {
   rt.setMaxDeltaTime(c.maxDeltaTime);
   Journal journal;
   Probe& p = rt.create("o").add<Probe>(journal, "o");
+  p.animate = true; // never at rest: every frame's time is cut (see EngineRest)
   for (int i = 0; i < c.frames; ++i) rt.frame(c.dt);
   EXPECT_EQ(p.fixedSteps, c.fixedSteps);
   EXPECT_FLOAT_EQ(p.lastDt, c.reportedDt);
@@ -279,6 +282,96 @@ TEST_F(EngineSequences, SequencesStartedFromASequenceRunToo) {
   rt.frame(kDt);
   EXPECT_EQ(only(journal, "1 s.outer").size(), 1u);
   EXPECT_EQ(only(journal, "2 s.inner").size(), 40u);
+}
+
+// ---- Rest --------------------------------------------------------------------
+
+class EngineRest : public testing::Test {
+protected:
+  EngineRest() {
+    rt.frame(kDt); // the start-up of `p`
+  }
+  engine::Runtime rt;
+  Journal journal;
+  Probe& p = rt.create("p").add<Probe>(journal, "p");
+  int gone = 0;
+};
+
+engine::Sequence nextFrameThenWait(float seconds) {
+  co_await engine::NextFrame{};
+  co_await engine::Wait{seconds};
+}
+
+TEST_F(EngineRest, WhatKeepsTheRuntimeFromResting) {
+  static Journal sink;
+  struct Case {
+    const char* what;
+    std::function<void(engine::Runtime&, Probe&)> make;
+  };
+  const Case cases[] = {
+      {"an animating behaviour", [](engine::Runtime&, Probe& q) { q.animate = true; }},
+      {"a running tween",
+       [](engine::Runtime& r, Probe& q) {
+         r.tweens().scale(q.gameObject(), {2, 2, 2}, 1);
+       }},
+      {"a sequence resuming next frame",
+       [](engine::Runtime&, Probe& q) { q.startSequence(nextFrameThenWait(5)); }},
+      {"a behaviour waiting for its start",
+       [](engine::Runtime& r, Probe&) { r.create("new").add<Probe>(sink, "new"); }},
+      {"a removal waiting for the end of the frame",
+       [](engine::Runtime&, Probe& q) { q.gameObject().destroy(); }},
+      {"a scene change asked for", [](engine::Runtime& r, Probe&) { r.loadScene("Elsewhere"); }},
+      {"a moving body",
+       [](engine::Runtime& r, Probe&) {
+         GameObject& b = r.create("ball");
+         b.addBody(engine::BodyType::Kinematic).setVelocity({1, 0});
+         b.addCollider(engine::Collider::circle(0.1f));
+         r.frame(kDt);
+       }},
+      {"a finger down",
+       [](engine::Runtime& r, Probe&) {
+         dynamic_cast<engine::ScriptedInput*>(r.inputSource())->now().down(0, {5, 5});
+         r.frame(kDt);
+       }},
+  };
+  for (const Case& c : cases) {
+    engine::Runtime r;
+    Journal j;
+    Probe& q = r.create("q").add<Probe>(j, "q");
+    r.frame(kDt);
+    EXPECT_TRUE(r.resting()) << c.what;
+    c.make(r, q);
+    EXPECT_FALSE(r.resting()) << c.what;
+  }
+}
+
+TEST_F(EngineRest, DueInIsTheNextDelayedCallSequenceOrServiceEvent) {
+  EXPECT_TRUE(rt.resting());
+  EXPECT_EQ(rt.dueIn(), std::numeric_limits<double>::infinity());
+  p.invoke(&Probe::Call, 3.0f);
+  EXPECT_NEAR(rt.dueIn(), 3.0, 1e-6);
+  p.startSequence(waits(p, {2.0f}, gone));
+  EXPECT_NEAR(rt.dueIn(), 2.0, 1e-6);
+  rt.setServiceWake([] { return 0.5; });
+  EXPECT_NEAR(rt.dueIn(), 0.5, 1e-6);
+  EXPECT_TRUE(rt.resting()); // waiting is resting
+}
+
+TEST_F(EngineRest, AFrameAfterRestPutsTheWholeGapOnTheClockAndRunsWhatFellDue) {
+  p.invoke(&Probe::Call, 3.0f);
+  p.startSequence(waits(p, {2.0f}, gone));
+  const double before = rt.time();
+  rt.frame(10.0f); // the window slept ten seconds
+  EXPECT_NEAR(rt.time(), before + 10.0, 1e-5);
+  EXPECT_FLOAT_EQ(rt.deltaTime(), rt.maxDeltaTime()); // the frame itself is cut
+  EXPECT_EQ(only(journal, "p.call").size(), 1u);
+  EXPECT_EQ(only(journal, "p.done").size(), 1u);
+
+  // Not at rest: a stall is cut as ever.
+  p.animate = true;
+  const double busy = rt.time();
+  rt.frame(10.0f);
+  EXPECT_NEAR(rt.time(), busy + rt.maxDeltaTime(), 1e-5);
 }
 
 // ---- Tweens ----------------------------------------------------------------

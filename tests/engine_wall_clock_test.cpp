@@ -10,6 +10,7 @@
 
 #include "engine/runtime.h"
 #include "engine/wall_clock.h"
+#include "support/probe.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -52,6 +53,10 @@ TEST(WallClock, TheRunsClockMovesWithEveryStepAndTheSkipsOfAScript) {
   engine::SteppedWallClock& clock = *owned;
   rt.services().wallClock = std::move(owned);
   EXPECT_EQ(clock.now(), 1000.0);
+  testing_support::Journal journal;
+  // Something moves: a frame's time is cut (at rest the game clock would
+  // take the whole gap, see EngineRest).
+  rt.create("o").add<testing_support::Probe>(journal, "o").animate = true;
 
   rt.frame(0.25f);
   rt.frame(2.0f); // cut for the game, whole for the clock

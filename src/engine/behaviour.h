@@ -46,6 +46,10 @@ public:
   virtual void onDisable() {}
   // The app went to the background (true) or came back (false).
   virtual void onApplicationPause(bool /*paused*/) {}
+  // Whether its frame update changes something by itself over time (a
+  // spin, an animation, a fall), rather than only answering input, other
+  // objects and timers: while none does, a window may let frames rest.
+  virtual bool animating() const { return false; }
 
   // A copy of this behaviour with every field's value (spawning copies).
   virtual std::unique_ptr<Behaviour> clone() const = 0;

@@ -231,6 +231,20 @@ void Physics::step(float dt) {
   syncOut();
 }
 
+bool Physics::moving() const {
+  if (!dirty_.empty() || !pending_.empty()) return true;
+  for (const GameObject* o : moving_) {
+    const b2Body* b = o->body_->body_;
+    if (!b || !b->IsEnabled() || !b->IsAwake() || b->GetType() == b2_staticBody) continue;
+    if (b->GetLinearVelocity() != b2Vec2_zero || b->GetAngularVelocity() != 0.0f) return true;
+    // A dynamic body that gravity pulls moves even from standing still.
+    if (b->GetType() == b2_dynamicBody && b->GetGravityScale() != 0.0f &&
+        world_->GetGravity() != b2Vec2_zero)
+      return true;
+  }
+  return false;
+}
+
 void Physics::syncOut() {
   for (GameObject* o : moving_) {
     RigidBody& rb = *o->body_;

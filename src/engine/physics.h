@@ -46,6 +46,9 @@ public:
   Vec3 drawPosition(const GameObject& o, float alpha) const;
 
   int bodyCount() const;
+  // Whether a step would move anything: a body with speed, a pose set by
+  // code and not yet taken into the world, or contacts still to report.
+  bool moving() const;
 
   // Runtime bookkeeping.
   void markDirty(GameObject& o);

@@ -1,6 +1,7 @@
 #include "engine/runtime.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/widgets.h"
 
@@ -494,10 +495,37 @@ void Runtime::fixedStep() {
   physics_->dispatchContacts();
 }
 
+bool Runtime::resting() const {
+  if (!pendingAwake_.empty() || !pendingStart_.empty() || !doomed_.empty() ||
+      !requestedScene_.empty() || (async_ && !async_->isDone))
+    return false;
+  if (input_.touchCount() > 0 || input_.spaceDown() || input_.backDown()) return false;
+  if (tweens_.active() > 0 || physics_->moving()) return false;
+  for (const Running& r : sequences_)
+    if (r.owner && r.handle && r.handle.promise().resumeAt <= time_) return false;
+  auto animating = [](const std::vector<Behaviour*>& list) {
+    for (const Behaviour* b : list)
+      if (b->object_->activeInHierarchy() && b->animating()) return true;
+    return false;
+  };
+  return !animating(updates_) && !animating(fixedUpdates_) && !animating(lateUpdates_);
+}
+
+double Runtime::dueIn() const {
+  double next = serviceWake_ ? serviceWake_() : std::numeric_limits<double>::infinity();
+  for (const Timer& t : timers_)
+    if (t.owner) next = std::min(next, t.due - time_);
+  for (const Running& r : sequences_)
+    if (r.owner && r.handle) next = std::min(next, r.handle.promise().resumeAt - time_);
+  return std::max(next, 0.0);
+}
+
 void Runtime::frame(float dt) {
   ++frameCount_;
   deltaTime_ = std::clamp(dt, 0.0f, maxDeltaTime_);
-  time_ += deltaTime_;
+  // After rest the clock takes the whole gap (see "Rest" at the top); the
+  // frame itself stays cut, as nothing moved meanwhile.
+  time_ += dt > maxDeltaTime_ && resting() ? static_cast<double>(dt) : deltaTime_;
   realTime_ += std::max(dt, 0.0f);
 
   if (inputSource_)

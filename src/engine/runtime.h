@@ -30,6 +30,19 @@
 // load a scene at once, or let time pass with no frame (passTime: the game
 // stands still under a full-screen ad); realTime() counts both kinds of
 // step, and the wall clock and the ad network run on it.
+//
+// Rest: between frames, resting() tells that the next frame would change
+// nothing unless input comes or something falls due: no tween running, no
+// sequence waiting for the next frame, no body moving, nothing waiting to
+// start or to be removed, no scene change asked for, no touch down, and no
+// behaviour animating(). dueIn() is the game time until the next delayed
+// call, timed sequence or service event (the ad network's timers, a due
+// reminder). A window may then run no frames until input comes or dueIn()
+// has passed; the frame it runs then puts all the time that passed on the
+// clock (not cut to maxDeltaTime), so what falls due in the gap runs in
+// that frame as it would have in one of the skipped ones. So a behaviour's
+// update never waits for time to pass by watching the clock: it uses a
+// delayed call, a sequence or a tween, or reports animating() meanwhile.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -181,6 +194,12 @@ public:
   // Delivers what the platform services queued since the last frame; their
   // handlers run as part of the frame, so objects they create start in it.
   void setServicePump(std::function<void()> pump) { pump_ = std::move(pump); }
+  // Seconds until the services have something to deliver (infinity: none
+  // waits); part of dueIn().
+  void setServiceWake(std::function<double()> wake) { serviceWake_ = std::move(wake); }
+  // See "Rest" at the top.
+  bool resting() const;
+  double dueIn() const;
   // The app leaving the foreground (a window losing focus or minimised) or
   // coming back: every behaviour hears it once per change. Between frames.
   void setApplicationPaused(bool paused);
@@ -293,6 +312,7 @@ private:
   std::unique_ptr<AsyncLoad> async_;
   std::function<void()> draw_;
   std::function<void()> pump_;
+  std::function<double()> serviceWake_;
 };
 
 template <class Visit> void Runtime::forEachWithTag(std::string_view tag, Visit&& visit) const {

@@ -261,6 +261,7 @@ public:
   bool playing() const { return t_ >= 0; }
 
   void update(float dt) override;
+  bool animating() const override { return playing(); }
   void onDisable() override;
 
 private:
@@ -291,6 +292,7 @@ public:
 
   void play();
   void update(float dt) override;
+  bool animating() const override { return live_ > 0; }
   std::span<const Particle> particles() const { return {p_.data(), live_}; }
 
 private:

@@ -4,6 +4,11 @@
 
 #include "play/game_manager.h"
 
+bool BounusMove::animating() const {
+  const GameManager* game = GameManager::Instance.get();
+  return game && game->CurrentGameState == GameState::Playing && Speed != 0.0f;
+}
+
 void BounusMove::update(float dt) {
   const GameManager* game = GameManager::Instance.get();
   if (!game) return;

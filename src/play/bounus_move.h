@@ -8,4 +8,6 @@ public:
   float Speed = 2.0f; // world units per second
 
   void update(float dt) override;
+  // Falls only while the level is in play.
+  bool animating() const override;
 };

@@ -36,6 +36,8 @@ public:
 
   void awake() override;
   void update(float dt) override;
+  // The play time counts while the level is in play.
+  bool animating() const override { return CurrentGameState == GameState::Playing; }
 
   void StartGame();
   void CreateBall();

@@ -7,4 +7,5 @@ public:
   float speed = 90.0f; // degrees per second
 
   void update(float dt) override;
+  bool animating() const override { return speed != 0.0f; }
 };

@@ -31,6 +31,7 @@ public:
   void onOverlapBegin(engine::GameObject& other) override;
   void onDisable() override;
   void remap(engine::Remap& m) override { m(link); }
+  bool animating() const override { return animate; }
 
   // An operation for delayed calls: notes "<label>.call".
   void Call();
@@ -40,6 +41,7 @@ public:
   engine::ObjRef link;
   Action onAwake, onStart, onUpdate, onFixed, onLate, onDisabled, onCall;
   OtherAction onContact, onOverlap;
+  bool animate = false; // reports that its update changes things by itself
   int updates = 0;
   int fixedSteps = 0;
   float lastDt = 0;

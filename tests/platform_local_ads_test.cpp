@@ -7,6 +7,7 @@
 
 #include <array>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -172,6 +173,23 @@ TEST_F(LocalAdVideo, WatchedToItsEndPaysOutAndStaysUpUntilClosed) {
   EXPECT_EQ(ads->view().screen, AdView::Screen::None);
   EXPECT_THAT(deliver(), ElementsAre("Video.Closed"));
   watchUntilAvailable(); // the next one loads after the close
+}
+
+TEST_F(LocalAdVideo, TheWaitForTheNextEventCoversLoadsQueuedEventsAndTheCountdown) {
+  start({.videoSeconds = 5, .loadDelay = 2});
+  EXPECT_DOUBLE_EQ(ads->secondsToNext(), 2); // the first load
+  wait(2);
+  EXPECT_EQ(ads->secondsToNext(), 0); // its event waits for a delivery
+  deliver();
+  EXPECT_EQ(ads->secondsToNext(), std::numeric_limits<double>::infinity());
+  ads->showRewardedVideo();
+  deliver();
+  wait(1);
+  EXPECT_EQ(ads->secondsToNext(), 0); // the countdown on screen changes every frame
+  wait(4);
+  deliver();
+  EXPECT_TRUE(ads->view().watched);
+  EXPECT_EQ(ads->secondsToNext(), std::numeric_limits<double>::infinity());
 }
 
 TEST_F(LocalAdVideo, ClosedBeforeItsEndPaysNothing) {

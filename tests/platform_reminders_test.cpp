@@ -158,6 +158,22 @@ TEST_F(Reminders, DueRemindersAreShownOnceInDueOrderAndCancelledOnesNever) {
   EXPECT_THAT(messages_.str(), IsEmpty());
 }
 
+TEST_F(Reminders, TheWaitForTheNextOneFollowsSchedulesCancelsAndDeliveries) {
+  start();
+  EXPECT_EQ(scheduler_->secondsToNext(), std::numeric_limits<double>::infinity());
+  const int soon = remind(10);
+  remind(30);
+  EXPECT_DOUBLE_EQ(scheduler_->secondsToNext(), 10);
+  now_ += 4;
+  EXPECT_DOUBLE_EQ(scheduler_->secondsToNext(), 6);
+  scheduler_->cancel(soon);
+  EXPECT_DOUBLE_EQ(scheduler_->secondsToNext(), 26);
+  now_ += 40;
+  EXPECT_EQ(scheduler_->secondsToNext(), 0); // overdue: the next delivery shows it
+  deliver();
+  EXPECT_EQ(scheduler_->secondsToNext(), std::numeric_limits<double>::infinity());
+}
+
 TEST_F(Reminders, CancellingAnIdThatIsNotPendingChangesNothing) {
   start();
   const int delivered = remind(0);

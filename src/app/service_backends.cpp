@@ -1,6 +1,8 @@
 #include "app/service_backends.h"
 
+#include <algorithm>
 #include <chrono>
+#include <limits>
 #include <ostream>
 
 #include "engine/scripted_ads.h"
@@ -51,6 +53,12 @@ void startAds(engine::Runtime& rt, const RunSetup& setup, platform::ReminderSche
   rt.setServicePump([local, reminders] {
     if (local) local->update();
     if (reminders) reminders->deliverDue(); // also those due while the game was closed
+  });
+  rt.setServiceWake([local, reminders] {
+    double next = std::numeric_limits<double>::infinity();
+    if (local) next = std::min(next, local->secondsToNext());
+    if (reminders) next = std::min(next, reminders->secondsToNext());
+    return next;
   });
 }
 

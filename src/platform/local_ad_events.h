@@ -58,6 +58,7 @@ public:
   // moment, oldest first. Events that handlers cause wait for the next call,
   // so a handler that always provokes another event cannot hang the loop.
   void deliver();
+  bool pending() const { return !queue_.empty(); }
 
 private:
   std::vector<engine::AdListener*> listeners_; // a removed one is null until a delivery ends

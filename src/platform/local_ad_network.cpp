@@ -1,6 +1,7 @@
 #include "platform/local_ad_network.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 namespace platform {
@@ -108,6 +109,16 @@ void LocalAdNetwork::advance() {
 }
 
 void LocalAdNetwork::deliver() { events_.deliver(); }
+
+double LocalAdNetwork::secondsToNext() const {
+  if (events_.pending()) return 0;
+  if (view_.screen == Screen::RewardedVideo && !view_.watched) return 0;
+  double next = std::numeric_limits<double>::infinity();
+  const double now = clock_();
+  for (const Timer& t : timers_)
+    if (t.armed) next = std::min(next, t.due - now);
+  return std::max(next, 0.0);
+}
 
 void LocalAdNetwork::fire(Alarm a, double at) {
   switch (a) {

@@ -96,6 +96,10 @@ public:
     advance();
     deliver();
   }
+  // Seconds until advance() or deliver() have something to do: 0 while
+  // events wait or a video counts down on screen, infinity while no timer
+  // is armed. A window may sleep that long when nothing else moves.
+  double secondsToNext() const;
 
   // --- The screen ---------------------------------------------------------
   const AdView& view() const { return view_; }

@@ -7,6 +7,7 @@
 #include "engine/notifier.h"
 #include "platform/reminder_db.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
@@ -47,6 +48,8 @@ public:
   // frame: while nothing is due it only compares the clock with the
   // earliest due time.
   void deliverDue();
+  // Seconds until deliverDue() has a reminder to show (infinity: none).
+  double secondsToNext() const { return std::max(nextDue_ - clock_(), 0.0); }
 
   // Whether reminders reach the file (false: kept in memory for this run).
   bool persistent() const { return reminders_.persistent; }

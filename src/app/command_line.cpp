@@ -300,6 +300,9 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& o) {
   cli.add_option("--screenshot", o.screenshot, "Write a PNG of the window, then exit")
       ->type_name("PATH");
   cli.add_option("--after", numbers.after, "Seconds before the screenshot")->type_name("S");
+  cli.add_flag("--stats", o.stats,
+               "At exit, print the window's frame count, frame intervals, CPU per second, "
+               "presents and peak memory (JSON)");
 
   auto* info = cli.add_subcommand("level-info", "Print a level as the game loads it (JSON)");
   info->add_option("level", o.levelArg, "Level number or level file")->required();

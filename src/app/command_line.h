@@ -67,6 +67,7 @@ struct Options {
   std::string renderer = "auto";
   std::string screenshot;
   double screenshotAfter = 1.0;
+  bool stats = false; // the window's frame report on stdout at exit
 };
 
 // Parses argv. On --help or an error, prints to stdout/stderr and returns

@@ -218,6 +218,7 @@ int runGame(const Options& opt, std::ostream& out, std::ostream& err) {
   d.renderer = opt.renderer;
   d.screenshotPath = opt.screenshot;
   d.screenshotAfter = opt.screenshotAfter;
+  if (opt.stats) d.stats = &out;
   d.ads = localAds(rt);
   d.driver = driver.get();
   d.replay = opt.mode == Mode::Replay;

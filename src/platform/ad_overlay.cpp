@@ -163,9 +163,8 @@ void AdOverlay::backdrop(SDL_Color top, SDL_Color bottom) {
 float AdOverlay::text(std::string_view s, float x, float y, float height, bool bold, SDL_Color c,
                       Align align, bool shadow) {
   const int px = std::max(1, static_cast<int>(std::lround(down(height))));
-  const TextTexture* t = texts_.get(s, px, bold, shadow);
+  const TextTexture* t = texts_.get(s, px, bold, shadow, c);
   if (!t) return 0;
-  SDL_SetTextureColorMod(t->texture, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(t->texture, c.a);
   const float w = static_cast<float>(t->textW);
   const float left = align == Align::Center ? x - w / 2 : align == Align::Right ? x - w : x;

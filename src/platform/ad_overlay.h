@@ -34,6 +34,8 @@ public:
   // The view's full-screen page, else the banner strip when it is shown,
   // else nothing.
   void draw(const AdView& view);
+  // Where the banner strip lies, in drawable pixels.
+  SDL_Rect bannerRect() const;
 
 private:
   struct TextureFree {
@@ -64,7 +66,6 @@ private:
   SDL_FRect place(const AdRect& r) const { return place(r.x, r.y, r.w, r.h); }
   float across(float f) const { return f * static_cast<float>(box_.pixelArea().w); }
   float down(float f) const { return f * static_cast<float>(box_.pixelArea().h); }
-  SDL_Rect bannerRect() const;
   SDL_Rect videoRect() const;
   void backdrop(SDL_Color top, SDL_Color bottom);
   void closeControl(bool onLight, bool subdued);

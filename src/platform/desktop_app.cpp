@@ -1,11 +1,9 @@
 #include "platform/desktop_app.h"
 
-#include <sys/resource.h>
-
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
-#include <cstdlib>
-#include <fstream>
 #include <future>
 #include <ostream>
 #include <sstream>
@@ -15,6 +13,7 @@
 #include "platform/ad_input.h"
 #include "platform/ad_overlay.h"
 #include "platform/frame_pacer.h"
+#include "platform/frame_stats.h"
 #include "platform/local_ad_network.h"
 #include "platform/sdl_audio.h"
 #include "platform/sdl_renderer.h"
@@ -32,58 +31,12 @@ using Clock = std::chrono::steady_clock;
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-// Frame timings and resources of a run, for the benchmark script.
-struct RunStats {
-  Clock::time_point entered = Clock::now();
-  double enteredMs = sinceLaunchMs(); // when the window's set-up began
-  double firstFrameMs = -1;
-  long long frames = 0, drawn = 0;
-  Clock::time_point loopStart{};
-  double cpuAtFirstFrame = 0;
-
-  static double cpuSeconds() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-  }
-
-  // Milliseconds since the launch, when the benchmark script says when
-  // that was (BRICKBREAKER_LAUNCH_NS, wall-clock nanoseconds); else -1.
-  static double sinceLaunchMs() {
-    const char* launch = std::getenv("BRICKBREAKER_LAUNCH_NS");
-    if (!launch) return -1;
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    return static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count() -
-                               std::atoll(launch)) /
-           1e6;
-  }
-
-  void firstFrame() {
-    if (firstFrameMs >= 0) return;
-    // From the launch when known, else from the start of the window's set-up.
-    const double ms = sinceLaunchMs();
-    firstFrameMs = ms >= 0 ? ms : seconds(Clock::now() - entered) * 1000;
-    loopStart = Clock::now();
-    cpuAtFirstFrame = cpuSeconds();
-  }
-
-  void write(const SdlWindow& w, const Letterbox& box) const {
-    const char* path = std::getenv("BRICKBREAKER_FRAME_STATS");
-    if (!path || !*path) return;
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    const double cpu = cpuSeconds() - cpuAtFirstFrame;
-    const double wall = seconds(Clock::now() - loopStart);
-    std::ofstream out(path);
-    out << "{\"renderer\":\"" << w.rendererName() << "\",\"pixels\":\"" << box.pixelArea().w << "x"
-        << box.pixelArea().h << "\",\"window_setup_from_ms\":" << enteredMs
-        << ",\"first_frame_ms\":" << firstFrameMs << ",\"frames\":" << frames
-        << ",\"drawn\":" << drawn << ",\"wall_s\":" << wall << ",\"cpu_s\":" << cpu
-        << ",\"cpu_per_s\":" << (wall > 0 ? cpu / wall : 0) << ",\"max_rss_kib\":" << u.ru_maxrss
-        << "}\n";
-  }
-};
+// Below this a rest is not worth leaving the frame pacing for.
+constexpr double kShortestRest = 0.03;
+// A rest wakes at least this often, whatever it waits for.
+constexpr double kLongestRest = 5.0;
+// While the sound clips are being made, the loop looks in this often.
+constexpr double kClipsPoll = 0.05;
 
 // The sound device replaces the silent start-up audio; the old object stays
 // alive while the window runs, so whoever kept a pointer to it is safe.
@@ -110,6 +63,8 @@ public:
       return;
     device_->load(clips_.get());
   }
+  // No clips are being made any more.
+  bool settled() const { return !clips_.valid(); }
   ~AudioSwap() {
     if (clips_.valid()) clips_.wait();
     if (!previous_) return;
@@ -131,7 +86,7 @@ private:
 class DesktopWindow::Impl {
 public:
   Impl(engine::Runtime& rt, const DesktopOptions& opt, std::ostream& err,
-       std::unique_ptr<SdlWindow> w, const RunStats& started)
+       std::unique_ptr<SdlWindow> w, const FrameStats& started)
       : rt_(rt), opt_(opt), err_(err), w_(std::move(w)),
         renderer_(w_->renderer(), fontFiles(opt.fontPath), err,
                   w_->kind() == RendererKind::Software),
@@ -167,16 +122,17 @@ public:
     pump();
     if (!running_ || !visible_) return;
     // The first frame counts none of the set-up's time.
-    dt = driving_->before(stats_.frames == 0 ? 0.0f : dt);
+    dt = driving_->before(std::exchange(firstStep_, false) ? 0.0f : dt);
     pump(); // what the driver put in the window's queue
     driving_->stepping(dt);
+    shown_ = false;
     drew_ = false;
     if (steps_.step(dt)) shown();
     // A view opened in the game's frame covers it at once.
     if (steps_.adUp()) drawAd();
     if (!driving_->after()) ended_ = true;
     if (screenshotDue_) return; // the caller saves the frame before showing it
-    if (stats_.firstFrameMs < 0) {
+    if (!stats_.firstFrameShown()) {
       stats_.firstFrame();
       shotAt_ = Clock::now();
       // The first frame is up: now the slower set-up (sound, the art of
@@ -189,42 +145,114 @@ public:
 
   int run() {
     auto last = Clock::now();
+    bool afterGap = true;
     while (running_ && !ended_) {
       if (!visible_) {
         // Hidden or minimized: the game waits, as a phone app in the background.
-        SDL_WaitEventTimeout(nullptr, 100);
-        pump();
+        waitForEvents(0.1);
         last = Clock::now();
+        afterGap = true;
         continue;
       }
       const auto now = Clock::now();
-      screenshotDue_ = !opt_.screenshotPath.empty() && stats_.firstFrameMs >= 0 &&
+      screenshotDue_ = !opt_.screenshotPath.empty() && stats_.firstFrameShown() &&
                        seconds(now - shotAt_) >= opt_.screenshotAfter;
+      stats_.frame(now, afterGap);
+      // After a rest the whole gap goes to the runtime, which puts it on
+      // its clock (see "Rest" in engine/runtime.h).
       step(static_cast<float>(seconds(now - last)));
       last = now;
       if (screenshotDue_) return screenshot();
+      if (const double rest = restFor(); rest > 0) {
+        waitForEvents(rest);
+        pacer_.restart(Clock::now());
+        afterGap = true;
+        continue;
+      }
+      afterGap = false;
       pacer_.setRate(rt_.targetFrameRate());
       std::this_thread::sleep_for(pacer_.waitAfter(Clock::now()));
     }
-    stats_.write(*w_, box_);
+    report();
     return driving_->exitCode(!ended_);
   }
 
 private:
   int screenshot() {
     const bool ok = w_->saveScreenshot(opt_.screenshotPath, err_);
-    SDL_RenderPresent(w_->renderer());
-    stats_.write(*w_, box_);
+    present(true);
+    report();
     return ok ? 0 : 1;
+  }
+
+  void report() {
+    if (!opt_.stats) return;
+    const IRect& px = box_.pixelArea();
+    stats_.write(*opt_.stats, w_->rendererName(), px.w, px.h);
+    opt_.stats->flush();
+  }
+
+  // How long the loop may sleep now: 0 while anything moves or may move
+  // (the game, animated art, a video's countdown, sound still being made)
+  // and while a driver runs the game (a script, the bot and a replay take
+  // their steps one after the other); else until the next thing falls
+  // due, capped.
+  double restFor() const {
+    if (shown_ || opt_.driver) return 0;
+    double wait = audio_.settled() ? kLongestRest : kClipsPoll;
+    if (steps_.adUp()) {
+      wait = std::min(wait, opt_.ads->secondsToNext());
+    } else {
+      if (!rt_.resting() || renderer_.animating()) return 0;
+      wait = std::min(wait, rt_.dueIn());
+    }
+    if (!opt_.screenshotPath.empty() && stats_.firstFrameShown())
+      wait = std::min(wait, opt_.screenshotAfter - seconds(Clock::now() - shotAt_));
+    return wait >= kShortestRest ? wait : 0;
+  }
+
+  // Sleeps until an event comes or `secondsAtMost` have passed, then
+  // handles the events.
+  void waitForEvents(double secondsAtMost) {
+    const int ms = static_cast<int>(std::ceil(std::min(secondsAtMost, kLongestRest) * 1000));
+    SDL_WaitEventTimeout(nullptr, std::max(ms, 1));
+    pump();
   }
 
   // After the game's frame: what it drew goes on screen.
   void shown() {
-    ++stats_.frames;
     if (steps_.adUp() || screenshotDue_ || !drew_) return;
-    SDL_RenderPresent(w_->renderer());
-    ++stats_.drawn;
+    present(renderer_.presentsWhole() || force_);
     force_ = false;
+  }
+
+  // Hands the window what the frame changed. With the software renderer
+  // the frame is drawn into the window's own surface, and only the changed
+  // rects are sent; a GPU renderer presents whole frames.
+  void present(bool whole) {
+    shown_ = true;
+    if (w_->kind() != RendererKind::Software) {
+      SDL_RenderPresent(w_->renderer());
+      int ow = 0, oh = 0;
+      SDL_GetRendererOutputSize(w_->renderer(), &ow, &oh);
+      stats_.present(static_cast<std::size_t>(ow) * oh * 4);
+      return;
+    }
+    SDL_RenderFlush(w_->renderer());
+    if (whole) {
+      SDL_UpdateWindowSurface(w_->window());
+      int ow = 0, oh = 0;
+      SDL_GetRendererOutputSize(w_->renderer(), &ow, &oh);
+      stats_.present(static_cast<std::size_t>(ow) * oh * 4);
+      return;
+    }
+    // The banner drawn over the game changes pixels only inside these.
+    const std::vector<SDL_Rect>& rects = renderer_.presented();
+    std::size_t bytes = 0;
+    for (const SDL_Rect& r : rects) bytes += static_cast<std::size_t>(r.w) * r.h * 4;
+    if (rects.empty()) return;
+    SDL_UpdateWindowSurfaceRects(w_->window(), rects.data(), static_cast<int>(rects.size()));
+    stats_.present(bytes);
   }
 
   // A picture of the window as it is now, for a script.
@@ -235,7 +263,7 @@ private:
       drawGame(true);
     std::ostringstream why;
     const bool ok = w_->saveScreenshot(path, why);
-    SDL_RenderPresent(w_->renderer());
+    present(true);
     force_ = true;
     if (!ok) error = why.str().empty() ? "no picture" : why.str();
     while (!error.empty() && error.back() == '\n') error.pop_back();
@@ -256,16 +284,25 @@ private:
     force_ = true;
   }
 
-  // The game's frame through its renderer, the banner on top. What the
-  // renderer keeps from the last frame must not hold a stale banner: a
-  // change of the banner's state redraws everything.
+  // The game's frame through its renderer, the banner on top where the
+  // frame drew over it. What the renderer keeps from the last frame must
+  // not hold a stale banner: a change of the banner's state redraws
+  // everything.
   void drawGame(bool all = false) {
     if (!visible_) return;
     const bool banner = opt_.ads && opt_.ads->view().bannerShown && !opt_.ads->fullScreen();
     drew_ = renderer_.draw(rt_, all || force_ || screenshotDue_ || banner != bannerDrawn_);
     if (!drew_) return;
     bannerDrawn_ = banner;
-    if (banner) overlay_->draw(opt_.ads->view());
+    if (banner &&
+        (renderer_.presentsWhole() || overlaps(renderer_.presented(), overlay_->bannerRect())))
+      overlay_->draw(opt_.ads->view());
+  }
+
+  static bool overlaps(const std::vector<SDL_Rect>& rects, const SDL_Rect& r) {
+    for (const SDL_Rect& q : rects)
+      if (SDL_HasIntersection(&q, &r)) return true;
+    return false;
   }
 
   // The ad network's full-screen view opened or closed.
@@ -284,7 +321,7 @@ private:
     overlay_->draw(view);
     adLook_ = look;
     if (screenshotDue_) return; // the caller saves the frame before showing it
-    SDL_RenderPresent(w_->renderer());
+    present(true);
     force_ = false;
   }
 
@@ -334,12 +371,17 @@ private:
     case SDL_WINDOWEVENT_SIZE_CHANGED: relayout(); break;
     case SDL_WINDOWEVENT_EXPOSED: force_ = true; break;
     // Like a phone app sent to the background: the game hears it (and
-    // pauses a level in play), and no finger stays stuck down.
+    // pauses a level in play), and no finger stays stuck down. The window
+    // is shown whole again either way.
     case SDL_WINDOWEVENT_FOCUS_LOST:
       input_->cancelAll();
       setWindowPaused(true);
+      force_ = true;
       break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED: setWindowPaused(false); break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      setWindowPaused(false);
+      force_ = true;
+      break;
     case SDL_WINDOWEVENT_MINIMIZED:
     case SDL_WINDOWEVENT_HIDDEN:
       input_->cancelAll();
@@ -372,9 +414,11 @@ private:
   WindowInput* input_ = nullptr;
   Letterbox box_;
   FramePacer pacer_;
-  RunStats stats_;
+  FrameStats stats_;
   Clock::time_point shotAt_{};
   bool running_ = true, visible_ = true, force_ = true, drew_ = false, screenshotDue_ = false;
+  bool shown_ = false;    // the last step put something on screen
+  bool firstStep_ = true; // counts none of the set-up's time
   // Ads (only with a network): the press routing and the overlay; whether a
   // full-screen view is up, what was drawn of the network's views.
   std::unique_ptr<AdInput> adInput_;
@@ -390,7 +434,7 @@ private:
 
 std::unique_ptr<DesktopWindow> DesktopWindow::open(engine::Runtime& rt, const DesktopOptions& opt,
                                                    std::ostream& err, int& code) {
-  const RunStats started; // before SDL starts: the window's whole set-up counts
+  const FrameStats started; // before SDL starts: the window's whole set-up counts
   // The first frame's art is painted while SDL opens the window (it only
   // reads the scene, which nothing changes meanwhile).
   const std::string title = rt.services().appInfo->productName();

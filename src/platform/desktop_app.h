@@ -29,6 +29,10 @@ struct DesktopOptions {
   std::string renderer = "auto"; // auto, software, accelerated
   std::string fontPath;          // empty: DejaVu Sans
   bool audio = true;
+  // Where the frame report goes at exit (--stats), one JSON line: frames,
+  // frame intervals, CPU per second, presents, bytes presented, peak
+  // memory, time to the first frame. Null: no report.
+  std::ostream* stats = nullptr;
   // The ad network whose views the window draws and whose controls get the
   // presses on them (not owned; null: no ads on screen). While one of its
   // full-screen views is up the game stands still underneath.
@@ -74,8 +78,7 @@ private:
 // Runs frames until the window closes or the driver ends the run. Returns
 // 0 (or the driver's exit code), 2 when there is no display to open a
 // window on, 1 when the screenshot cannot be written.
-// Set BRICKBREAKER_FRAME_STATS to a file to get the run's frame timings
-// and resources there (JSON) at the end.
+// While nothing moves the loop sleeps until the next event or timer.
 int runDesktop(engine::Runtime& rt, const DesktopOptions& opt, std::ostream& err);
 
 } // namespace platform

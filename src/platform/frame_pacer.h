@@ -23,6 +23,9 @@ public:
     return due_ > now ? due_ - now : Clock::duration::zero();
   }
   Clock::duration period() const { return period_; }
+  // The loop waited for something else (at rest): the schedule starts
+  // again from now.
+  void restart(Clock::time_point now) { due_ = now; }
 
 private:
   Clock::time_point due_;

@@ -27,11 +27,16 @@ int textStep(float px) {
 GameRenderer::GameRenderer(SDL_Renderer* renderer, const FontFiles& fonts, std::ostream& err,
                            bool keepsFrame)
     : renderer_(renderer), err_(err), sprites_(renderer),
-      texts_(renderer, fonts.regular, fonts.bold, err), ui_(renderer, sprites_, texts_),
-      keepsFrame_(keepsFrame) {
+      texts_(renderer, fonts.regular, fonts.bold, err),
+      world_([this](const std::string& text, float pixelHeight, engine::Color color, bool settled) {
+        return measure(text, pixelHeight, color, settled);
+      }),
+      ui_(renderer, sprites_, texts_), keepsFrame_(keepsFrame) {
   moving_.reserve(256);
   movingBefore_.reserve(256);
   regions_.reserve(256);
+  invalidated_.reserve(16);
+  presented_.reserve(64);
 }
 
 GameRenderer::~GameRenderer() {
@@ -46,11 +51,20 @@ void GameRenderer::resize(const Letterbox& box) {
   const IRect& a = box.pixelArea();
   sprites_.setBudget(static_cast<std::size_t>(a.w) * a.h * 3 + (1u << 20));
   if (layer_) SDL_DestroyTexture(layer_);
-  layer_ =
-      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, a.w, a.h);
+  // Opaque: in the window's own format where frames are drawn on the CPU,
+  // so copying from it is a plain copy of memory, not a conversion.
+  layer_ = SDL_CreateTexture(renderer_, layerFormat(), SDL_TEXTUREACCESS_TARGET, a.w, a.h);
   if (layer_) SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
   world_.invalidateCache();
   drawnOnce_ = false;
+}
+
+Uint32 GameRenderer::layerFormat() const {
+  const Uint32 argb = SDL_PIXELFORMAT_ARGB8888;
+  if (!keepsFrame_) return argb;
+  SDL_Window* window = SDL_RenderGetWindow(renderer_);
+  const Uint32 f = window ? SDL_GetWindowPixelFormat(window) : argb;
+  return SDL_BYTESPERPIXEL(f) == 4 && !SDL_ISPIXELFORMAT_INDEXED(f) ? f : argb;
 }
 
 void GameRenderer::warnUnknown(engine::Runtime& rt, engine::SpriteId id) {
@@ -83,14 +97,29 @@ ArtRegion GameRenderer::visiblePart(const engine::Runtime& rt, const Letterbox& 
   return {rx0, ry0, rx1 - rx0, ry1 - ry0};
 }
 
+const TextTexture* GameRenderer::worldText(const std::string& text, float pixelHeight,
+                                           engine::Color color, bool settled, float& scale) {
+  const int px =
+      settled ? std::max(1, static_cast<int>(std::lround(pixelHeight))) : textStep(pixelHeight);
+  scale = settled ? 1.0f : pixelHeight / static_cast<float>(px);
+  return texts_.get(text, px, true, true, {color.r, color.g, color.b, 255});
+}
+
+engine::Vec2 GameRenderer::measure(const std::string& text, float pixelHeight, engine::Color color,
+                                   bool settled) {
+  float s = 1;
+  const TextTexture* t = worldText(text, pixelHeight, color, settled, s);
+  if (!t) return {};
+  return {static_cast<float>(t->texW) * s, static_cast<float>(t->texH) * s};
+}
+
 void GameRenderer::drawItem(engine::Runtime& rt, const WorldItem& it, float ox, float oy) {
   if (it.kind == WorldItem::Kind::Text) {
-    const float want = it.fontPx * it.h;
-    const int px = textStep(want);
-    const TextTexture* t = texts_.get(*it.text, px, true, true);
+    const bool settled = it.sizeStable >= WorldItem::kSettleFrames;
+    float s = 1;
+    const TextTexture* t = worldText(*it.text, it.fontPx * it.h, it.color, settled, s);
     if (!t) return;
-    tint(t->texture, it.color);
-    const float s = want / static_cast<float>(px);
+    SDL_SetTextureAlphaMod(t->texture, it.color.a); // the colour is in the texture
     const float w = static_cast<float>(t->texW) * s * it.w / std::max(it.h, 1e-4f);
     const float h = static_cast<float>(t->texH) * s;
     const SDL_FRect dst{it.cx - ox - w / 2, it.cy - oy - h / 2, w, h};
@@ -164,15 +193,24 @@ bool GameRenderer::draw(engine::Runtime& rt, bool force) {
     moving_.push_back(order[i]->bounds);
   const std::uint64_t signature = world_.signature() * 31 + ui_.signature();
   const bool layerChanged = world_.fullRepaint() || !world_.dirty().empty();
-  if (!force && drawnOnce_ && !layerChanged && signature == lastSignature_) return false;
+  if (!force && drawnOnce_ && !layerChanged && signature == lastSignature_ && invalidated_.empty())
+    return false;
   if (!drawnOnce_) prepaint(rt);
   const bool partial =
       keepsFrame_ && drawnOnce_ && !force && !world_.fullRepaint() && findRegions();
   if (layerChanged || !drawnOnce_) repaintLayer(rt);
-  if (partial)
-    for (const PixelRect& r : regions_) drawRegion(rt, r);
-  else
+  presented_.clear();
+  whole_ = !partial;
+  if (partial) {
+    for (const PixelRect& r : regions_) {
+      drawRegion(rt, r);
+      presented_.push_back({static_cast<int>(r.x0), static_cast<int>(r.y0),
+                            static_cast<int>(r.x1 - r.x0), static_cast<int>(r.y1 - r.y0)});
+    }
+  } else {
     drawWhole(rt);
+  }
+  invalidated_.clear();
   lastSignature_ = signature;
   drawnOnce_ = true;
   return true;
@@ -186,6 +224,7 @@ bool GameRenderer::findRegions() {
   regions_.insert(regions_.end(), world_.dirty().begin(), world_.dirty().end());
   regions_.insert(regions_.end(), movingBefore_.begin(), movingBefore_.end());
   regions_.insert(regions_.end(), moving_.begin(), moving_.end());
+  regions_.insert(regions_.end(), invalidated_.begin(), invalidated_.end());
   ui_.changes(regions_);
   const IRect& a = box_.pixelArea();
   const PixelRect area{static_cast<float>(a.x), static_cast<float>(a.y),

@@ -2,7 +2,13 @@
 // Draws a frame of the game into the window: the world through the
 // letterbox (a cached layer of what stands still, the moving rest on top,
 // world-space texts), then the interface. A frame in which nothing drawn
-// has changed is not drawn at all.
+// has changed is not drawn at all; otherwise only the rects that changed
+// are redrawn (where the back buffer keeps the last frame), and presented()
+// names them so that only those go to the screen.
+//
+// New kinds of visuals belong in the world list or the interface's
+// commands, which find their changes by themselves; anything drawn past
+// them (an overlay over the game) hands its rect to invalidate().
 #include <SDL.h>
 
 #include <iosfwd>
@@ -32,6 +38,16 @@ public:
   // Draws the frame into the back buffer. False when it would look exactly
   // like the last drawn frame and `force` is not set: nothing is drawn.
   bool draw(engine::Runtime& rt, bool force);
+  // What the last draw changed, in drawable pixels: the whole output, or
+  // only these rects.
+  bool presentsWhole() const { return whole_; }
+  const std::vector<SDL_Rect>& presented() const { return presented_; }
+  // The next draw redraws and presents this rect (drawable pixels), for
+  // what is drawn over the game outside the renderer's lists.
+  void invalidate(const PixelRect& r) { invalidated_.push_back(r); }
+  // Whether what is on screen animates by itself (animated art playing):
+  // the frames must go on even when nothing in the game moves.
+  bool animating() const { return world_.animating(); }
   // Paints the art of the sprites a level shows, so the first frames do
   // not stall on painting.
   void warmUp(engine::Runtime& rt);
@@ -43,12 +59,19 @@ public:
 
 private:
   void repaintLayer(engine::Runtime& rt);
+  Uint32 layerFormat() const;
   void prepaint(engine::Runtime& rt);
   bool findRegions();
   void drawWhole(engine::Runtime& rt);
   void drawRegion(engine::Runtime& rt, const PixelRect& r);
   void drawItem(engine::Runtime& rt, const WorldItem& it, float offsetX, float offsetY);
   void warnUnknown(engine::Runtime& rt, engine::SpriteId id);
+  // The texture a world text is drawn from, and its scale: one to one once
+  // its size has settled, else a rendering of a nearby size scaled.
+  const TextTexture* worldText(const std::string& text, float pixelHeight, engine::Color color,
+                               bool settled, float& scale);
+  engine::Vec2 measure(const std::string& text, float pixelHeight, engine::Color color,
+                       bool settled);
   static ArtRegion visiblePart(const engine::Runtime& rt, const Letterbox& box,
                                const WorldItem& it);
 
@@ -65,7 +88,9 @@ private:
   std::vector<bool> warned_;
   std::vector<SpriteCache::Request> requests_;
   bool keepsFrame_;
-  std::vector<PixelRect> moving_, movingBefore_, regions_;
+  std::vector<PixelRect> moving_, movingBefore_, regions_, invalidated_;
+  std::vector<SDL_Rect> presented_;
+  bool whole_ = true;
 };
 
 } // namespace platform

@@ -13,11 +13,13 @@ constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
 constexpr const char* kDejaVuBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr int kMinPx = 4, kMaxPx = 400;
 
-std::uint64_t keyHash(std::string_view text, int px, bool bold, bool shadow) {
+std::uint64_t keyHash(std::string_view text, int px, bool bold, bool shadow, std::uint32_t rgb) {
   std::uint64_t h = std::hash<std::string_view>{}(text);
   return h ^ (static_cast<std::uint64_t>(px) << 1) ^ (bold ? 0x5bd1e995ull : 0) ^
-         (shadow ? 0x9e3779b9ull << 20 : 0);
+         (shadow ? 0x9e3779b9ull << 20 : 0) ^ (static_cast<std::uint64_t>(rgb) << 32);
 }
+
+std::uint32_t rgbOf(SDL_Color c) { return (std::uint32_t{c.r} << 16) | (c.g << 8) | c.b; }
 
 } // namespace
 
@@ -66,7 +68,8 @@ void TextCache::clear() {
   entries_.clear();
 }
 
-TextTexture TextCache::render(std::string_view text, int px, bool bold, bool shadow) {
+TextTexture TextCache::render(std::string_view text, int px, bool bold, bool shadow,
+                              SDL_Color color) {
   TTF_Font* font = bold && bold_ ? bold_ : regular_;
   TTF_SetFontSize(font, px);
   TTF_SetFontOutline(font, 0);
@@ -74,11 +77,12 @@ TextTexture TextCache::render(std::string_view text, int px, bool bold, bool sha
   // A text with line breaks is drawn as centred lines, one under the other.
   const bool lines = text.find('\n') != std::string_view::npos;
   if (lines) TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_CENTER);
-  const auto draw = [&](SDL_Color color) {
-    return lines ? TTF_RenderUTF8_Blended_Wrapped(font, scratch_.c_str(), color, 0)
-                 : TTF_RenderUTF8_Blended(font, scratch_.c_str(), color);
+  const auto draw = [&](SDL_Color c) {
+    return lines ? TTF_RenderUTF8_Blended_Wrapped(font, scratch_.c_str(), c, 0)
+                 : TTF_RenderUTF8_Blended(font, scratch_.c_str(), c);
   };
-  SDL_Surface* glyphs = draw(SDL_Color{255, 255, 255, 255});
+  color.a = 255;
+  SDL_Surface* glyphs = draw(color);
   if (!glyphs) return {};
   TextTexture t;
   t.textW = glyphs->w;
@@ -124,12 +128,15 @@ TextTexture TextCache::render(std::string_view text, int px, bool bold, bool sha
   return t;
 }
 
-const TextTexture* TextCache::get(std::string_view text, int px, bool bold, bool shadow) {
+const TextTexture* TextCache::get(std::string_view text, int px, bool bold, bool shadow,
+                                  SDL_Color color) {
   if (!regular_ || text.empty()) return nullptr;
   px = std::clamp(px, kMinPx, kMaxPx);
-  const std::uint64_t h = keyHash(text, px, bold, shadow);
+  const std::uint32_t rgb = rgbOf(color);
+  const std::uint64_t h = keyHash(text, px, bold, shadow, rgb);
   for (Entry& e : entries_)
-    if (e.hash == h && e.px == px && e.bold == bold && e.shadow == shadow && e.text == text) {
+    if (e.hash == h && e.px == px && e.bold == bold && e.shadow == shadow && e.rgb == rgb &&
+        e.text == text) {
       e.used = frame_;
       return e.tex.texture ? &e.tex : nullptr;
     }
@@ -141,7 +148,7 @@ const TextTexture* TextCache::get(std::string_view text, int px, bool bold, bool
     entries_.pop_back();
   }
   entries_.push_back(
-      {h, std::string(text), px, bold, shadow, render(text, px, bold, shadow), frame_});
+      {h, std::string(text), px, bold, shadow, rgb, render(text, px, bold, shadow, color), frame_});
   return entries_.back().tex.texture ? &entries_.back().tex : nullptr;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
-// Text drawn with SDL2_ttf: each (string, pixel size, weight, shadow) is
-// rendered once, white with a dark outline and drop shadow, into a texture
-// that is tinted to the label's colour when drawn; a line break starts a
-// new line, centred under the one before. The least recently used
-// textures go past a fixed count.
+// Text drawn with SDL2_ttf: each (string, pixel size, weight, shadow,
+// colour) is rendered once, in its colour with a dark outline and drop
+// shadow, into a texture; only a fade is applied when it is drawn (a tint
+// at draw time costs the software renderer a slow blit every frame). A line
+// break starts a new line, centred under the one before. The least
+// recently used textures go past a fixed count.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -35,8 +36,10 @@ public:
   TextCache& operator=(const TextCache&) = delete;
 
   bool ok() const { return regular_ != nullptr; }
-  // Null when the text cannot be drawn.
-  const TextTexture* get(std::string_view text, int px, bool bold, bool shadow);
+  // Null when the text cannot be drawn. The colour's alpha is not part of
+  // the texture: the caller fades it when drawing.
+  const TextTexture* get(std::string_view text, int px, bool bold, bool shadow,
+                         SDL_Color color = {255, 255, 255, 255});
   void clear();
   void nextFrame() { ++frame_; }
   std::size_t size() const { return entries_.size(); }
@@ -47,10 +50,11 @@ private:
     std::string text;
     int px;
     bool bold, shadow;
+    std::uint32_t rgb;
     TextTexture tex;
     std::uint64_t used;
   };
-  TextTexture render(std::string_view text, int px, bool bold, bool shadow);
+  TextTexture render(std::string_view text, int px, bool bold, bool shadow, SDL_Color color);
 
   SDL_Renderer* renderer_;
   TTF_Font* regular_ = nullptr;

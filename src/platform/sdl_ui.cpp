@@ -20,6 +20,8 @@ engine::Color fade(engine::Color c, float alpha) {
   return c;
 }
 
+SDL_Color rgb(engine::Color c) { return {c.r, c.g, c.b, 255}; }
+
 void tint(SDL_Texture* t, engine::Color c) {
   SDL_SetTextureColorMod(t, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(t, c.a);
@@ -100,7 +102,7 @@ void UiDrawer::finish(UiCommand& c, const engine::Runtime& rt) {
     const float pad = artInfo(rt.spriteName(c.sprite)).pad * std::min(c.dst.w, c.dst.h) + 2;
     b = {b.x0 - pad, b.y0 - pad, b.x1 + pad, b.y1 + pad};
   } else if (c.kind == UiCommand::Kind::Text) {
-    if (const TextTexture* t = texts_.get(*c.text, c.px, c.bold, c.shadow)) {
+    if (const TextTexture* t = texts_.get(*c.text, c.px, c.bold, c.shadow, rgb(c.color))) {
       const float w = static_cast<float>(t->texW) * c.scale,
                   hh = static_cast<float>(t->texH) * c.scale;
       b.unite({c.dst.x + c.dst.w / 2 - w, c.dst.y + c.dst.h / 2 - hh, c.dst.x + c.dst.w / 2 + w,
@@ -295,9 +297,9 @@ void UiDrawer::drawBar(const engine::Runtime& rt, const UiCommand& c) {
 }
 
 void UiDrawer::drawText(const UiCommand& c) {
-  const TextTexture* t = texts_.get(*c.text, c.px, c.bold, c.shadow);
+  const TextTexture* t = texts_.get(*c.text, c.px, c.bold, c.shadow, rgb(c.color));
   if (!t) return;
-  tint(t->texture, c.color);
+  SDL_SetTextureAlphaMod(t->texture, c.color.a); // the colour is in the texture
   const float s = c.scale;
   const float w = static_cast<float>(t->texW) * s, h = static_cast<float>(t->texH) * s;
   const float glyphW = static_cast<float>(t->textW) * s, glyphH = static_cast<float>(t->textH) * s;

@@ -160,6 +160,7 @@ void WorldList::add(engine::Runtime& rt, const engine::GameObject& o, const Pixe
     it.h = std::fabs(s.y);
     it.text = &tm->text;
     it.fontPx = tm->fontSize * m.ppu;
+    // Measured once its size is known to be settled or not (carryOver).
     const float reach = it.fontPx * std::max(it.w, it.h) * (2 + 0.4f * tm->text.size());
     it.bounds = {c.x - reach, c.y - reach, c.x + reach, c.y + reach};
     if (it.fontPx * it.h >= 1) cur_.push_back(it);
@@ -211,6 +212,7 @@ void WorldList::build(engine::Runtime& rt, const Letterbox& box) {
 void WorldList::carryOver() {
   // Both lists are sorted by object: walk them together.
   std::size_t j = 0;
+  animating_ = false;
   for (WorldItem& it : cur_) {
     while (j < prev_.size() && byObject(prev_[j], it)) ++j;
     const WorldItem* before = j < prev_.size() && sameKey(prev_[j], it) ? &prev_[j] : nullptr;
@@ -220,9 +222,17 @@ void WorldList::carryOver() {
       const int step = static_cast<int>((now_ - it.born) / std::max(art.frameSeconds, 1e-3f));
       it.frame = art.loops ? step % art.frames : std::min(step, art.frames - 1);
       it.hidden = !art.loops && step >= art.frames;
+      if (!it.hidden) animating_ = true;
     }
     it.stable = before && before->sameLook(it) ? before->stable + 1 : 0;
     it.sizeStable = before && before->w == it.w && before->h == it.h ? before->sizeStable + 1 : 0;
+    if (it.kind == WorldItem::Kind::Text && measure_) {
+      // As drawn (turns are not drawn), with pixels to spare for rounding.
+      const engine::Vec2 size =
+          measure_(*it.text, it.fontPx * it.h, it.color, it.sizeStable >= WorldItem::kSettleFrames);
+      const float hw = size.x * it.w / std::max(it.h, 1e-4f) / 2 + 2, hh = size.y / 2 + 2;
+      it.bounds = {it.cx - hw, it.cy - hh, it.cx + hw, it.cy + hh};
+    }
   }
 }
 

@@ -13,6 +13,7 @@
 // repainted. This catches every way game code changes a sprite (the parts
 // are plain values it edits in place) at the cost of one sort per frame.
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -75,7 +76,14 @@ struct WorldItem {
 
 class WorldList {
 public:
+  // The pixel size a text is drawn at, for a font `pixelHeight` tall at a
+  // scale of 1 across, in that colour, at a size that has settled (drawn
+  // one to one) or not; a list without one takes a generous guess.
+  using TextMeasure = std::function<engine::Vec2(const std::string& text, float pixelHeight,
+                                                 engine::Color color, bool settled)>;
+
   WorldList();
+  explicit WorldList(TextMeasure measure) : WorldList() { measure_ = std::move(measure); }
   // Collects this frame's items from the runtime's shown objects.
   void build(engine::Runtime& rt, const Letterbox& box);
   // Every item in drawing order; the first cachedCount() are drawn from
@@ -94,6 +102,9 @@ public:
   void invalidateCache() { cacheValid_ = false; }
   // Changes whenever anything drawn changes.
   std::uint64_t signature() const { return signature_; }
+  // Whether animated art is playing in this frame's list (its frames move
+  // on with the clock, not with the game).
+  bool animating() const { return animating_; }
   const ArtInfo& art(engine::SpriteId id) const { return arts_[id]; }
 
 private:
@@ -104,13 +115,14 @@ private:
   void chooseCached();
   void findDirty();
 
+  TextMeasure measure_;
   std::vector<ArtInfo> arts_;
   std::vector<WorldItem> cur_, prev_;
   std::vector<const WorldItem*> order_;
   std::vector<WorldItem> cache_, nextCache_; // sorted by object: what the layer shows
   std::vector<PixelRect> dirty_;
   std::size_t cached_ = 0;
-  bool full_ = true, cacheValid_ = false;
+  bool full_ = true, cacheValid_ = false, animating_ = false;
   std::uint64_t signature_ = 0;
   double now_ = 0;
   float alpha_ = 0;

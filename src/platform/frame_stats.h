@@ -1,0 +1,66 @@
+#pragma once
+// What a window session's frames cost, for --stats: frames and the
+// intervals between them (p50, p99, max), presents and the bytes they
+// handed the window, CPU time per second (every thread of the process),
+// peak resident memory and the time to the first frame on screen. Kept in
+// fixed storage: a frame records itself without allocating.
+#include <array>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <iosfwd>
+#include <string_view>
+
+namespace platform {
+
+class FrameStats {
+public:
+  using Clock = std::chrono::steady_clock;
+
+  // Starts counting at the beginning of the window's set-up.
+  FrameStats();
+
+  // The first frame is on screen: the time to it, and CPU and wall time
+  // count from here.
+  void firstFrame();
+  bool firstFrameShown() const { return firstFrameMs_ >= 0; }
+  // A frame begins. `afterGap`: the loop waited for an event before it
+  // (at rest, hidden), so no interval ends here.
+  void frame(Clock::time_point start, bool afterGap);
+  // A present handed the window that many bytes.
+  void present(std::size_t bytes);
+
+  // Interval percentile in milliseconds (0 to 1), from 50 us bins.
+  double intervalMs(double fraction) const;
+  double maxIntervalMs() const { return maxMs_; }
+  long long frames() const { return frames_; }
+  long long presents() const { return presents_; }
+  double firstFrameMs() const { return firstFrameMs_; }
+
+  // One JSON object on one line.
+  void write(std::ostream& out, std::string_view renderer, int pixelW, int pixelH) const;
+
+  // CPU seconds of the whole process so far; peak resident memory in KiB.
+  static double cpuSeconds();
+  static long peakRssKib();
+
+private:
+  static constexpr double kBinMs = 0.05;
+  static constexpr std::size_t kBins = 2000; // 100 ms; longer ones land in the last bin
+
+  // Milliseconds since the launch when the launcher said when that was
+  // (BRICKBREAKER_LAUNCH_NS, wall-clock nanoseconds), else -1.
+  static double sinceLaunchMs();
+
+  Clock::time_point entered_ = Clock::now();
+  double firstFrameMs_ = -1;
+  Clock::time_point loopStart_{};
+  double cpuAtFirstFrame_ = 0;
+  Clock::time_point lastFrame_{};
+  long long frames_ = 0, intervals_ = 0, presents_ = 0;
+  std::uint64_t bytes_ = 0;
+  double maxMs_ = 0;
+  std::array<std::uint32_t, kBins> bins_{};
+};
+
+} // namespace platform

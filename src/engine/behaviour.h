@@ -58,6 +58,9 @@ public:
   virtual std::uint8_t hooks() const = 0;
   // The size of its memory block (for setting blocks aside ahead of play).
   virtual std::size_t footprint() const = 0;
+  // Its class, as one address per class: lookups by class compare these
+  // instead of asking the type system (dynamic_cast is slow in a loop).
+  virtual const void* kind() const = 0;
 
   // Delayed call of one of this behaviour's operations: never cancelled,
   // ends with the object. Two pending calls of one operation both run.
@@ -100,6 +103,11 @@ public:
     detail::giveBlock(block, size);
   }
   std::size_t footprint() const override { return sizeof(T); }
+  static const void* kindKey() {
+    static const char key = 0;
+    return &key;
+  }
+  const void* kind() const override { return kindKey(); }
 
   std::unique_ptr<Behaviour> clone() const override {
     return std::make_unique<T>(static_cast<const T&>(*this));

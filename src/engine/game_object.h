@@ -159,8 +159,15 @@ template <class T, class... Args> T& GameObject::add(Args&&... args) {
 }
 
 template <class T> T* GameObject::get() const {
-  for (const auto& b : behaviours_)
-    if (auto* t = dynamic_cast<T*>(b.get())) return t;
+  if constexpr (std::is_base_of_v<BehaviourOf<T>, T>) {
+    // A concrete behaviour class: compare classes (none derives from one).
+    const void* key = T::kindKey();
+    for (const auto& b : behaviours_)
+      if (b->kind() == key) return static_cast<T*>(b.get());
+  } else {
+    for (const auto& b : behaviours_)
+      if (auto* t = dynamic_cast<T*>(b.get())) return t;
+  }
   return nullptr;
 }
 

@@ -159,6 +159,9 @@ public:
   GameObject* find(std::string_view name) const;
   template <class T> std::vector<T*> findAll() const;
   std::size_t objectCount() const { return objects_.size(); }
+  // Changes whenever an object is made or removed, so that a per-frame
+  // reader of objects() can keep what it found until it does.
+  std::uint64_t objectsVersion() const { return serials_ + removals_; }
   // Every object, templates and hidden ones included, in creation order.
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
   // The objects carrying a sprite or a text, and those carrying a canvas
@@ -291,7 +294,7 @@ private:
   // Anchors of removed objects that handles still held when they were
   // reused (a tween's target, a reference kept by a behaviour).
   std::vector<std::shared_ptr<detail::Anchor>> heldAnchors_;
-  std::uint64_t serials_ = 0;
+  std::uint64_t serials_ = 0, removals_ = 0;
   Remap::Pairs copyPairs_; // the spawn in progress: source and copy of each object
   mutable std::vector<TagList> tags_;
   int deferAwake_ = 0;
@@ -329,9 +332,15 @@ template <class Visit> void Runtime::forEachWithTag(std::string_view tag, Visit&
 template <class T> std::vector<T*> Runtime::findAll() const {
   std::vector<T*> out;
   for (const auto& o : objects_)
-    if (!o->isTemplate() && o->activeInHierarchy())
-      for (const auto& b : o->behaviours())
-        if (auto* t = dynamic_cast<T*>(b.get())) out.push_back(t);
+    if (!o->isTemplate() && o->activeInHierarchy()) {
+      if constexpr (std::is_base_of_v<BehaviourOf<T>, T>) {
+        for (const auto& b : o->behaviours())
+          if (b->kind() == T::kindKey()) out.push_back(static_cast<T*>(b.get()));
+      } else {
+        for (const auto& b : o->behaviours())
+          if (auto* t = dynamic_cast<T*>(b.get())) out.push_back(t);
+      }
+    }
   return out;
 }
 

@@ -332,7 +332,6 @@ void Runtime::destroyNow(std::vector<GameObject*>& doomed) {
   for (std::size_t i = first; i < objects_.size(); ++i) {
     if (objects_[i]->removalRequested_) {
       keepSpare(std::move(objects_[i]));
-      ++removals_;
       continue;
     }
     if (kept != i) objects_[kept] = std::move(objects_[i]);

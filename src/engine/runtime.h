@@ -159,9 +159,6 @@ public:
   GameObject* find(std::string_view name) const;
   template <class T> std::vector<T*> findAll() const;
   std::size_t objectCount() const { return objects_.size(); }
-  // Changes whenever an object is made or removed, so that a per-frame
-  // reader of objects() can keep what it found until it does.
-  std::uint64_t objectsVersion() const { return serials_ + removals_; }
   // Every object, templates and hidden ones included, in creation order.
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
   // The objects carrying a sprite or a text, and those carrying a canvas
@@ -294,7 +291,7 @@ private:
   // Anchors of removed objects that handles still held when they were
   // reused (a tween's target, a reference kept by a behaviour).
   std::vector<std::shared_ptr<detail::Anchor>> heldAnchors_;
-  std::uint64_t serials_ = 0, removals_ = 0;
+  std::uint64_t serials_ = 0;
   Remap::Pairs copyPairs_; // the spawn in progress: source and copy of each object
   mutable std::vector<TagList> tags_;
   int deferAwake_ = 0;

@@ -62,29 +62,43 @@ Bitmap turned(const Bitmap& src, float degrees, int w, int h) {
   const float c = std::cos(rad), s = std::sin(rad);
   const float ocx = static_cast<float>(w) / 2, ocy = static_cast<float>(h) / 2;
   const float icx = static_cast<float>(src.width()) / 2, icy = static_cast<float>(src.height()) / 2;
-  auto sample = [&](int x, int y) -> std::array<float, 4> {
-    if (x < 0 || y < 0 || x >= src.width() || y >= src.height()) return {0, 0, 0, 0};
-    const auto p = src.at(x, y);
-    return {static_cast<float>(p[0]), static_cast<float>(p[1]), static_cast<float>(p[2]),
-            static_cast<float>(p[3])};
-  };
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      // The same turn as painting in local space (see fill()).
-      const float dx = static_cast<float>(x) + 0.5f - ocx, dy = static_cast<float>(y) + 0.5f - ocy;
-      const float sx = dx * c - dy * s + icx - 0.5f, sy = dx * s + dy * c + icy - 0.5f;
-      const int x0 = static_cast<int>(std::floor(sx)), y0 = static_cast<int>(std::floor(sy));
-      const float tx = sx - static_cast<float>(x0), ty = sy - static_cast<float>(y0);
-      const auto a = sample(x0, y0), b = sample(x0 + 1, y0), cc = sample(x0, y0 + 1),
-                 d = sample(x0 + 1, y0 + 1);
+  const int sw = src.width(), sh = src.height();
+  const auto& in = src.pixels();
+  // Source position in 16.16 fixed point, stepped along each row; weights
+  // in 8 bits. A spinning sprite paints one of these per step it shows.
+  constexpr float kOne = 65536.0f;
+  const auto dxStep = static_cast<std::int64_t>(std::lround(c * kOne));
+  const auto dyStep = static_cast<std::int64_t>(std::lround(s * kOne));
+  for (int y = 0; y < h; ++y) {
+    // The same turn as painting in local space (see fill()).
+    const float dy = static_cast<float>(y) + 0.5f - ocy, dx0 = 0.5f - ocx;
+    auto fx = static_cast<std::int64_t>(std::floor((dx0 * c - dy * s + icx - 0.5f) * kOne));
+    auto fy = static_cast<std::int64_t>(std::floor((dx0 * s + dy * c + icy - 0.5f) * kOne));
+    for (int x = 0; x < w; ++x, fx += dxStep, fy += dyStep) {
+      const auto x0 = static_cast<int>(fx >> 16), y0 = static_cast<int>(fy >> 16);
+      // Wholly outside, with its neighbours: transparent (most corners).
+      if (x0 < -1 || y0 < -1 || x0 >= sw || y0 >= sh) continue;
+      const auto tx = static_cast<std::uint32_t>((fx >> 8) & 0xFF);
+      const auto ty = static_cast<std::uint32_t>((fy >> 8) & 0xFF);
+      auto at = [&](int px, int py) -> const std::array<std::uint8_t, 4>* {
+        if (px < 0 || py < 0 || px >= sw || py >= sh) return nullptr;
+        return &in[static_cast<std::size_t>(py) * static_cast<std::size_t>(sw) +
+                   static_cast<std::size_t>(px)];
+      };
+      const std::array<std::uint8_t, 4>* q[4] = {at(x0, y0), at(x0 + 1, y0), at(x0, y0 + 1),
+                                                 at(x0 + 1, y0 + 1)};
+      const std::uint32_t wgt[4] = {(256 - tx) * (256 - ty), tx * (256 - ty), (256 - tx) * ty,
+                                    tx * ty};
       std::array<std::uint8_t, 4> v{};
       for (int k = 0; k < 4; ++k) {
-        const float top = a[k] + (b[k] - a[k]) * tx, bottom = cc[k] + (d[k] - cc[k]) * tx;
-        v[k] =
-            static_cast<std::uint8_t>(std::clamp(top + (bottom - top) * ty + 0.5f, 0.0f, 255.0f));
+        std::uint32_t sum = 0;
+        for (int i = 0; i < 4; ++i)
+          if (q[i]) sum += wgt[i] * (*q[i])[static_cast<std::size_t>(k)];
+        v[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>((sum + 32768) >> 16);
       }
       out.set(x, y, v);
     }
+  }
   return out;
 }
 

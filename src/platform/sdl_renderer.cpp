@@ -31,9 +31,8 @@ GameRenderer::GameRenderer(SDL_Renderer* renderer, const FontFiles& fonts, std::
       world_([this](const std::string& text, float pixelHeight, engine::Color color, bool settled) {
         return measure(text, pixelHeight, color, settled);
       }),
-      ui_(renderer, sprites_, texts_), keepsFrame_(keepsFrame) {
+      ui_(renderer, sprites_, texts_, keepsFrame), keepsFrame_(keepsFrame) {
   moving_.reserve(256);
-  movingBefore_.reserve(256);
   regions_.reserve(256);
   invalidated_.reserve(16);
   presented_.reserve(64);
@@ -122,19 +121,27 @@ void GameRenderer::drawItem(engine::Runtime& rt, const WorldItem& it, float ox, 
     SDL_SetTextureAlphaMod(t->texture, it.color.a); // the colour is in the texture
     const float w = static_cast<float>(t->texW) * s * it.w / std::max(it.h, 1e-4f);
     const float h = static_cast<float>(t->texH) * s;
-    const SDL_FRect dst{it.cx - ox - w / 2, it.cy - oy - h / 2, w, h};
+    const SDL_FRect dst =
+        onPixels({it.cx - ox - w / 2, it.cy - oy - h / 2, w, h}, t->texW, t->texH);
     SDL_RenderCopyF(renderer_, t->texture, nullptr, &dst);
     return;
   }
   const ArtInfo& art = world_.art(it.sprite);
   if (!art.known) warnUnknown(rt, it.sprite);
-  const bool exact = it.sizeStable >= WorldItem::kSettleFrames;
+  bool exact = it.sizeStable >= WorldItem::kSettleFrames;
   const ArtRegion part = visiblePart(rt, box_, it);
-  const SpriteTexture& t = sprites_.get(it.sprite, rt.spriteName(it.sprite), it.w, it.h, it.rot,
-                                        it.frame, exact || part.w > 0, part);
+  float w = it.w, h = it.h;
+  if (!exact && keepsFrame_ && art.frames == 1 && part.w == 0) {
+    // Growing or shrinking on the CPU: a few paintings one to one.
+    w = sizeStepBelow(w);
+    h = sizeStepBelow(h);
+    exact = true;
+  }
+  const SpriteTexture& t = sprites_.get(it.sprite, rt.spriteName(it.sprite), w, h, it.rot, it.frame,
+                                        exact || part.w > 0, part);
   if (!t.texture) return;
   tint(t.texture, it.color);
-  const SDL_FRect dst = placeTexture(t, it.cx - ox, it.cy - oy, it.w, it.h);
+  const SDL_FRect dst = placeTexture(t, it.cx - ox, it.cy - oy, w, h);
   const int flip = (it.flipX ? SDL_FLIP_HORIZONTAL : 0) | (it.flipY ? SDL_FLIP_VERTICAL : 0);
   if (flip)
     SDL_RenderCopyExF(renderer_, t.texture, nullptr, &dst, 0, nullptr,
@@ -186,11 +193,8 @@ bool GameRenderer::draw(engine::Runtime& rt, bool force) {
   texts_.nextFrame();
   world_.build(rt, box_);
   ui_.collect(rt, box_);
-  std::swap(moving_, movingBefore_);
   moving_.clear();
-  const auto order = world_.drawOrder();
-  for (std::size_t i = world_.cachedCount(); i < order.size(); ++i)
-    moving_.push_back(order[i]->bounds);
+  world_.changedRects(moving_);
   const std::uint64_t signature = world_.signature() * 31 + ui_.signature();
   const bool layerChanged = world_.fullRepaint() || !world_.dirty().empty();
   if (!force && drawnOnce_ && !layerChanged && signature == lastSignature_ && invalidated_.empty())
@@ -218,11 +222,10 @@ bool GameRenderer::draw(engine::Runtime& rt, bool force) {
 
 bool GameRenderer::findRegions() {
   // What differs from the frame still in the back buffer: the cached
-  // layer's repaints, everything that moves (where it was and where it is),
-  // and the interface's changes. Few and small: redraw just those.
+  // layer's repaints, what changed on top of it (where it was and where it
+  // is), and the interface's changes. Few and small: redraw just those.
   regions_.clear();
   regions_.insert(regions_.end(), world_.dirty().begin(), world_.dirty().end());
-  regions_.insert(regions_.end(), movingBefore_.begin(), movingBefore_.end());
   regions_.insert(regions_.end(), moving_.begin(), moving_.end());
   regions_.insert(regions_.end(), invalidated_.begin(), invalidated_.end());
   ui_.changes(regions_);

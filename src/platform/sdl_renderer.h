@@ -88,7 +88,7 @@ private:
   std::vector<bool> warned_;
   std::vector<SpriteCache::Request> requests_;
   bool keepsFrame_;
-  std::vector<PixelRect> moving_, movingBefore_, regions_, invalidated_;
+  std::vector<PixelRect> moving_, regions_, invalidated_;
   std::vector<SDL_Rect> presented_;
   bool whole_ = true;
 };

@@ -43,7 +43,23 @@ SpriteCache::Key SpriteCache::keyOf(float w, float h, float degrees, ArtRegion r
 
 paint::Bitmap SpriteCache::paintFor(std::string_view name, const Key& k, int frame) {
   const float degrees = static_cast<float>(k.rot) * 360.0f / kRotationSteps;
-  return paintArt(name, static_cast<float>(k.w), static_cast<float>(k.h), degrees, frame, k.region);
+  paint::Bitmap bm =
+      paintArt(name, static_cast<float>(k.w), static_cast<float>(k.h), degrees, frame, k.region);
+  applyTint(bm, k.tint);
+  return bm;
+}
+
+void SpriteCache::applyTint(paint::Bitmap& bm, std::uint32_t tint) {
+  if (tint == kNoTint) return;
+  const std::uint32_t m[3] = {(tint >> 16) & 0xFF, (tint >> 8) & 0xFF, tint & 0xFF};
+  for (int y = 0; y < bm.height(); ++y)
+    for (int x = 0; x < bm.width(); ++x) {
+      auto p = bm.at(x, y);
+      for (int k = 0; k < 3; ++k)
+        p[static_cast<std::size_t>(k)] =
+            static_cast<std::uint8_t>((p[static_cast<std::size_t>(k)] * m[k] + 127) / 255);
+      bm.set(x, y, p);
+    }
 }
 
 SpriteTexture SpriteCache::upload(std::string_view name, const std::uint32_t* argb, int w, int h,
@@ -78,7 +94,7 @@ SpriteCache::Variant* SpriteCache::findExact(std::uint32_t id, const Key& k, int
   if (id >= byId_.size()) return nullptr;
   for (Variant& v : byId_[id])
     if (v.key.w == k.w && v.key.h == k.h && v.key.rot == k.rot && v.frame == frame &&
-        v.key.sameRegion(k.region))
+        v.key.tint == k.tint && v.key.sameRegion(k.region))
       return &v;
   return nullptr;
 }
@@ -162,8 +178,10 @@ void SpriteCache::prepaint(const std::vector<Request>& requests) {
 }
 
 const SpriteTexture& SpriteCache::get(std::uint32_t id, std::string_view name, float wf, float hf,
-                                      float degrees, int frame, bool exact, ArtRegion region) {
-  const Key k = keyOf(wf, hf, degrees, region);
+                                      float degrees, int frame, bool exact, ArtRegion region,
+                                      std::uint32_t tint) {
+  Key k = keyOf(wf, hf, degrees, region);
+  k.tint = tint;
   if (Variant* v = findExact(id, k, frame)) {
     v->used = frame_;
     return v->tex;
@@ -174,7 +192,8 @@ const SpriteTexture& SpriteCache::get(std::uint32_t id, std::string_view name, f
     Variant* best = nullptr;
     float bestCost = 1e9f;
     for (Variant& v : byId_[id]) {
-      if (v.key.rot != k.rot || v.frame != frame || v.key.region.w > 0) continue;
+      if (v.key.rot != k.rot || v.frame != frame || v.key.region.w > 0 || v.key.tint != k.tint)
+        continue;
       const float rx = static_cast<float>(v.key.w) / static_cast<float>(k.w);
       const float ry = static_cast<float>(v.key.h) / static_cast<float>(k.h);
       if (rx < 0.5f || rx > 2.0f || ry < 0.5f || ry > 2.0f) continue;
@@ -194,7 +213,9 @@ const SpriteTexture& SpriteCache::get(std::uint32_t id, std::string_view name, f
     int w = 0, h = 0;
     const float degrees = static_cast<float>(k.rot) * 360.0f / kRotationSteps;
     artBitmapSize(name, static_cast<float>(k.w), static_cast<float>(k.h), degrees, w, h);
-    return add(id, name, k, frame, paint::turned(master(id, name, k, frame), degrees, w, h));
+    paint::Bitmap bm = paint::turned(master(id, name, k, frame), degrees, w, h);
+    applyTint(bm, k.tint);
+    return add(id, name, k, frame, bm);
   }
   return add(id, name, k, frame, paintFor(name, k, frame));
 }
@@ -212,7 +233,7 @@ const paint::Bitmap& SpriteCache::master(std::uint32_t id, std::string_view name
                          [](const Master& a, const Master& b) { return a.used < b.used; });
     masters_.erase(oldest);
   }
-  const Key upright{k.w, k.h, 0, {}};
+  const Key upright{k.w, k.h, 0, {}, kNoTint};
   masters_.push_back({id, k.w, k.h, frame, paintFor(name, upright, frame), frame_});
   return masters_.back().bitmap;
 }

@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,14 +26,33 @@ struct SpriteTexture {
   int fullW = 0, fullH = 0, offX = 0, offY = 0;
 };
 
+// Sizes in steps of about a twelfth, rounded down (what is drawn stays
+// inside the size's own rect): a growing or shrinking sprite drawn on the
+// CPU shows a few paintings one to one instead of one resampled per frame.
+inline float sizeStepBelow(float px) {
+  if (px <= 8) return std::max(1.0f, std::floor(px));
+  return std::floor(std::exp2(std::floor(std::log2(px) * 8) / 8));
+}
+
+// A texture drawn within a pixel of its own size is drawn at exactly its
+// size on whole pixels: one to one, as sharp as painted, and the software
+// renderer copies it straight instead of resampling it (it cuts a rect's
+// fractions, which made most copies a pixel off and so scaled).
+inline SDL_FRect onPixels(SDL_FRect dst, int texW, int texH) {
+  const float w = static_cast<float>(texW), h = static_cast<float>(texH);
+  if (std::fabs(dst.w - w) >= 1 || std::fabs(dst.h - h) >= 1) return dst;
+  return {std::round(dst.x + (dst.w - w) / 2), std::round(dst.y + (dst.h - h) / 2), w, h};
+}
+
 // Where to draw a texture so that its painted rect is w x h pixels centred
 // on (cx, cy).
 inline SDL_FRect placeTexture(const SpriteTexture& t, float cx, float cy, float w, float h) {
   const float sx = w / std::max(t.artW, 1.0f), sy = h / std::max(t.artH, 1.0f);
   const float x0 = cx - static_cast<float>(t.fullW) * sx / 2,
               y0 = cy - static_cast<float>(t.fullH) * sy / 2;
-  return {x0 + static_cast<float>(t.offX) * sx, y0 + static_cast<float>(t.offY) * sy,
-          static_cast<float>(t.texW) * sx, static_cast<float>(t.texH) * sy};
+  return onPixels({x0 + static_cast<float>(t.offX) * sx, y0 + static_cast<float>(t.offY) * sy,
+                   static_cast<float>(t.texW) * sx, static_cast<float>(t.texH) * sy},
+                  t.texW, t.texH);
 }
 
 class SpriteCache {
@@ -44,9 +64,13 @@ public:
 
   // The art of `name` (id `id`, any stable small number per name) for a
   // w x h pixel rect turned by `degrees`, at `frame`. `exact`: paint one
-  // for exactly this size if there is none.
+  // for exactly this size if there is none. `tint` (0xRRGGBB) is painted
+  // into the texture: tinting at draw time costs the software renderer a
+  // slow blit.
   const SpriteTexture& get(std::uint32_t id, std::string_view name, float w, float h, float degrees,
-                           int frame, bool exact, ArtRegion region = {});
+                           int frame, bool exact, ArtRegion region = {},
+                           std::uint32_t tint = kNoTint);
+  static constexpr std::uint32_t kNoTint = 0xFFFFFF;
   // Paints, on all cores, the art for every request that has no exact
   // texture yet; the first frame and a new window size need many at once.
   struct Request {
@@ -83,6 +107,7 @@ private:
   struct Key {
     int w, h, rot;
     ArtRegion region;
+    std::uint32_t tint = kNoTint;
     bool sameRegion(const ArtRegion& r) const {
       return region.x == r.x && region.y == r.y && region.w == r.w && region.h == r.h;
     }
@@ -96,6 +121,7 @@ private:
   static Key keyOf(float w, float h, float degrees, ArtRegion region = {});
   static int rotationStep(float degrees);
   static paint::Bitmap paintFor(std::string_view name, const Key& k, int frame);
+  static void applyTint(paint::Bitmap& bm, std::uint32_t tint);
   SpriteTexture upload(std::string_view name, const std::uint32_t* argb, int w, int h,
                        const Key& k);
   Variant* findExact(std::uint32_t id, const Key& k, int frame);

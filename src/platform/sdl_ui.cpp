@@ -44,8 +44,8 @@ SDL_FRect spread(const SpriteTexture& t, const SDL_FRect& dst) {
 
 } // namespace
 
-UiDrawer::UiDrawer(SDL_Renderer* renderer, SpriteCache& sprites, TextCache& texts)
-    : renderer_(renderer), sprites_(sprites), texts_(texts) {
+UiDrawer::UiDrawer(SDL_Renderer* renderer, SpriteCache& sprites, TextCache& texts, bool onCpu)
+    : renderer_(renderer), sprites_(sprites), texts_(texts), onCpu_(onCpu) {
   cmds_.reserve(512);
   last_.reserve(512);
   canvases_.reserve(16);
@@ -65,6 +65,9 @@ void UiDrawer::collect(engine::Runtime& rt, const Letterbox& box) {
     bar_ = rt.sprite("ui/bar");
     barFill_ = rt.sprite("ui/bar_fill");
   }
+  for (std::size_t id = arts_.size(); id < rt.spriteCount(); ++id)
+    arts_.push_back(id == 0 ? ArtInfo{}
+                            : artInfo(rt.spriteName(static_cast<engine::SpriteId>(id))));
   std::swap(cmds_, last_);
   cmds_.clear();
   canvases_.resize(canvases_.capacity());
@@ -82,13 +85,13 @@ void UiDrawer::collect(engine::Runtime& rt, const Letterbox& box) {
   }
   std::uint64_t h = 0x84222325cbf29ce4ull;
   for (UiCommand& c : cmds_) {
-    finish(c, rt);
+    finish(c);
     h = mix(h, c.look);
   }
   signature_ = h;
 }
 
-void UiDrawer::finish(UiCommand& c, const engine::Runtime& rt) {
+void UiDrawer::finish(UiCommand& c) {
   std::uint64_t h = static_cast<std::uint64_t>(c.kind) | (std::uint64_t{c.sprite} << 8);
   h = mix(h, (std::uint64_t{c.color.r} << 24) | (c.color.g << 16) | (c.color.b << 8) | c.color.a);
   h = mix(h, bits(c.dst.x) | (bits(c.dst.y) << 32));
@@ -99,7 +102,8 @@ void UiDrawer::finish(UiCommand& c, const engine::Runtime& rt) {
   // Reach: art margins around the rect; a text as wide as it renders.
   PixelRect b{c.dst.x, c.dst.y, c.dst.x + c.dst.w, c.dst.y + c.dst.h};
   if (c.kind == UiCommand::Kind::Sprite || c.kind == UiCommand::Kind::Bar) {
-    const float pad = artInfo(rt.spriteName(c.sprite)).pad * std::min(c.dst.w, c.dst.h) + 2;
+    const float pad =
+        (c.sprite < arts_.size() ? arts_[c.sprite].pad : 0) * std::min(c.dst.w, c.dst.h) + 2;
     b = {b.x0 - pad, b.y0 - pad, b.x1 + pad, b.y1 + pad};
   } else if (c.kind == UiCommand::Kind::Text) {
     if (const TextTexture* t = texts_.get(*c.text, c.px, c.bold, c.shadow, rgb(c.color))) {
@@ -214,6 +218,7 @@ void UiDrawer::visit(engine::Runtime&, const engine::GameObject& o,
                cy - p.pos.y * k_ * place.scale.y - sz / 2, sz, sz};
       // Particles share one painted size, so a burst paints nothing new.
       c.natW = c.natH = std::round(pb->size * k_);
+      c.particle = true;
       cmds_.push_back(c);
     }
   }
@@ -242,6 +247,19 @@ void UiDrawer::draw(const engine::Runtime& rt, const PixelRect* only) {
 }
 
 void UiDrawer::drawSprite(const engine::Runtime& rt, const UiCommand& c) {
+  if (c.particle && onCpu_) {
+    // A few sizes in the burst's colour, one to one, fading by alpha alone.
+    const float side = sizeStepBelow(c.dst.w);
+    const std::uint32_t rgb = (std::uint32_t{c.color.r} << 16) | (c.color.g << 8) | c.color.b;
+    const SpriteTexture& p =
+        sprites_.get(c.sprite, rt.spriteName(c.sprite), side, side, 0, 0, true, {}, rgb);
+    if (!p.texture) return;
+    SDL_SetTextureColorMod(p.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(p.texture, c.color.a);
+    const SDL_FRect at = placeTexture(p, c.dst.x + c.dst.w / 2, c.dst.y + c.dst.h / 2, side, side);
+    SDL_RenderCopyF(renderer_, p.texture, nullptr, &at);
+    return;
+  }
   const SpriteTexture& t =
       sprites_.get(c.sprite, rt.spriteName(c.sprite), c.natW, c.natH, 0, 0, true);
   if (!t.texture) return;
@@ -308,7 +326,7 @@ void UiDrawer::drawText(const UiCommand& c) {
   if (c.align == engine::TextAlign::Left) x = c.dst.x;
   if (c.align == engine::TextAlign::Right) x = c.dst.x + c.dst.w - glyphW;
   const float y = c.dst.y + (c.dst.h - glyphH) / 2;
-  const SDL_FRect dst{x - inset, y - inset, w, h};
+  const SDL_FRect dst = onPixels({x - inset, y - inset, w, h}, t->texW, t->texH);
   SDL_RenderCopyF(renderer_, t->texture, nullptr, &dst);
 }
 

@@ -31,6 +31,7 @@ struct UiCommand {
   bool bold = true, shadow = true;
   engine::TextAlign align = engine::TextAlign::Center;
   float scale = 1;
+  bool particle = false;
   // Everything it may touch (pixels), and a digest of its look to tell a
   // changed command from the last frame's.
   PixelRect bounds;
@@ -39,7 +40,9 @@ struct UiCommand {
 
 class UiDrawer {
 public:
-  UiDrawer(SDL_Renderer* renderer, SpriteCache& sprites, TextCache& texts);
+  // `onCpu`: the renderer draws on the CPU, where resampling and tinting
+  // at draw time are slow: particles are drawn from pre-tinted paintings.
+  UiDrawer(SDL_Renderer* renderer, SpriteCache& sprites, TextCache& texts, bool onCpu = false);
   void collect(engine::Runtime& rt, const Letterbox& box);
   std::uint64_t signature() const { return signature_; }
   // Rects where this frame's interface differs from the last collected
@@ -61,9 +64,11 @@ private:
   SDL_Renderer* renderer_;
   SpriteCache& sprites_;
   TextCache& texts_;
-  void finish(UiCommand& c, const engine::Runtime& rt);
+  bool onCpu_ = false;
+  void finish(UiCommand& c);
   std::vector<UiCommand> cmds_, last_;
   std::vector<const engine::GameObject*> canvases_;
+  std::vector<ArtInfo> arts_;        // by sprite id
   std::vector<SDL_Vertex> verts_;
   std::vector<int> indices_;
   engine::UiScale scale_;

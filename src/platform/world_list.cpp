@@ -8,12 +8,25 @@ namespace {
 
 // Objects are matched from frame to frame by serial: the runtime may reuse
 // a removed object's memory for a new one.
-bool byObject(const WorldItem& a, const WorldItem& b) {
+template <class A, class B> bool byObject(const A& a, const B& b) {
   return a.serial != b.serial ? a.serial < b.serial : a.kind < b.kind;
 }
 
 bool sameKey(const WorldItem& a, const WorldItem& b) {
   return a.serial == b.serial && a.kind == b.kind;
+}
+
+// The list comes out of the object list nearly in order (removals swap a
+// few objects): an insertion sort is cheaper than a full sort, and keeps
+// equal keys in order.
+void sortByObject(std::vector<WorldItem>& items) {
+  for (std::size_t i = 1; i < items.size(); ++i) {
+    if (!byObject(items[i], items[i - 1])) continue;
+    WorldItem moving = items[i];
+    std::size_t j = i;
+    for (; j > 0 && byObject(moving, items[j - 1]); --j) items[j] = items[j - 1];
+    items[j] = moving;
+  }
 }
 
 // Where code moved a body since the last physics step, the step's pose is
@@ -89,14 +102,21 @@ float mergeOverlapping(std::vector<PixelRect>& rects) {
   return area;
 }
 
-bool WorldItem::sameLook(const WorldItem& o) const {
-  if (kind != o.kind || sprite != o.sprite || !(color == o.color) || order != o.order ||
-      cx != o.cx || cy != o.cy || w != o.w || h != o.h || rot != o.rot || flipX != o.flipX ||
-      flipY != o.flipY || frame != o.frame || fontPx != o.fontPx || hidden != o.hidden)
-    return false;
-  if (kind == Kind::Text) return text && o.text && *text == *o.text;
-  return true;
+namespace {
+
+std::uint64_t lookOf(const WorldItem& it) {
+  std::uint64_t h = 0xcbf29ce484222325ull ^ static_cast<std::uint64_t>(it.kind);
+  h = mixHash(h, it.sprite | (std::uint64_t(static_cast<std::uint32_t>(it.order)) << 16));
+  h = mixHash(h, colorBits(it.color) | (std::uint64_t(it.flipX) << 40) |
+                     (std::uint64_t(it.flipY) << 41) | (std::uint64_t(it.hidden) << 42));
+  h = mixHash(h, bits(it.cx) ^ (bits(it.cy) << 32));
+  h = mixHash(h, bits(it.w) ^ (bits(it.h) << 32));
+  h = mixHash(h, bits(it.rot) ^ (std::uint64_t(static_cast<std::uint32_t>(it.frame)) << 32));
+  if (it.text) h = mixHash(h, std::hash<std::string>{}(*it.text) ^ bits(it.fontPx));
+  return h;
 }
+
+} // namespace
 
 WorldList::WorldList() {
   cur_.reserve(1024);
@@ -105,6 +125,7 @@ WorldList::WorldList() {
   cache_.reserve(1024);
   nextCache_.reserve(1024);
   dirty_.reserve(64);
+  gone_.reserve(64);
 }
 
 void WorldList::refreshArt(const engine::Runtime& rt) {
@@ -184,7 +205,7 @@ void WorldList::build(engine::Runtime& rt, const Letterbox& box) {
     if (o.isTemplate() || o.removalRequested() || !o.activeInHierarchy()) continue;
     add(rt, o, m, static_cast<std::uint32_t>(i));
   }
-  std::sort(cur_.begin(), cur_.end(), byObject);
+  sortByObject(cur_);
   carryOver();
   order_.clear();
   for (const WorldItem& it : cur_)
@@ -198,14 +219,7 @@ void WorldList::build(engine::Runtime& rt, const Letterbox& box) {
   chooseCached();
   findDirty();
   std::uint64_t h = 0xcbf29ce484222325ull;
-  for (const WorldItem* it : order_) {
-    h = mixHash(h, it->sprite);
-    h = mixHash(h, colorBits(it->color));
-    h = mixHash(h, bits(it->cx) ^ (bits(it->cy) << 32));
-    h = mixHash(h, bits(it->w) ^ (bits(it->h) << 32));
-    h = mixHash(h, bits(it->rot) ^ (std::uint64_t(it->frame) << 32));
-    if (it->text) h = mixHash(h, std::hash<std::string>{}(*it->text));
-  }
+  for (const WorldItem* it : order_) h = mixHash(h, it->look);
   signature_ = mixHash(h, order_.size());
 }
 
@@ -213,9 +227,15 @@ void WorldList::carryOver() {
   // Both lists are sorted by object: walk them together.
   std::size_t j = 0;
   animating_ = false;
+  gone_.clear();
   for (WorldItem& it : cur_) {
-    while (j < prev_.size() && byObject(prev_[j], it)) ++j;
+    while (j < prev_.size() && byObject(prev_[j], it)) {
+      if (!prev_[j].hidden) gone_.push_back(prev_[j].bounds);
+      ++j;
+    }
     const WorldItem* before = j < prev_.size() && sameKey(prev_[j], it) ? &prev_[j] : nullptr;
+    it.wasThere = before && !before->hidden;
+    if (it.wasThere) it.before = before->bounds;
     it.born = before ? before->born : now_;
     const ArtInfo& art = arts_[it.sprite];
     if (it.kind == WorldItem::Kind::Sprite && art.frames > 1) {
@@ -224,6 +244,7 @@ void WorldList::carryOver() {
       it.hidden = !art.loops && step >= art.frames;
       if (!it.hidden) animating_ = true;
     }
+    it.look = lookOf(it);
     it.stable = before && before->sameLook(it) ? before->stable + 1 : 0;
     it.sizeStable = before && before->w == it.w && before->h == it.h ? before->sizeStable + 1 : 0;
     if (it.kind == WorldItem::Kind::Text && measure_) {
@@ -233,7 +254,24 @@ void WorldList::carryOver() {
       const float hw = size.x * it.w / std::max(it.h, 1e-4f) / 2 + 2, hh = size.y / 2 + 2;
       it.bounds = {it.cx - hw, it.cy - hh, it.cx + hw, it.cy + hh};
     }
+    if (before) ++j;
   }
+  for (; j < prev_.size(); ++j)
+    if (!prev_[j].hidden) gone_.push_back(prev_[j].bounds);
+}
+
+void WorldList::changedRects(std::vector<PixelRect>& out) const {
+  for (std::size_t i = cached_; i < order_.size(); ++i) {
+    const WorldItem& it = *order_[i];
+    if (it.stable > 0) continue; // as in the last frame: redrawn only where others change
+    out.push_back(it.bounds);
+    if (it.wasThere) out.push_back(it.before);
+  }
+  // Gone, played out, or now in the cached layer (whose own repaint covers
+  // only what the layer shows, not what was drawn over it).
+  out.insert(out.end(), gone_.begin(), gone_.end());
+  for (const WorldItem& it : cur_)
+    if (it.hidden && it.wasThere) out.push_back(it.before);
 }
 
 void WorldList::chooseCached() {
@@ -242,6 +280,9 @@ void WorldList::chooseCached() {
   while (cached_ < order_.size() && order_[cached_]->settled() &&
          order_[cached_]->order < engine::kOverInterfaceOrder)
     ++cached_;
+  // order_ points into cur_, which this list owns.
+  for (WorldItem& it : cur_) it.inLayer = false;
+  for (std::size_t i = 0; i < cached_; ++i) const_cast<WorldItem*>(order_[i])->inLayer = true;
 }
 
 std::size_t WorldList::overInterfaceStart() const {
@@ -251,9 +292,10 @@ std::size_t WorldList::overInterfaceStart() const {
 }
 
 void WorldList::findDirty() {
+  // cur_ is sorted by object, so the layer's entries come out in that order.
   nextCache_.clear();
-  for (std::size_t i = 0; i < cached_; ++i) nextCache_.push_back(*order_[i]);
-  std::sort(nextCache_.begin(), nextCache_.end(), byObject);
+  for (const WorldItem& it : cur_)
+    if (it.inLayer) nextCache_.push_back({it.serial, it.kind, it.look, it.bounds});
   dirty_.clear();
   full_ = !cacheValid_;
   if (full_) return;
@@ -264,7 +306,7 @@ void WorldList::findDirty() {
     } else if (i == cache_.size() || byObject(nextCache_[j], cache_[i])) {
       dirty_.push_back(nextCache_[j++].bounds); // joined it
     } else {
-      if (!cache_[i].sameLook(nextCache_[j])) {
+      if (cache_[i].look != nextCache_[j].look) {
         PixelRect r = cache_[i].bounds;
         r.unite(nextCache_[j].bounds);
         dirty_.push_back(r);

@@ -63,13 +63,17 @@ struct WorldItem {
   const std::string* text = nullptr; // texts: valid during this frame only
   float fontPx = 0;
   PixelRect bounds; // everything it paints
+  PixelRect before; // the bounds it had in the last frame (when it was there)
+  bool wasThere = false;
+  std::uint64_t look = 0; // digest of how it looks: equal digests, equal pixels
+  bool inLayer = false;   // drawn from the cached layer this frame
   // Carried from frame to frame.
   int stable = 0;
   int sizeStable = 0; // frames its size has not changed (it may move)
   double born = 0;
   bool hidden = false; // a one-shot animation that has played out
 
-  bool sameLook(const WorldItem& o) const;
+  bool sameLook(const WorldItem& o) const { return look == o.look; }
   bool settled() const { return stable >= kSettleFrames && kind == Kind::Sprite; }
   static constexpr int kSettleFrames = 2;
 };
@@ -93,6 +97,10 @@ public:
   // Where the items that draw over the interface begin (drawOrder() size
   // when there are none).
   std::size_t overInterfaceStart() const;
+  // Where the picture on top of the cached layer changed since the last
+  // frame: items drawn over it that changed (where they were and are) and
+  // items that are gone or have played out.
+  void changedRects(std::vector<PixelRect>& out) const;
   // Rects of the cached layer to repaint, or a full repaint.
   bool fullRepaint() const { return full_; }
   std::span<const PixelRect> dirty() const { return dirty_; }
@@ -119,8 +127,16 @@ private:
   std::vector<ArtInfo> arts_;
   std::vector<WorldItem> cur_, prev_;
   std::vector<const WorldItem*> order_;
-  std::vector<WorldItem> cache_, nextCache_; // sorted by object: what the layer shows
+  // What the layer shows, by object (serial).
+  struct LayerEntry {
+    std::uint64_t serial;
+    WorldItem::Kind kind;
+    std::uint64_t look;
+    PixelRect bounds;
+  };
+  std::vector<LayerEntry> cache_, nextCache_;
   std::vector<PixelRect> dirty_;
+  std::vector<PixelRect> gone_; // bounds of the last frame's items no longer shown
   std::size_t cached_ = 0;
   bool full_ = true, cacheValid_ = false, animating_ = false;
   std::uint64_t signature_ = 0;

@@ -184,6 +184,8 @@ public:
   // Changes scene now (start-up, tests); not from inside a frame.
   void loadSceneNow(std::string_view name);
   const std::string& sceneName() const { return sceneName_; }
+  // How many scenes have been loaded (a reload of the same scene counts).
+  std::uint64_t sceneLoads() const { return sceneLoads_; }
   bool hasScene(std::string_view name) const { return scenes_.count(std::string(name)) != 0; }
 
   // --- Frames -------------------------------------------------------------
@@ -291,7 +293,7 @@ private:
   // Anchors of removed objects that handles still held when they were
   // reused (a tween's target, a reference kept by a behaviour).
   std::vector<std::shared_ptr<detail::Anchor>> heldAnchors_;
-  std::uint64_t serials_ = 0;
+  std::uint64_t serials_ = 0, sceneLoads_ = 0;
   Remap::Pairs copyPairs_; // the spawn in progress: source and copy of each object
   mutable std::vector<TagList> tags_;
   int deferAwake_ = 0;

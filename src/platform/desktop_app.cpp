@@ -164,6 +164,9 @@ public:
       last = now;
       if (screenshotDue_) return screenshot();
       if (const double rest = restFor(); rest > 0) {
+        // Nothing moves: a moment for painting what play will show.
+        if (std::exchange(warmedFor_, rt_.sceneLoads()) != rt_.sceneLoads())
+          renderer_.warmSteps(rt_);
         waitForEvents(rest);
         pacer_.restart(Clock::now());
         afterGap = true;
@@ -271,6 +274,7 @@ private:
   }
 
   void relayout() {
+    warmedFor_ = ~0ull; // art is painted again for the new size
     box_ = w_->letterbox();
     int ww = 0, wh = 0;
     SDL_GetWindowSize(w_->window(), &ww, &wh);
@@ -417,8 +421,9 @@ private:
   FrameStats stats_;
   Clock::time_point shotAt_{};
   bool running_ = true, visible_ = true, force_ = true, drew_ = false, screenshotDue_ = false;
-  bool shown_ = false;    // the last step put something on screen
-  bool firstStep_ = true; // counts none of the set-up's time
+  bool shown_ = false;              // the last step put something on screen
+  bool firstStep_ = true;           // counts none of the set-up's time
+  std::uint64_t warmedFor_ = ~0ull; // the scene load the art was warmed for
   // Ads (only with a network): the press routing and the overlay; whether a
   // full-screen view is up, what was drawn of the network's views.
   std::unique_ptr<AdInput> adInput_;

@@ -1,5 +1,7 @@
 #include "platform/sdl_renderer.h"
 
+#include "platform/cpu_blit.h"
+
 #include <algorithm>
 #include <cmath>
 #include <ostream>
@@ -26,7 +28,7 @@ int textStep(float px) {
 
 GameRenderer::GameRenderer(SDL_Renderer* renderer, const FontFiles& fonts, std::ostream& err,
                            bool keepsFrame)
-    : renderer_(renderer), err_(err), sprites_(renderer),
+    : renderer_(renderer), err_(err), sprites_(renderer, keepsFrame),
       texts_(renderer, fonts.regular, fonts.bold, err),
       world_([this](const std::string& text, float pixelHeight, engine::Color color, bool settled) {
         return measure(text, pixelHeight, color, settled);
@@ -139,18 +141,32 @@ void GameRenderer::drawItem(engine::Runtime& rt, const WorldItem& it, float ox, 
   }
   const SpriteTexture& t = sprites_.get(it.sprite, rt.spriteName(it.sprite), w, h, it.rot, it.frame,
                                         exact || part.w > 0, part);
-  if (!t.texture) return;
-  tint(t.texture, it.color);
+  if (!t.texture && !t.pixels) return;
+  if (t.pixels && onWindow_ && !it.flipX && !it.flipY && it.color.r == 255 && it.color.g == 255 &&
+      it.color.b == 255) {
+    // Light added on the CPU: the renderer's own blit of it is its slowest.
+    SDL_RenderFlush(renderer_);
+    SDL_Rect clip{};
+    SDL_RenderGetClipRect(renderer_, &clip);
+    SDL_Surface* surface = SDL_GetWindowSurface(SDL_RenderGetWindow(renderer_));
+    if (SDL_RectEmpty(&clip) && surface) clip = {0, 0, surface->w, surface->h};
+    const SDL_FRect where = placeTexture(t, it.cx - ox, it.cy - oy, w, h);
+    if (addOnto(surface, clip, {t.pixels, t.texW, t.texH}, where, it.color.a)) return;
+  }
+  SDL_Texture* texture = sprites_.textureFor(t);
+  if (!texture) return;
+  tint(texture, it.color);
   const SDL_FRect dst = placeTexture(t, it.cx - ox, it.cy - oy, w, h);
   const int flip = (it.flipX ? SDL_FLIP_HORIZONTAL : 0) | (it.flipY ? SDL_FLIP_VERTICAL : 0);
   if (flip)
-    SDL_RenderCopyExF(renderer_, t.texture, nullptr, &dst, 0, nullptr,
+    SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, 0, nullptr,
                       static_cast<SDL_RendererFlip>(flip));
   else
-    SDL_RenderCopyF(renderer_, t.texture, nullptr, &dst);
+    SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
 }
 
 void GameRenderer::repaintLayer(engine::Runtime& rt) {
+  onWindow_ = false;
   if (!layer_) return;
   SDL_SetRenderTarget(renderer_, layer_);
   const IRect& a = box_.pixelArea();
@@ -245,6 +261,7 @@ bool GameRenderer::findRegions() {
 }
 
 void GameRenderer::drawWhole(engine::Runtime& rt) {
+  onWindow_ = keepsFrame_;
   const IRect& a = box_.pixelArea();
   const SDL_Rect area{a.x, a.y, a.w, a.h};
   int outW = 0, outH = 0;
@@ -264,6 +281,7 @@ void GameRenderer::drawWhole(engine::Runtime& rt) {
 }
 
 void GameRenderer::drawRegion(engine::Runtime& rt, const PixelRect& r) {
+  onWindow_ = keepsFrame_;
   const IRect& a = box_.pixelArea();
   const SDL_Rect dst{static_cast<int>(r.x0), static_cast<int>(r.y0), static_cast<int>(r.x1 - r.x0),
                      static_cast<int>(r.y1 - r.y0)};
@@ -319,6 +337,32 @@ void GameRenderer::warmUp(engine::Runtime& rt) {
     const float w = std::fabs(sr->size.x * s.x) * m.ppu, h = std::fabs(sr->size.y * s.y) * m.ppu;
     if (w < 1 || h < 1 || w * h > limit) continue;
     requests_.push_back({sr->sprite, rt.spriteName(sr->sprite), w, h, 0, 0});
+  }
+  sprites_.prepaint(requests_);
+}
+
+void GameRenderer::warmSteps(engine::Runtime& rt) {
+  // The steps a settled small sprite shows when it squashes, pulses or
+  // pops (drawn one to one on the CPU, see drawItem), painted while
+  // nothing moves rather than in the frame that first shows each.
+  if (!keepsFrame_) return;
+  const IRect& a = box_.pixelArea();
+  const float limit = static_cast<float>(a.w) * static_cast<float>(a.h) / 16;
+  requests_.clear();
+  for (const WorldItem* it : world_.drawOrder()) {
+    if (it->kind != WorldItem::Kind::Sprite || !it->settled() || it->rot != 0) continue;
+    if (world_.art(it->sprite).frames > 1 || it->w * it->h > limit) continue;
+    float lastW = -1, lastH = -1;
+    for (float f = 1.0f; f >= 0.5f; f -= 0.02f) {
+      const float w = sizeStepBelow(it->w * f), h = sizeStepBelow(it->h * f);
+      if (w == lastW && h == lastH) continue;
+      lastW = w;
+      lastH = h;
+      const bool known = std::any_of(requests_.begin(), requests_.end(), [&](const auto& r) {
+        return r.id == it->sprite && r.w == w && r.h == h;
+      });
+      if (!known) requests_.push_back({it->sprite, rt.spriteName(it->sprite), w, h, 0, 0});
+    }
   }
   sprites_.prepaint(requests_);
 }

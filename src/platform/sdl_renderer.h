@@ -51,6 +51,9 @@ public:
   // Paints the art of the sprites a level shows, so the first frames do
   // not stall on painting.
   void warmUp(engine::Runtime& rt);
+  // Paints the size steps of what is on screen and stands still, for the
+  // squashes and pulses of play; for a moment when nothing moves.
+  void warmSteps(engine::Runtime& rt);
   // The art the runtime's first frame shows at this letterbox, painted
   // with no renderer (while the window is still opening); adopt() takes it.
   static std::vector<SpriteCache::Painted> paintFirstFrame(engine::Runtime& rt,
@@ -88,6 +91,7 @@ private:
   std::vector<bool> warned_;
   std::vector<SpriteCache::Request> requests_;
   bool keepsFrame_;
+  bool onWindow_ = false; // drawing into the window's own surface (software)
   std::vector<PixelRect> moving_, regions_, invalidated_;
   std::vector<SDL_Rect> presented_;
   bool whole_ = true;

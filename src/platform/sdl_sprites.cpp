@@ -12,13 +12,15 @@ constexpr int kRotationSteps = 64; // a turned sprite is painted every 5.6 degre
 
 } // namespace
 
-SpriteCache::SpriteCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+SpriteCache::SpriteCache(SDL_Renderer* renderer, bool keepPixels)
+    : renderer_(renderer), keepPixels_(keepPixels) {}
 
 SpriteCache::~SpriteCache() { clear(); }
 
 void SpriteCache::clear() {
   for (auto& list : byId_)
-    for (auto& v : list) SDL_DestroyTexture(v.tex.texture);
+    for (auto& v : list)
+      if (v.tex.texture) SDL_DestroyTexture(v.tex.texture);
   byId_.clear();
   masters_.clear();
   pixels_ = 0;
@@ -63,7 +65,7 @@ void SpriteCache::applyTint(paint::Bitmap& bm, std::uint32_t tint) {
 }
 
 SpriteTexture SpriteCache::upload(std::string_view name, const std::uint32_t* argb, int w, int h,
-                                  const Key& k) {
+                                  const Key& k, bool withTexture) {
   ++painted_;
   SpriteTexture t;
   t.texW = w;
@@ -79,6 +81,8 @@ SpriteTexture SpriteCache::upload(std::string_view name, const std::uint32_t* ar
     t.fullW = t.texW;
     t.fullH = t.texH;
   }
+  pixels_ += static_cast<std::size_t>(t.texW) * t.texH;
+  if (!withTexture) return t;
   t.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                                 t.texW, t.texH);
   if (!t.texture) return t;
@@ -86,8 +90,34 @@ SpriteTexture SpriteCache::upload(std::string_view name, const std::uint32_t* ar
   SDL_SetTextureBlendMode(t.texture,
                           artInfo(name).additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
-  pixels_ += static_cast<std::size_t>(t.texW) * t.texH;
   return t;
+}
+
+SDL_Texture* SpriteCache::textureFor(const SpriteTexture& t) {
+  if (t.texture || !t.pixels) return t.texture;
+  for (auto& list : byId_)
+    for (Variant& v : list) {
+      if (v.tex.pixels != t.pixels) continue;
+      // Back to straight alpha for SDL.
+      scratch_.resize(v.pixels.size());
+      for (std::size_t i = 0; i < v.pixels.size(); ++i) {
+        const std::uint32_t p = v.pixels[i], a = p >> 24;
+        auto straight = [&](int shift) {
+          return a ? std::min<std::uint32_t>(255, (((p >> shift) & 0xFF) * 255 + a / 2) / a)
+                         << shift
+                   : 0;
+        };
+        scratch_[i] = (a << 24) | straight(16) | straight(8) | straight(0);
+      }
+      v.tex.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                        SDL_TEXTUREACCESS_STATIC, v.tex.texW, v.tex.texH);
+      if (!v.tex.texture) return nullptr;
+      SDL_UpdateTexture(v.tex.texture, nullptr, scratch_.data(), v.tex.texW * 4);
+      SDL_SetTextureBlendMode(v.tex.texture, SDL_BLENDMODE_ADD);
+      SDL_SetTextureScaleMode(v.tex.texture, SDL_ScaleModeLinear);
+      return v.tex.texture;
+    }
+  return nullptr;
 }
 
 SpriteCache::Variant* SpriteCache::findExact(std::uint32_t id, const Key& k, int frame) {
@@ -113,16 +143,29 @@ const SpriteTexture& SpriteCache::add(std::uint32_t id, std::string_view name, c
                                       int frame, const std::uint32_t* argb, int w, int h) {
   if (id >= byId_.size()) byId_.resize(id + 1);
   Variant v;
-  v.tex = upload(name, argb, w, h, k);
-  if (!v.tex.texture) return missing_;
+  // Light added by the CPU's own blit needs no texture of the renderer's.
+  const bool cpuOnly = keepPixels_ && artInfo(name).additive;
+  v.tex = upload(name, argb, w, h, k, !cpuOnly);
+  if (!cpuOnly && !v.tex.texture) return missing_;
   v.key = k;
   v.frame = frame;
   v.used = frame_;
-  byId_[id].push_back(v);
-  const SDL_Texture* made = v.tex.texture;
+  if (cpuOnly) {
+    v.pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    for (std::size_t i = 0; i < v.pixels.size(); ++i) {
+      const std::uint32_t p = argb[i], a = p >> 24;
+      auto scaled = [&](int shift) { return (((p >> shift) & 0xFF) * a + 127) / 255 << shift; };
+      v.pixels[i] = (a << 24) | scaled(16) | scaled(8) | scaled(0);
+    }
+  }
+  byId_[id].push_back(std::move(v));
+  // The pixels' buffer moved with the variant; point at it where it lives.
+  for (Variant& x : byId_[id]) x.tex.pixels = x.pixels.empty() ? nullptr : x.pixels.data();
+  const SDL_Texture* made = byId_[id].back().tex.texture;
+  const std::uint32_t* madePixels = byId_[id].back().tex.pixels;
   if (pixels_ > budget_) evict(); // never what this frame used: the new one stays
   for (Variant& x : byId_[id])
-    if (x.tex.texture == made) return x.tex;
+    if (x.tex.texture == made && x.tex.pixels == madePixels) return x.tex;
   return missing_;
 }
 
@@ -251,9 +294,10 @@ void SpriteCache::evict() {
         }
     if (!oldest) return;
     pixels_ -= static_cast<std::size_t>(oldest->tex.texW) * oldest->tex.texH;
-    SDL_DestroyTexture(oldest->tex.texture);
-    *oldest = owner->back();
+    if (oldest->tex.texture) SDL_DestroyTexture(oldest->tex.texture);
+    *oldest = std::move(owner->back());
     owner->pop_back();
+    for (Variant& x : *owner) x.tex.pixels = x.pixels.empty() ? nullptr : x.pixels.data();
   }
 }
 

@@ -24,6 +24,9 @@ struct SpriteTexture {
   // The whole painted bitmap (margin and turn included) and where the
   // texture lies in it: a big sprite keeps only the part on screen.
   int fullW = 0, fullH = 0, offX = 0, offY = 0;
+  // Premultiplied pixels kept for the CPU's own blits (additive art, when
+  // the cache keeps them), else null.
+  const std::uint32_t* pixels = nullptr;
 };
 
 // Sizes in steps of about a twelfth, rounded down (what is drawn stays
@@ -57,7 +60,9 @@ inline SDL_FRect placeTexture(const SpriteTexture& t, float cx, float cy, float 
 
 class SpriteCache {
 public:
-  explicit SpriteCache(SDL_Renderer* renderer);
+  // `keepPixels`: keep a copy of additive art's pixels for the CPU's own
+  // blits (a software renderer).
+  explicit SpriteCache(SDL_Renderer* renderer, bool keepPixels = false);
   ~SpriteCache();
   SpriteCache(const SpriteCache&) = delete;
   SpriteCache& operator=(const SpriteCache&) = delete;
@@ -95,6 +100,9 @@ public:
   static std::vector<Painted> paintAhead(const std::vector<Request>& requests,
                                          std::size_t threads = 8);
   void adopt(std::vector<Painted>& painted);
+  // The renderer's texture of art kept only as pixels, made when first
+  // needed (a blit the CPU's own cannot do).
+  SDL_Texture* textureFor(const SpriteTexture& t);
   // Forgets every texture (the window changed size).
   void clear();
   void setBudget(std::size_t pixels) { budget_ = pixels; }
@@ -117,13 +125,14 @@ private:
     Key key{};
     int frame = 0;
     std::uint64_t used = 0;
+    std::vector<std::uint32_t> pixels; // see SpriteTexture::pixels
   };
   static Key keyOf(float w, float h, float degrees, ArtRegion region = {});
   static int rotationStep(float degrees);
   static paint::Bitmap paintFor(std::string_view name, const Key& k, int frame);
   static void applyTint(paint::Bitmap& bm, std::uint32_t tint);
-  SpriteTexture upload(std::string_view name, const std::uint32_t* argb, int w, int h,
-                       const Key& k);
+  SpriteTexture upload(std::string_view name, const std::uint32_t* argb, int w, int h, const Key& k,
+                       bool withTexture = true);
   Variant* findExact(std::uint32_t id, const Key& k, int frame);
   const SpriteTexture& add(std::uint32_t id, std::string_view name, const Key& k, int frame,
                            const paint::Bitmap& bm);
@@ -142,6 +151,7 @@ private:
   const paint::Bitmap& master(std::uint32_t id, std::string_view name, const Key& k, int frame);
 
   SDL_Renderer* renderer_;
+  bool keepPixels_ = false;
   std::vector<std::vector<Variant>> byId_;
   std::vector<Master> masters_;
   std::vector<std::uint32_t> scratch_;

@@ -5,6 +5,8 @@
 #include "engine/runtime.h"
 #include "support/probe.h"
 
+#include <box2d/box2d.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -494,5 +496,25 @@ INSTANTIATE_TEST_SUITE_P(
                                  o.body()->setVelocity({1, 0});
                                }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// The programs bind Box2D's step timers to no-ops (engine/box2d): a step
+// reads no clock, so its profile stays zero, and the world still steps.
+TEST(EngineBox2dTimers, AreBoundToNoOpsInThisProgram) {
+  b2World world({0, -10});
+  b2BodyDef def;
+  def.type = b2_dynamicBody;
+  b2Body* body = world.CreateBody(&def);
+  b2CircleShape circle;
+  circle.m_radius = 0.5f;
+  body->CreateFixture(&circle, 1.0f);
+  world.Step(0.02f, 8, 3);
+  EXPECT_EQ(world.GetProfile().step, 0.0f);
+  EXPECT_EQ(world.GetProfile().solve, 0.0f);
+  EXPECT_LT(body->GetPosition().y, 0.0f);
+}
 
 } // namespace

@@ -15,8 +15,10 @@ install(DIRECTORY "${CMAKE_SOURCE_DIR}/Levels" "${CMAKE_SOURCE_DIR}/scenes"
         DESTINATION ${CMAKE_INSTALL_DATADIR}/brickbreaker)
 
 # Icons: a small tool paints them at build time.
-add_executable(paint_icon "${CMAKE_SOURCE_DIR}/tools/paint_icon.cpp")
-target_link_libraries(paint_icon PRIVATE bb_art SDL2::SDL2 SDL2_image::SDL2_image)
+add_executable(paint_icon "${CMAKE_SOURCE_DIR}/tools/paint_icon.cpp"
+                          "${CMAKE_SOURCE_DIR}/src/platform/png_file.cpp")
+target_include_directories(paint_icon PRIVATE "${CMAKE_SOURCE_DIR}/src")
+target_link_libraries(paint_icon PRIVATE bb_art PNG::PNG)
 set(icon_files "")
 foreach(size IN LISTS BB_ICON_SIZES)
   set(icon "${CMAKE_BINARY_DIR}/desktop/icons/${size}x${size}/${BB_APP_ID}.png")

@@ -2,15 +2,14 @@
 // the desktop's icons come from the game's own art code.
 //
 //   paint_icon SIZE FILE.png
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/app_icon.h"
+#include "platform/png_file.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -23,15 +22,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   const platform::paint::Bitmap icon = platform::paintAppIcon(size);
-  SDL_Surface* s =
-      SDL_CreateRGBSurfaceWithFormat(0, icon.width(), icon.height(), 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!s) {
-    std::fprintf(stderr, "paint_icon: %s\n", SDL_GetError());
+  const int pitch = icon.width() * 4;
+  std::vector<std::uint32_t> argb(static_cast<std::size_t>(icon.width()) * icon.height());
+  icon.toArgb(argb.data(), pitch);
+  std::string why;
+  if (!platform::writePng(argv[2], argb.data(), icon.width(), icon.height(), pitch, why)) {
+    std::fprintf(stderr, "paint_icon: cannot write '%s' (%s)\n", argv[2], why.c_str());
     return 1;
   }
-  icon.toArgb(static_cast<std::uint32_t*>(s->pixels), s->pitch);
-  const bool ok = IMG_SavePNG(s, argv[2]) == 0;
-  if (!ok) std::fprintf(stderr, "paint_icon: cannot write '%s' (%s)\n", argv[2], SDL_GetError());
-  SDL_FreeSurface(s);
-  return ok ? 0 : 1;
+  return 0;
 }

@@ -1,11 +1,12 @@
 #include "platform/contact_sheet.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <ostream>
+#include <string>
 
+#include "platform/png_file.h"
 #include "platform/sdl_text.h"
 
 namespace platform {
@@ -65,8 +66,11 @@ void ContactSheet::text(std::string_view s, int x, int y, int px, std::uint32_t 
 
 bool ContactSheet::savePng(const std::filesystem::path& file, std::ostream& err) {
   SDL_RenderFlush(renderer_);
-  if (IMG_SavePNG(surface_, file.string().c_str()) == 0) return true;
-  err << "sheet: cannot write '" << file.string() << "' (" << SDL_GetError() << ")\n";
+  std::string why;
+  if (writePng(file.string(), static_cast<const std::uint32_t*>(surface_->pixels), surface_->w,
+               surface_->h, surface_->pitch, why))
+    return true;
+  err << "sheet: cannot write '" << file.string() << "' (" << why << ")\n";
   return false;
 }
 

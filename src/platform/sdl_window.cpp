@@ -1,7 +1,5 @@
 #include "platform/sdl_window.h"
 
-#include <SDL_image.h>
-
 #include <cstdlib>
 #include <ostream>
 #include <string>
@@ -10,6 +8,7 @@
 #include "platform/app_icon.h"
 #include "platform/desktop_app.h"
 #include "platform/window_geometry.h"
+#include "platform/png_file.h"
 
 namespace platform {
 namespace {
@@ -152,25 +151,18 @@ void SdlWindow::setIcon() {
 bool SdlWindow::saveScreenshot(const std::string& path, std::ostream& err) const {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!s) {
-    err << "--screenshot: out of memory for a " << w << "x" << h << " picture\n";
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) !=
+      0) {
+    err << "--screenshot: cannot read the window (" << SDL_GetError() << ")\n";
     return false;
   }
-  bool ok =
-      SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
   // The picture is opaque whatever the back buffer's alpha says.
-  if (ok) {
-    for (int y = 0; y < h; ++y) {
-      auto* row =
-          reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch);
-      for (int x = 0; x < w; ++x) row[x] |= 0xFF000000u;
-    }
-    ok = IMG_SavePNG(s, path.c_str()) == 0;
-  }
-  if (!ok) err << "--screenshot: cannot write '" << path << "' (" << SDL_GetError() << ")\n";
-  SDL_FreeSurface(s);
-  return ok;
+  for (std::uint32_t& p : pixels) p |= 0xFF000000u;
+  std::string why;
+  if (writePng(path, pixels.data(), w, h, w * 4, why)) return true;
+  err << "--screenshot: cannot write '" << path << "' (" << why << ")\n";
+  return false;
 }
 
 } // namespace platform

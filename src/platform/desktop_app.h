@@ -1,7 +1,7 @@
 #pragma once
 // The game in a desktop window: a portrait, resizable, letterboxed SDL2
 // window drawing the runtime's scene at its target frame rate, with the
-// mouse or a touch screen as the finger and sound through SDL2_mixer.
+// mouse or a touch screen as the finger and sound through SDL's audio.
 #include <iosfwd>
 #include <memory>
 #include <optional>

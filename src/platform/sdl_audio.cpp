@@ -13,10 +13,7 @@ namespace platform {
 namespace {
 
 constexpr int kRate = 44100;
-constexpr int kChannels = 16;
-constexpr int kMusicChannel = 0;
-constexpr int kEffectsGroup = 1;
-constexpr int kMusicVolume = MIX_MAX_VOLUME * 55 / 100;
+constexpr int kMusicVolume = VoiceMixer::kFullVolume * 55 / 100;
 constexpr float kEffectsVolume = 0.85f;
 
 void alsaSilent(const char*, int, const char*, int, const char*, ...) {}
@@ -49,16 +46,28 @@ std::unique_ptr<SdlAudio> SdlAudio::open(std::ostream& err) {
   }
   // Mono (SDL spreads it over the speakers): half the memory for the
   // music. 512 frames: about 12 ms from a hit to its sound.
-  if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, 1, 512, nullptr, 0) != 0) {
-    err << "Sound: no audio device (" << Mix_GetError() << "); playing silently\n";
+  SDL_AudioSpec want{};
+  want.freq = kRate;
+  want.format = AUDIO_S16SYS;
+  want.channels = 1;
+  want.samples = 512;
+  want.callback = &SdlAudio::fill;
+  std::unique_ptr<SdlAudio> a(new SdlAudio(0));
+  want.userdata = a.get();
+  a->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+  if (a->device_ == 0) {
+    err << "Sound: no audio device (" << SDL_GetError() << "); playing silently\n";
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
-  std::unique_ptr<SdlAudio> a(new SdlAudio());
-  Mix_AllocateChannels(kChannels);
-  Mix_ReserveChannels(1);
-  Mix_GroupChannels(1, kChannels - 1, kEffectsGroup);
+  SDL_PauseAudioDevice(a->device_, 0);
   return a;
+}
+
+void SdlAudio::fill(void* self, Uint8* stream, int bytes) {
+  auto* out = reinterpret_cast<std::int16_t*>(stream);
+  static_cast<SdlAudio*>(self)->mixer_.mix(
+      {out, static_cast<std::size_t>(bytes) / sizeof(std::int16_t)});
 }
 
 void SdlAudio::load(ClipSet clips) {
@@ -66,10 +75,7 @@ void SdlAudio::load(ClipSet clips) {
     auto clip = std::make_unique<Clip>();
     clip->name = std::move(name);
     clip->samples = std::move(samples);
-    clip->chunk =
-        Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(clip->samples.data()),
-                          static_cast<Uint32>(clip->samples.size() * sizeof(std::int16_t)));
-    if (clip->chunk) clips_.push_back(std::move(clip));
+    clips_.push_back(std::move(clip));
   }
   // Music asked for before the clips were made starts now.
   if (!music_.empty()) {
@@ -80,63 +86,54 @@ void SdlAudio::load(ClipSet clips) {
 }
 
 SdlAudio::~SdlAudio() {
-  Mix_HaltChannel(-1);
-  for (auto& c : clips_) Mix_FreeChunk(c->chunk);
-  Mix_CloseAudio();
+  SDL_CloseAudioDevice(device_); // stops the audio thread before the clips go
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-Mix_Chunk* SdlAudio::find(std::string_view name) const {
+const SdlAudio::Clip* SdlAudio::find(std::string_view name) const {
   for (const auto& c : clips_)
-    if (c->name == name) return c->chunk;
+    if (c->name == name) return c.get();
   return nullptr;
 }
 
 void SdlAudio::playOneShot(std::string_view clip, float volumeScale) {
   if (effectsMuted_) return;
-  Mix_Chunk* chunk = find(clip);
-  if (!chunk) return;
-  int ch = Mix_GroupAvailable(kEffectsGroup);
-  if (ch < 0) ch = Mix_GroupOldest(kEffectsGroup); // all busy: the oldest gives way
-  if (ch < 0) return;
+  const Clip* c = find(clip);
+  if (!c) return;
   const float v = std::clamp(volumeScale, 0.0f, 1.0f) * kEffectsVolume;
-  Mix_Volume(ch, static_cast<int>(std::lround(v * MIX_MAX_VOLUME)));
-  Mix_PlayChannel(ch, chunk, 0);
+  const Locked lock(device_);
+  mixer_.playEffect(c->samples, static_cast<int>(std::lround(v * VoiceMixer::kFullVolume)));
 }
 
-void SdlAudio::setPaused(bool paused) {
-  if (paused)
-    Mix_Pause(-1);
-  else
-    Mix_Resume(-1);
-}
+void SdlAudio::setPaused(bool paused) { SDL_PauseAudioDevice(device_, paused ? 1 : 0); }
 
-void SdlAudio::applyMusicVolume() { Mix_Volume(kMusicChannel, musicMuted_ ? 0 : kMusicVolume); }
+int SdlAudio::musicVolume() const { return musicMuted_ ? 0 : kMusicVolume; }
 
 void SdlAudio::startMusic(std::string_view clip) {
-  if (music_ == clip && Mix_Playing(kMusicChannel)) return;
-  Mix_Chunk* chunk = find(clip);
+  if (music_ == clip) return;
+  const Clip* c = find(clip);
   music_ = clip;
-  if (!chunk) return;
-  applyMusicVolume();
-  Mix_PlayChannel(kMusicChannel, chunk, -1);
+  if (!c) return;
+  const Locked lock(device_);
+  mixer_.startMusic(c->samples, musicVolume());
 }
 
 void SdlAudio::stopMusic() {
   music_.clear();
-  Mix_HaltChannel(kMusicChannel);
+  const Locked lock(device_);
+  mixer_.stopMusic();
 }
 
 void SdlAudio::setMuted(engine::AudioChannel channel, bool muted) {
+  const Locked lock(device_);
   if (channel == engine::AudioChannel::Music) {
     musicMuted_ = muted;
-    applyMusicVolume();
+    mixer_.setMusicVolume(musicVolume());
     return;
   }
   effectsMuted_ = muted;
   // What is still sounding goes quiet too; new effects set their own volume.
-  if (muted)
-    for (int ch = 1; ch < kChannels; ++ch) Mix_Volume(ch, 0);
+  if (muted) mixer_.silenceEffects();
 }
 
 bool SdlAudio::muted(engine::AudioChannel channel) const {

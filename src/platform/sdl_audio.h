@@ -1,7 +1,8 @@
 #pragma once
-// Sound through SDL2_mixer: channel 0 loops the music, the others play the
-// effects over each other. Every clip is synthesized when the device opens.
-#include <SDL_mixer.h>
+// Sound through SDL's audio device and the game's own mixer (voice 0
+// loops the music, the others play the effects over each other). Every
+// clip is synthesized when the device opens.
+#include <SDL.h>
 
 #include <cstdint>
 #include <iosfwd>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "engine/audio.h"
+#include "platform/voice_mixer.h"
 
 namespace platform {
 
@@ -43,13 +45,27 @@ private:
   struct Clip {
     std::string name;
     std::vector<std::int16_t> samples;
-    Mix_Chunk* chunk = nullptr;
   };
-  SdlAudio() = default;
-  Mix_Chunk* find(std::string_view name) const;
-  void applyMusicVolume();
+  // The mixer runs on SDL's audio thread: every change to it is made
+  // under the device's lock.
+  class Locked {
+  public:
+    explicit Locked(SDL_AudioDeviceID d) : d_(d) { SDL_LockAudioDevice(d_); }
+    ~Locked() { SDL_UnlockAudioDevice(d_); }
+    Locked(const Locked&) = delete;
+    Locked& operator=(const Locked&) = delete;
 
-  std::vector<std::unique_ptr<Clip>> clips_;
+  private:
+    SDL_AudioDeviceID d_;
+  };
+  explicit SdlAudio(SDL_AudioDeviceID device) : device_(device) {}
+  static void fill(void* self, Uint8* stream, int bytes);
+  const Clip* find(std::string_view name) const;
+  int musicVolume() const;
+
+  SDL_AudioDeviceID device_;
+  VoiceMixer mixer_;
+  std::vector<std::unique_ptr<Clip>> clips_; // each stays where it is while voices play it
   std::string music_;
   bool musicMuted_ = false, effectsMuted_ = false;
 };

@@ -3,6 +3,7 @@
 // enough to hear.
 #include "platform/app_icon.h"
 #include "platform/art.h"
+#include "platform/sdl_sprites.h"
 #include "platform/synth.h"
 
 #include "engine/audio.h"
@@ -15,6 +16,7 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -114,6 +116,27 @@ TEST(Art, ARegionIsThatPartOfTheWholePainting) {
   for (int y = 0; y < r.h; y += 7)
     for (int x = 0; x < r.w; x += 9)
       for (int k = 0; k < 4; ++k) EXPECT_NEAR(part.at(x, y)[k], whole.at(r.x + x, r.y + y)[k], 1);
+}
+
+// Big sprites are painted in bands on several threads; put together,
+// the bands are the whole painting of every sprite.
+TEST(Art, BandsPaintedApartMakeTheWholePainting) {
+  for (std::string_view name : platform::artNames()) {
+    const platform::SpriteCache::Request request{1, name, 240, 140, 0, 0};
+    const auto painted = platform::SpriteCache::paintAhead({request}, 4);
+    ASSERT_EQ(painted.size(), 1u) << name;
+    const auto whole = platform::paintArt(name, 240, 140, 0, 0);
+    ASSERT_EQ(painted[0].texW, whole.width()) << name;
+    ASSERT_EQ(painted[0].texH, whole.height()) << name;
+    std::vector<std::uint32_t> argb(static_cast<std::size_t>(whole.width()) * whole.height());
+    whole.toArgb(argb.data(), whole.width() * 4);
+    int worst = 0;
+    for (std::size_t i = 0; i < argb.size(); ++i)
+      for (int shift = 0; shift < 32; shift += 8)
+        worst = std::max(worst, std::abs(static_cast<int>((argb[i] >> shift) & 0xFF) -
+                                         static_cast<int>((painted[0].argb[i] >> shift) & 0xFF)));
+    EXPECT_LE(worst, 1) << name;
+  }
 }
 
 TEST(Art, AnUnknownNameIsAPlainTileNotNothing) {

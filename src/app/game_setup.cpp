@@ -137,13 +137,14 @@ bool displayAvailable() {
 
 } // namespace
 
-int playInWindow(engine::Runtime& rt, const platform::DesktopOptions& d, std::ostream& err) {
+int playInWindow(const std::function<platform::DesktopWindow::Prepared()>& prepare,
+                 const platform::DesktopOptions& d, std::ostream& err) {
   if (!displayAvailable()) {
     err << "brickbreaker: no display to open the window on (DISPLAY is not set); "
            "--headless runs the bot, a script or a replay without one\n";
     return 2;
   }
-  return platform::runDesktop(rt, d, err);
+  return platform::runDesktop(prepare, d, err);
 }
 
 } // namespace app

@@ -2,6 +2,7 @@
 // Builds the runtime the game runs on, with one set of backends: the
 // player's store, the game's resources, the diagnostic log, the scenes.
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -35,7 +36,9 @@ std::unique_ptr<engine::Runtime> makeGame(const Options& opt, bool headless, std
 // the level files are broken, 2: no such level), with the reason on err.
 std::optional<int> checkLevelChoice(const Options& opt, std::ostream& err);
 
-// Opens the window on the scene loaded.
-int playInWindow(engine::Runtime& rt, const platform::DesktopOptions& d, std::ostream& err);
+// Opens the window on the game `prepare` makes meanwhile on another thread
+// (see platform::DesktopWindow::open).
+int playInWindow(const std::function<platform::DesktopWindow::Prepared()>& prepare,
+                 const platform::DesktopOptions& d, std::ostream& err);
 
 } // namespace app

@@ -5,6 +5,9 @@
 #include <memory>
 #include <ostream>
 #include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/autoplay.h"
 #include "app/game_setup.h"
@@ -134,6 +137,56 @@ void openForTheBot(engine::Store& store, int level) {
   if (key.get(store) == 0) key.set(store, 1);
 }
 
+// What a run is made of besides its loop: the game with its first screen
+// up, its recorder and what drives it.
+struct Run {
+  std::unique_ptr<engine::Runtime> game;
+  std::unique_ptr<Recorder> recorder;
+  std::unique_ptr<engine::RunDriver> driver;
+};
+
+// Makes the game of a run and starts its first screen; false (the reason
+// on err) when the game cannot start.
+bool prepareRun(const Options& opt, const RunSetup& setup, std::optional<Script> script,
+                std::optional<Recording> replay, std::unique_ptr<std::ofstream> recordTo, Run& run,
+                std::ostream& out, std::ostream& err) {
+  run.game = makeGame(opt, setup, err);
+  if (!run.game) return false;
+  engine::Runtime& rt = *run.game;
+  // The game opens at its front door; a level asked for opens at once,
+  // except for the bot, which goes to the map and picks it there.
+  std::string scene = kFirstScene;
+  if (replay) {
+    for (const auto& [key, value] : replay->header.store)
+      std::visit(
+          [&rt, &key = key](const auto& v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::int32_t>)
+              rt.store().setInt(key, v);
+            else if constexpr (std::is_same_v<T, float>)
+              rt.store().setFloat(key, v);
+            else
+              rt.store().setString(key, v);
+          },
+          value);
+    scene = replay->header.scene;
+  } else if (opt.level) {
+    keys::CurrentLevel.set(rt.store(), *opt.level);
+    if (opt.mode == Mode::Autoplay)
+      openForTheBot(rt.store(), *opt.level);
+    else
+      scene = "Game";
+  }
+  // The recording starts from the progress before the first scene is up.
+  if (recordTo) run.recorder = recorderFor(opt, setup, rt, scene, std::move(recordTo));
+  rt.loadSceneNow(scene);
+  // The first screen starts, the services kept for the run with it (the
+  // analytics session opens), before anything drives the run.
+  rt.frame(0);
+  run.driver = driverFor(opt, rt, std::move(script), std::move(replay), out, err);
+  return true;
+}
+
 } // namespace
 
 int runGame(const Options& opt, std::ostream& out, std::ostream& err) {
@@ -160,53 +213,24 @@ int runGame(const Options& opt, std::ostream& out, std::ostream& err) {
   } else {
     setup = setupFor(opt, opt.headless, err);
   }
-  auto game = makeGame(opt, setup, err);
-  if (!game) return kExitFailed;
-  engine::Runtime& rt = *game;
-  // The game opens at its front door; a level asked for opens at once,
-  // except for the bot, which goes to the map and picks it there.
-  std::string scene = kFirstScene;
   int windowWidth = opt.width, windowHeight = opt.height;
   if (replay) {
     windowWidth = replay->header.windowWidth;
     windowHeight = replay->header.windowHeight;
-    for (const auto& [key, value] : replay->header.store)
-      std::visit(
-          [&rt, &key = key](const auto& v) {
-            using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, std::int32_t>)
-              rt.store().setInt(key, v);
-            else if constexpr (std::is_same_v<T, float>)
-              rt.store().setFloat(key, v);
-            else
-              rt.store().setString(key, v);
-          },
-          value);
-    scene = replay->header.scene;
-  } else if (opt.level) {
-    keys::CurrentLevel.set(rt.store(), *opt.level);
-    if (opt.mode == Mode::Autoplay)
-      openForTheBot(rt.store(), *opt.level);
-    else
-      scene = "Game";
   }
-  // The recording starts from the progress before the first scene is up.
-  std::unique_ptr<Recorder> recorder;
-  if (recordTo) recorder = recorderFor(opt, setup, rt, scene, std::move(recordTo));
-  rt.loadSceneNow(scene);
-  // The first screen starts, the services kept for the run with it (the
-  // analytics session opens), before anything drives the run.
-  rt.frame(0);
-  auto driver = driverFor(opt, rt, std::move(script), std::move(replay), out, err);
 
+  Run run;
   if (opt.headless) {
-    platform::HeadlessRun run;
-    run.driver = driver.get();
-    run.recorder = recorder.get();
-    run.ads = localAds(rt);
-    run.viewAds = opt.mode != Mode::Replay;
-    const int code = platform::runHeadless(rt, run);
-    if (recorder) recorder->finish(rt.store());
+    if (!prepareRun(opt, setup, std::move(script), std::move(replay), std::move(recordTo), run, out,
+                    err))
+      return kExitFailed;
+    platform::HeadlessRun headless;
+    headless.driver = run.driver.get();
+    headless.recorder = run.recorder.get();
+    headless.ads = localAds(*run.game);
+    headless.viewAds = opt.mode != Mode::Replay;
+    const int code = platform::runHeadless(*run.game, headless);
+    if (run.recorder) run.recorder->finish(run.game->store());
     return code;
   }
 
@@ -219,20 +243,30 @@ int runGame(const Options& opt, std::ostream& out, std::ostream& err) {
   d.screenshotPath = opt.screenshot;
   d.screenshotAfter = opt.screenshotAfter;
   if (opt.stats) d.stats = &out;
-  d.ads = localAds(rt);
-  d.driver = driver.get();
   d.replay = opt.mode == Mode::Replay;
   d.viewAds = opt.mode == Mode::Script || opt.mode == Mode::Autoplay;
-  d.recorder = recorder.get();
   if (opt.now) d.wallClockAhead = *opt.now - platform::systemEpochSeconds();
   // The window opens as it was left, unless a size is asked for; a
-  // recording or a replay keeps the size its header holds.
+  // recording or a replay keeps the size its header holds. (Read before
+  // the game and its log exist: what it logs waits for them.)
+  std::vector<std::string> geometryLog;
   if (opt.record.empty() && opt.mode != Mode::Replay) {
     d.geometryFile = platform::windowGeometryFile(platform::dataDirOr(opt.dataDir)).string();
-    if (!opt.sizeGiven) platform::useSavedGeometry(d, d.geometryFile, rt.log());
+    engine::Log early;
+    early.setSink([&geometryLog](std::string_view line) { geometryLog.emplace_back(line); });
+    if (!opt.sizeGiven) platform::useSavedGeometry(d, d.geometryFile, early);
   }
-  const int code = playInWindow(rt, d, err);
-  if (recorder) recorder->finish(rt.store());
+  // The game is made while SDL opens the window.
+  auto prepare = [&]() -> platform::DesktopWindow::Prepared {
+    if (!prepareRun(opt, setup, std::move(script), std::move(replay), std::move(recordTo), run, out,
+                    err))
+      return {};
+    engine::Runtime& rt = *run.game;
+    for (const std::string& line : geometryLog) rt.log().write(line);
+    return {&rt, localAds(rt), run.driver.get(), run.recorder.get()};
+  };
+  const int code = playInWindow(prepare, d, err);
+  if (run.recorder) run.recorder->finish(run.game->store());
   return code;
 }
 

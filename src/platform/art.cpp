@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
+#include <mutex>
+#include <string>
 #include <vector>
 
 #include "platform/art_kit.h"
@@ -228,7 +231,63 @@ paint::Bitmap enlarge(const paint::Bitmap& small, int fullW, int fullH, ArtRegio
   return out;
 }
 
+// The last few small paintings of soft art: the parts of one sprite
+// (bands painted on several threads, the regions of walls showing at each
+// side) share one. Shared between threads.
+class SmallPaintings {
+public:
+  std::shared_ptr<const paint::Bitmap> get(const Entry* e, std::string_view name, float w, float h,
+                                           float degrees, int frame) {
+    std::shared_ptr<Slot> slot;
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      for (const auto& s : slots_)
+        if (s->name == name && s->w == w && s->h == h && s->degrees == degrees && s->frame == frame)
+          slot = s;
+      if (!slot) {
+        slot = std::make_shared<Slot>();
+        slot->name = name;
+        slot->w = w;
+        slot->h = h;
+        slot->degrees = degrees;
+        slot->frame = frame;
+        if (slots_.size() >= kSlots) slots_.erase(slots_.begin());
+        slots_.push_back(slot);
+      }
+    }
+    // Painted once; whoever else needs it meanwhile waits for that.
+    std::call_once(slot->once, [&] {
+      slot->bitmap =
+          std::make_shared<const paint::Bitmap>(paintWhole(e, name, w, h, degrees, frame, {}));
+    });
+    return slot->bitmap;
+  }
+  void clear() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    slots_.clear();
+  }
+
+private:
+  struct Slot {
+    std::string name;
+    float w = 0, h = 0, degrees = 0;
+    int frame = 0;
+    std::once_flag once;
+    std::shared_ptr<const paint::Bitmap> bitmap;
+  };
+  static constexpr std::size_t kSlots = 4;
+  std::mutex mutex_;
+  std::vector<std::shared_ptr<Slot>> slots_;
+};
+
+SmallPaintings& smallPaintings() {
+  static SmallPaintings paintings;
+  return paintings;
+}
+
 } // namespace
+
+void forgetSmallPaintings() { smallPaintings().clear(); }
 
 paint::Bitmap paintArt(std::string_view name, float w, float h, float degrees, int frame,
                        ArtRegion region) {
@@ -239,9 +298,9 @@ paint::Bitmap paintArt(std::string_view name, float w, float h, float degrees, i
   int fullW = 0, fullH = 0;
   artBitmapSize(name, w, h, degrees, fullW, fullH);
   if (region.w <= 0 || region.h <= 0) region = {0, 0, fullW, fullH};
-  const paint::Bitmap small =
-      paintWhole(e, name, std::max(1.0f, w * res), std::max(1.0f, h * res), degrees, frame, {});
-  return enlarge(small, fullW, fullH, region);
+  const auto small = smallPaintings().get(e, name, std::max(1.0f, w * res), std::max(1.0f, h * res),
+                                          degrees, frame);
+  return enlarge(*small, fullW, fullH, region);
 }
 
 namespace art {

@@ -43,5 +43,8 @@ void artBitmapSize(std::string_view name, float w, float h, float degrees, int& 
 // it (a big sprite of which the screen shows a part).
 paint::Bitmap paintArt(std::string_view name, float w, float h, float degrees, int frame,
                        ArtRegion region = {});
+// Soft art is painted small and enlarged; the last few small paintings are
+// kept (the bands and regions of one sprite share one). Lets them go.
+void forgetSmallPaintings();
 
 } // namespace platform

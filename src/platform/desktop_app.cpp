@@ -12,6 +12,7 @@
 
 #include "platform/ad_input.h"
 #include "platform/ad_overlay.h"
+#include "platform/art.h"
 #include "platform/frame_pacer.h"
 #include "platform/frame_stats.h"
 #include "platform/local_ad_network.h"
@@ -139,6 +140,8 @@ public:
       // what appears later).
       if (opt_.audio) audio_.open(err_);
       renderer_.warmUp(rt_);
+      w_->setIcon();
+      forgetSmallPaintings(); // the first frame's art is made
     }
     audio_.poll();
   }
@@ -439,19 +442,47 @@ private:
 
 std::unique_ptr<DesktopWindow> DesktopWindow::open(engine::Runtime& rt, const DesktopOptions& opt,
                                                    std::ostream& err, int& code) {
+  DesktopOptions withTitle = opt;
+  withTitle.title = rt.services().appInfo->productName();
+  return open(
+      [&rt, &opt] {
+        return Prepared{&rt, opt.ads, opt.driver, opt.recorder};
+      },
+      withTitle, err, code);
+}
+
+std::unique_ptr<DesktopWindow> DesktopWindow::open(const std::function<Prepared()>& prepare,
+                                                   const DesktopOptions& opt, std::ostream& err,
+                                                   int& code) {
   const FrameStats started; // before SDL starts: the window's whole set-up counts
-  // The first frame's art is painted while SDL opens the window (it only
-  // reads the scene, which nothing changes meanwhile).
-  const std::string title = rt.services().appInfo->productName();
+  // The game and the first frame's art are made while SDL opens the
+  // window here (SDL wants its own thread; the game is not touched here
+  // meanwhile).
   const Letterbox expected(opt.width, opt.height, opt.width, opt.height);
-  auto early = std::async(std::launch::async,
-                          [&rt, expected] { return GameRenderer::paintFirstFrame(rt, expected); });
-  auto window = SdlWindow::open(title, opt, err, code);
-  auto painted = early.get();
+  const SdlStartEnvironment environment; // before the game's thread starts, gone after
+  struct Early {
+    Prepared game;
+    std::vector<SpriteCache::Painted> painted;
+  };
+  auto early = std::async(std::launch::async, [&prepare, expected] {
+    Early e{prepare(), {}};
+    if (e.game.rt) e.painted = GameRenderer::paintFirstFrame(*e.game.rt, expected);
+    return e;
+  });
+  auto window = SdlWindow::open(opt.title, opt, err, code);
+  Early ready = early.get();
   if (!window) return nullptr;
+  if (!ready.game.rt) {
+    code = 1;
+    return nullptr;
+  }
+  DesktopOptions withGame = opt;
+  withGame.ads = ready.game.ads;
+  withGame.driver = ready.game.driver;
+  withGame.recorder = ready.game.recorder;
   std::unique_ptr<DesktopWindow> d(new DesktopWindow());
-  d->impl_ = std::make_unique<Impl>(rt, opt, err, std::move(window), started);
-  d->impl_->adopt(painted);
+  d->impl_ = std::make_unique<Impl>(*ready.game.rt, withGame, err, std::move(window), started);
+  d->impl_->adopt(ready.painted);
   return d;
 }
 
@@ -465,6 +496,14 @@ int DesktopWindow::run() { return impl_->run(); }
 int runDesktop(engine::Runtime& rt, const DesktopOptions& opt, std::ostream& err) {
   int code = 0;
   auto window = DesktopWindow::open(rt, opt, err, code);
+  if (!window) return code;
+  return window->run();
+}
+
+int runDesktop(const std::function<DesktopWindow::Prepared()>& prepare, const DesktopOptions& opt,
+               std::ostream& err) {
+  int code = 0;
+  auto window = DesktopWindow::open(prepare, opt, err, code);
   if (!window) return code;
   return window->run();
 }

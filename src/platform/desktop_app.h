@@ -2,6 +2,7 @@
 // The game in a desktop window: a portrait, resizable, letterboxed SDL2
 // window drawing the runtime's scene at its target frame rate, with the
 // mouse or a touch screen as the finger and sound through SDL's audio.
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -26,6 +27,7 @@ struct DesktopOptions {
   bool fullscreen = false;
   std::string screenshotPath; // a PNG of the window after screenshotAfter s, then exit 0
   double screenshotAfter = 0;
+  std::string title = "Brick Breaker";
   std::string renderer = "auto"; // auto, software, accelerated
   std::string fontPath;          // empty: DejaVu Sans
   bool audio = true;
@@ -62,6 +64,21 @@ public:
   // Null with the reason on `err` when no window opens; `code` as below.
   static std::unique_ptr<DesktopWindow> open(engine::Runtime& rt, const DesktopOptions& opt,
                                              std::ostream& err, int& code);
+  // The game set up by `prepare` on another thread while SDL opens the
+  // window (the two are most of the time to the first frame): it returns
+  // the runtime with its first scene loaded, and what `opt` would have
+  // held of it: the ad network the window shows, the driver and the
+  // recorder (the runtime null when the game cannot start: `code` is then
+  // 1).
+  struct Prepared {
+    engine::Runtime* rt = nullptr;
+    LocalAdNetwork* ads = nullptr;
+    engine::RunDriver* driver = nullptr;
+    engine::StepRecorder* recorder = nullptr;
+  };
+  static std::unique_ptr<DesktopWindow> open(const std::function<Prepared()>& prepare,
+                                             const DesktopOptions& opt, std::ostream& err,
+                                             int& code);
   ~DesktopWindow();
   // Handles the window's events, then runs, draws and shows one frame of
   // `dt` seconds. False once the window has been closed.
@@ -80,5 +97,7 @@ private:
 // window on, 1 when the screenshot cannot be written.
 // While nothing moves the loop sleeps until the next event or timer.
 int runDesktop(engine::Runtime& rt, const DesktopOptions& opt, std::ostream& err);
+int runDesktop(const std::function<DesktopWindow::Prepared()>& prepare, const DesktopOptions& opt,
+               std::ostream& err);
 
 } // namespace platform

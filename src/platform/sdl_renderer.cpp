@@ -317,7 +317,11 @@ std::vector<SpriteCache::Painted> GameRenderer::paintFirstFrame(engine::Runtime&
     if (it->kind == WorldItem::Kind::Sprite)
       requests.push_back({it->sprite, rt.spriteName(it->sprite), it->w, it->h, it->rot, it->frame,
                           visiblePart(rt, box, *it)});
-  return SpriteCache::paintAhead(requests, 1);
+  UiDrawer ui;
+  ui.collect(rt, box);
+  ui.requests(rt, requests);
+  // A few cores: the window opens meanwhile on another.
+  return SpriteCache::paintAhead(requests, 4);
 }
 
 void GameRenderer::warmUp(engine::Runtime& rt) {

@@ -181,20 +181,49 @@ std::vector<SpriteCache::Painted> SpriteCache::paintAhead(const std::vector<Requ
     if (!queued)
       jobs.push_back({r.id, std::string(r.name), k.w, k.h, k.rot, r.frame, k.region, {}, 0, 0});
   }
+  // Big upright sprites are painted in bands (each its own region of the
+  // bitmap), so that no one painting holds the others up; the bands of
+  // soft art share its small painting.
+  struct Band {
+    std::size_t job;
+    ArtRegion region; // of the job's whole bitmap
+    int row;          // where it lands in the job's pixels
+  };
+  constexpr int kBandPixels = 1 << 15;
+  std::vector<Band> bands;
+  for (std::size_t i = 0; i < jobs.size(); ++i) {
+    Painted& j = jobs[i];
+    ArtRegion whole = j.region;
+    if (whole.w <= 0 || whole.h <= 0) {
+      whole = {0, 0, 0, 0};
+      artBitmapSize(j.name, static_cast<float>(j.w), static_cast<float>(j.h),
+                    static_cast<float>(j.rot) * 360.0f / kRotationSteps, whole.w, whole.h);
+    }
+    j.texW = whole.w;
+    j.texH = whole.h;
+    j.argb.resize(static_cast<std::size_t>(whole.w) * static_cast<std::size_t>(whole.h));
+    const bool banded = j.rot == 0;
+    const int rows = banded ? std::max(1, kBandPixels / std::max(whole.w, 1)) : whole.h;
+    for (int y = 0; y < whole.h; y += rows)
+      bands.push_back({i, {whole.x, whole.y + y, whole.w, std::min(rows, whole.h - y)}, y});
+  }
   // On every core: the first frame needs all of its art at once.
   std::atomic<std::size_t> next{0};
   auto work = [&] {
-    for (std::size_t i; (i = next++) < jobs.size();) {
-      Painted& j = jobs[i];
-      const paint::Bitmap bm = paintFor(j.name, {j.w, j.h, j.rot, j.region}, j.frame);
-      j.texW = bm.width();
-      j.texH = bm.height();
-      j.argb.resize(static_cast<std::size_t>(bm.width()) * bm.height());
-      bm.toArgb(j.argb.data(), bm.width() * 4);
+    for (std::size_t i; (i = next++) < bands.size();) {
+      const Band& b = bands[i];
+      Painted& j = jobs[b.job];
+      const bool all = b.region.x == 0 && b.region.y == 0 && b.region.w == j.texW &&
+                       b.region.h == j.texH && j.region.w <= 0;
+      const paint::Bitmap bm =
+          paintFor(j.name, {j.w, j.h, j.rot, all ? ArtRegion{} : b.region}, j.frame);
+      if (bm.width() != b.region.w || bm.height() != b.region.h) continue;
+      bm.toArgb(j.argb.data() + static_cast<std::size_t>(b.row) * static_cast<std::size_t>(j.texW),
+                j.texW * 4);
     }
   };
   const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-  const std::size_t helpers = std::min<std::size_t>({jobs.size() / 2, cores - 1, threads - 1});
+  const std::size_t helpers = std::min<std::size_t>({bands.size() / 2, cores - 1, threads - 1});
   std::vector<std::thread> pool;
   for (std::size_t i = 0; i < helpers; ++i) pool.emplace_back(work);
   work();

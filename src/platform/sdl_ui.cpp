@@ -45,12 +45,25 @@ SDL_FRect spread(const SpriteTexture& t, const SDL_FRect& dst) {
 } // namespace
 
 UiDrawer::UiDrawer(SDL_Renderer* renderer, SpriteCache& sprites, TextCache& texts, bool onCpu)
-    : renderer_(renderer), sprites_(sprites), texts_(texts), onCpu_(onCpu) {
+    : renderer_(renderer), sprites_(sprites), texts_(&texts), onCpu_(onCpu) {
   cmds_.reserve(512);
   last_.reserve(512);
   canvases_.reserve(16);
   verts_.reserve(80);
   indices_.reserve(240);
+}
+
+namespace {
+SpriteCache& noSprites() {
+  thread_local SpriteCache none(nullptr);
+  return none;
+}
+} // namespace
+
+UiDrawer::UiDrawer() : renderer_(nullptr), sprites_(noSprites()), texts_(nullptr) {
+  cmds_.reserve(512);
+  last_.reserve(512);
+  canvases_.reserve(8);
 }
 
 SDL_FRect UiDrawer::toPixels(const engine::Rect& r) const {
@@ -106,7 +119,8 @@ void UiDrawer::finish(UiCommand& c) {
         (c.sprite < arts_.size() ? arts_[c.sprite].pad : 0) * std::min(c.dst.w, c.dst.h) + 2;
     b = {b.x0 - pad, b.y0 - pad, b.x1 + pad, b.y1 + pad};
   } else if (c.kind == UiCommand::Kind::Text) {
-    if (const TextTexture* t = texts_.get(*c.text, c.px, c.bold, c.shadow, rgb(c.color))) {
+    if (const TextTexture* t =
+            texts_ ? texts_->get(*c.text, c.px, c.bold, c.shadow, rgb(c.color)) : nullptr) {
       const float w = static_cast<float>(t->texW) * c.scale,
                   hh = static_cast<float>(t->texH) * c.scale;
       b.unite({c.dst.x + c.dst.w / 2 - w, c.dst.y + c.dst.h / 2 - hh, c.dst.x + c.dst.w / 2 + w,
@@ -315,7 +329,7 @@ void UiDrawer::drawBar(const engine::Runtime& rt, const UiCommand& c) {
 }
 
 void UiDrawer::drawText(const UiCommand& c) {
-  const TextTexture* t = texts_.get(*c.text, c.px, c.bold, c.shadow, rgb(c.color));
+  const TextTexture* t = texts_->get(*c.text, c.px, c.bold, c.shadow, rgb(c.color));
   if (!t) return;
   SDL_SetTextureAlphaMod(t->texture, c.color.a); // the colour is in the texture
   const float s = c.scale;

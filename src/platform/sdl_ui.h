@@ -43,6 +43,10 @@ public:
   // `onCpu`: the renderer draws on the CPU, where resampling and tinting
   // at draw time are slow: particles are drawn from pre-tinted paintings.
   UiDrawer(SDL_Renderer* renderer, SpriteCache& sprites, TextCache& texts, bool onCpu = false);
+  // Collects only, for the art its commands ask for (texts are not
+  // measured, nothing can be drawn): the first frame's art painted away
+  // from the renderer.
+  UiDrawer();
   void collect(engine::Runtime& rt, const Letterbox& box);
   std::uint64_t signature() const { return signature_; }
   // Rects where this frame's interface differs from the last collected
@@ -63,7 +67,7 @@ private:
 
   SDL_Renderer* renderer_;
   SpriteCache& sprites_;
-  TextCache& texts_;
+  TextCache* texts_;
   bool onCpu_ = false;
   void finish(UiCommand& c);
   std::vector<UiCommand> cmds_, last_;

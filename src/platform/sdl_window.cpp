@@ -7,8 +7,8 @@
 
 #include "platform/app_icon.h"
 #include "platform/desktop_app.h"
-#include "platform/window_geometry.h"
 #include "platform/png_file.h"
+#include "platform/window_geometry.h"
 
 namespace platform {
 namespace {
@@ -17,6 +17,21 @@ using GetString = const unsigned char* (*)(unsigned int);
 constexpr unsigned int kGlRenderer = 0x1F01;
 
 } // namespace
+
+SdlStartEnvironment::SdlStartEnvironment() {
+  // Nothing here takes typed text: X's input method need not read the
+  // locale's keyboard compose table, which costs most of SDL's start-up.
+  setenv("XCOMPOSEFILE", "/dev/null", 0);
+  // With no session bus to talk to (a bare X server), D-Bus would start
+  // one of its own for SDL's start-up, a process for nothing: it is told
+  // there is none, for SDL's start-up only (children still look for one).
+  noBus_ = std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr;
+  if (noBus_) setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+}
+
+SdlStartEnvironment::~SdlStartEnvironment() {
+  if (noBus_) unsetenv("DBUS_SESSION_BUS_ADDRESS");
+}
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, const DesktopOptions& opt,
                                            std::ostream& err, int& code) {
@@ -36,14 +51,12 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, const Deskt
   // The software renderer draws into the window's own surface; left alone,
   // SDL would put an OpenGL texture behind that surface.
   if (*kind == RendererKind::Software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  // Nothing here takes typed text: X's input method need not read the
-  // locale's keyboard compose table, which costs most of SDL's start-up.
-  setenv("XCOMPOSEFILE", "/dev/null", 0);
   // On an X desktop a failing X server is the answer: SDL would go on to
   // try Wayland, whose library complains on its own.
   if (!std::getenv("SDL_VIDEODRIVER") && std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+  const int started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  if (started != 0) {
     err << "brickbreaker: no display to open the window on (" << SDL_GetError()
         << "). Run it on a desktop, or headless with --headless --autoplay.\n";
     code = 2;
@@ -75,7 +88,6 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, const Deskt
     err << "brickbreaker: no renderer for the window (" << SDL_GetError() << ")\n";
     return nullptr;
   }
-  w->setIcon();
   code = 0;
   return w;
 }

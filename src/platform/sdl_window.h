@@ -14,10 +14,24 @@ namespace platform {
 
 struct DesktopOptions;
 
+// What SDL's start-up is told through the process's environment, set while
+// this lives. Made before other threads start and gone once they are done
+// (the environment is not safe to change while another thread reads it).
+class SdlStartEnvironment {
+public:
+  SdlStartEnvironment();
+  ~SdlStartEnvironment();
+  SdlStartEnvironment(const SdlStartEnvironment&) = delete;
+  SdlStartEnvironment& operator=(const SdlStartEnvironment&) = delete;
+
+private:
+  bool noBus_ = false;
+};
+
 class SdlWindow {
 public:
   // The window, or null with the reason on `err`; `code` is 2 when there
-  // is no display at all.
+  // is no display at all. Call it while an SdlStartEnvironment lives.
   static std::unique_ptr<SdlWindow> open(const std::string& title, const DesktopOptions& opt,
                                          std::ostream& err, int& code);
   ~SdlWindow();
@@ -31,6 +45,7 @@ public:
   bool vsync() const { return vsync_; }
   Letterbox letterbox() const;
   void toggleFullscreen();
+  // The window's icon (painted: done once the first frame is up).
   void setIcon();
   // Writes the back buffer (the frame just drawn, not yet shown) as a PNG.
   bool saveScreenshot(const std::string& path, std::ostream& err) const;

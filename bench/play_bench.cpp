@@ -3,6 +3,7 @@
 // benchmark also reports the heap allocations a frame makes.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -88,7 +89,7 @@ void runFrames(benchmark::State& state, bool throughField) {
   for (int i = 0; i < kFramesPerSetUp; ++i) level->frame();
   level->place(throughField);
   int sinceSetUp = 0;
-  long long counted = 0;
+  long long counted = 0, hitFrames = 0, inHitFrames = 0, worst = 0;
   for (auto _ : state) {
     if (sinceSetUp == kFramesPerSetUp) {
       state.PauseTiming();
@@ -101,13 +102,24 @@ void runFrames(benchmark::State& state, bool throughField) {
       sinceSetUp = 0;
       state.ResumeTiming();
     }
+    const int score = level->game().Score;
     const long long before = bench::allocationCount();
     level->frame();
-    counted += bench::allocationCount() - before;
+    const long long made = bench::allocationCount() - before;
+    counted += made;
+    worst = std::max(worst, made);
+    if (level->game().Score != score) { // a brick was hit: popups, squashes, explosions, drops
+      ++hitFrames;
+      inHitFrames += made;
+    }
     ++sinceSetUp;
   }
   state.counters["allocs_per_frame"] =
       benchmark::Counter(static_cast<double>(counted), benchmark::Counter::kAvgIterations);
+  state.counters["hit_frames"] = static_cast<double>(hitFrames);
+  state.counters["allocs_per_hit_frame"] =
+      static_cast<double>(inHitFrames) / static_cast<double>(std::max(hitFrames, 1LL));
+  state.counters["most_allocs_in_a_frame"] = static_cast<double>(worst);
 }
 
 // Steady play: balls in flight, popups rising, no brick touched.

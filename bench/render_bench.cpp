@@ -1,7 +1,9 @@
 // What the window costs: CPU time per drawn frame of a full 140-brick level
-// with three balls at phone and at full-HD size, and CPU seconds per second
-// of play at 60 frames per second. Needs a display; scripts/bench-window
-// runs these under Xvfb together with the start-up and memory figures.
+// with three balls at phone and at full-HD size (with what its presents hand
+// the window), CPU seconds per second of play at 60 frames per second, and
+// CPU seconds per second of the game's own level at rest (the loop sleeps).
+// Needs a display; scripts/bench-window runs these under Xvfb together with
+// the start-up and memory figures.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,8 +14,10 @@
 #include <thread>
 
 #include "allocation_count.h"
+#include "app/game_scene.h"
 #include "demo_level.h"
 #include "engine/runtime.h"
+#include "levels/keys.h"
 #include "platform/desktop_app.h"
 
 namespace {
@@ -63,6 +67,10 @@ void WindowFrame(benchmark::State& state) {
   // Our own heap allocations per frame (SDL's and the X library's are not counted).
   state.counters["allocs_per_frame"] = static_cast<double>(bench::allocationCount() - before) /
                                        static_cast<double>(std::max(frames, 1LL));
+  // What a typical frame hands the window: only the rects that changed.
+  const platform::FrameStats& st = s->window->stats();
+  state.counters["present_kib_per_frame"] = static_cast<double>(st.bytesPresented()) / 1024.0 /
+                                            static_cast<double>(std::max(st.presents(), 1LL));
   state.counters["balls"] = static_cast<double>(s->rt.findWithTag("Ball").size());
   state.counters["bricks"] = static_cast<double>(s->rt.findWithTag("Brick").size());
 }
@@ -93,6 +101,48 @@ BENCHMARK(WindowPlaySecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime()
     ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+
+// The game's own first level at rest (the ball on the paddle, no input),
+// run by the window's loop: CPU seconds per second while it sleeps until
+// the next event or timer.
+void WindowIdleSecond(benchmark::State& state) {
+  const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+  auto s = std::make_unique<Session>();
+  if (!std::getenv("DISPLAY")) {
+    state.SkipWithError("no display: run under xvfb-run (scripts/bench-window)");
+    return;
+  }
+  const auto root = engine::FolderResources::defaultRoot();
+  s->rt.setResources(std::make_unique<engine::FolderResources>(root));
+  s->rt.screen() = {w, h};
+  keys::CurrentLevel.set(s->rt.store(), 1);
+  s->rt.addScene("Game", [](engine::Runtime& r) { app::buildGameScene(r, {}); });
+  s->rt.loadSceneNow("Game");
+  platform::DesktopOptions opt;
+  opt.width = w;
+  opt.height = h;
+  opt.audio = false;
+  opt.renderer = "software";
+  std::ostringstream err;
+  int code = 0;
+  s->window = platform::DesktopWindow::open(s->rt, opt, err, code);
+  if (!s->window) {
+    state.SkipWithError(err.str().c_str());
+    return;
+  }
+  s->window->run(4.0); // the field pops in, the ball grows onto the paddle
+  long long frames = s->window->stats().frames();
+  for (auto _ : state) s->window->run(1.0);
+  state.counters["frames_per_second"] = static_cast<double>(s->window->stats().frames() - frames) /
+                                        static_cast<double>(state.iterations());
+}
+BENCHMARK(WindowIdleSecond)
+    ->Args({540, 960})
+    ->Args({1080, 1920})
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -146,10 +146,13 @@ public:
     audio_.poll();
   }
 
-  int run() {
+  int run(double limit) {
     auto last = Clock::now();
+    const auto end = limit < 1e9 ? last + std::chrono::duration_cast<Clock::duration>(
+                                              std::chrono::duration<double>(limit))
+                                 : Clock::time_point::max();
     bool afterGap = true;
-    while (running_ && !ended_) {
+    while (running_ && !ended_ && Clock::now() < end) {
       if (!visible_) {
         // Hidden or minimized: the game waits, as a phone app in the background.
         waitForEvents(0.1);
@@ -166,7 +169,8 @@ public:
       step(static_cast<float>(seconds(now - last)));
       last = now;
       if (screenshotDue_) return screenshot();
-      if (const double rest = restFor(); rest > 0) {
+      const double left = end == Clock::time_point::max() ? 1e9 : seconds(end - Clock::now());
+      if (const double rest = std::min(restFor(), left); rest > 0) {
         // Nothing moves: a moment for painting what play will show.
         if (std::exchange(warmedFor_, rt_.sceneLoads()) != rt_.sceneLoads())
           renderer_.warmSteps(rt_);
@@ -179,9 +183,11 @@ public:
       pacer_.setRate(rt_.targetFrameRate());
       std::this_thread::sleep_for(pacer_.waitAfter(Clock::now()));
     }
-    report();
+    if (!running_ || ended_) report(); // a run cut at `limit` goes on later
     return driving_->exitCode(!ended_);
   }
+
+  const FrameStats& stats() const { return stats_; }
 
 private:
   int screenshot() {
@@ -348,6 +354,10 @@ private:
   void pump() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+      // Play is counted from the player's first press (the opening before
+      // it plays by itself).
+      if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN || e.type == SDL_KEYDOWN)
+        stats_.playBegins();
       // A replay's input is its recording's.
       if (!driving_->playerInput() && isInput(e)) continue;
       if (adInput_ && adInput_->take(e)) continue;
@@ -491,7 +501,8 @@ bool DesktopWindow::step(float dt) {
   impl_->step(dt);
   return impl_->running();
 }
-int DesktopWindow::run() { return impl_->run(); }
+int DesktopWindow::run(double limit) { return impl_->run(limit); }
+const FrameStats& DesktopWindow::stats() const { return impl_->stats(); }
 
 int runDesktop(engine::Runtime& rt, const DesktopOptions& opt, std::ostream& err) {
   int code = 0;

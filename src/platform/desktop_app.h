@@ -4,12 +4,14 @@
 // mouse or a touch screen as the finger and sound through SDL's audio.
 #include <functional>
 #include <iosfwd>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "engine/run_driver.h"
 #include "engine/runtime.h"
+#include "platform/frame_stats.h"
 
 namespace platform {
 
@@ -32,8 +34,9 @@ struct DesktopOptions {
   std::string fontPath;          // empty: DejaVu Sans
   bool audio = true;
   // Where the frame report goes at exit (--stats), one JSON line: frames,
-  // frame intervals, CPU per second, presents, bytes presented, peak
-  // memory, time to the first frame. Null: no report.
+  // frame intervals (of every frame, and of play: from the first press
+  // on), CPU per second, presents, bytes presented, peak memory, time to
+  // the first frame. Null: no report.
   std::ostream* stats = nullptr;
   // The ad network whose views the window draws and whose controls get the
   // presses on them (not owned; null: no ads on screen). While one of its
@@ -83,8 +86,11 @@ public:
   // Handles the window's events, then runs, draws and shows one frame of
   // `dt` seconds. False once the window has been closed.
   bool step(float dt);
-  // Frames at the target rate until the window closes; the exit code.
-  int run();
+  // Frames at the target rate until the window closes (or `limit` seconds
+  // have passed), resting while nothing moves; the exit code.
+  int run(double limit = std::numeric_limits<double>::infinity());
+  // The session's frames, presents and costs so far.
+  const FrameStats& stats() const;
 
 private:
   DesktopWindow() = default;

@@ -53,32 +53,39 @@ void FrameStats::firstFrame() {
   cpuAtFirstFrame_ = cpuSeconds();
 }
 
+void FrameStats::Intervals::add(double ms) {
+  const auto bin = static_cast<std::size_t>(std::max(ms, 0.0) / kBinMs);
+  ++bins[std::min(bin, bins.size() - 1)];
+  ++count;
+  maxMs = std::max(maxMs, ms);
+}
+
 void FrameStats::frame(Clock::time_point start, bool afterGap) {
   ++frames_;
   if (frames_ > 1 && !afterGap) {
     const double ms = seconds(start - lastFrame_) * 1000;
-    const auto bin = static_cast<std::size_t>(std::max(ms, 0.0) / kBinMs);
-    ++bins_[std::min(bin, kBins - 1)];
-    ++intervals_;
-    maxMs_ = std::max(maxMs_, ms);
+    all_.add(ms);
+    if (playing_) play_.add(ms);
   }
   lastFrame_ = start;
 }
+
+void FrameStats::playBegins() { playing_ = true; }
 
 void FrameStats::present(std::size_t bytes) {
   ++presents_;
   bytes_ += bytes;
 }
 
-double FrameStats::intervalMs(double fraction) const {
-  if (intervals_ == 0) return 0;
-  const auto want = static_cast<long long>(std::ceil(std::clamp(fraction, 0.0, 1.0) * intervals_));
+double FrameStats::Intervals::percentile(double fraction) const {
+  if (count == 0) return 0;
+  const auto want = static_cast<long long>(std::ceil(std::clamp(fraction, 0.0, 1.0) * count));
   long long seen = 0;
-  for (std::size_t i = 0; i < kBins; ++i) {
-    seen += bins_[i];
-    if (seen >= std::max(want, 1LL)) return std::min((i + 1) * kBinMs, maxMs_);
+  for (std::size_t i = 0; i < bins.size(); ++i) {
+    seen += bins[i];
+    if (seen >= std::max(want, 1LL)) return std::min(static_cast<double>(i + 1) * kBinMs, maxMs);
   }
-  return maxMs_;
+  return maxMs;
 }
 
 void FrameStats::write(std::ostream& out, std::string_view renderer, int pixelW, int pixelH) const {
@@ -87,9 +94,13 @@ void FrameStats::write(std::ostream& out, std::string_view renderer, int pixelW,
   out << "{\"renderer\":\"" << renderer << "\",\"pixels\":\"" << pixelW << "x" << pixelH
       << "\",\"first_frame_ms\":" << firstFrameMs_ << ",\"frames\":" << frames_
       << ",\"interval_p50_ms\":" << intervalMs(0.5) << ",\"interval_p99_ms\":" << intervalMs(0.99)
-      << ",\"interval_max_ms\":" << maxMs_ << ",\"wall_s\":" << wall << ",\"cpu_s\":" << cpu
-      << ",\"cpu_per_s\":" << (wall > 0 ? cpu / wall : 0) << ",\"presents\":" << presents_
-      << ",\"bytes_presented\":" << bytes_ << ",\"peak_rss_kib\":" << peakRssKib() << "}\n";
+      << ",\"interval_max_ms\":" << all_.maxMs << ",\"play_frames\":" << play_.count
+      << ",\"play_interval_p50_ms\":" << play_.percentile(0.5)
+      << ",\"play_interval_p99_ms\":" << play_.percentile(0.99)
+      << ",\"play_interval_max_ms\":" << play_.maxMs << ",\"wall_s\":" << wall
+      << ",\"cpu_s\":" << cpu << ",\"cpu_per_s\":" << (wall > 0 ? cpu / wall : 0)
+      << ",\"presents\":" << presents_ << ",\"bytes_presented\":" << bytes_
+      << ",\"peak_rss_kib\":" << peakRssKib() << "}\n";
 }
 
 } // namespace platform

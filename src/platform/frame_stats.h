@@ -29,12 +29,25 @@ public:
   void frame(Clock::time_point start, bool afterGap);
   // A present handed the window that many bytes.
   void present(std::size_t bytes);
+  // The player touched the game for the first time: intervals of play
+  // are counted from here too (the level's opening before it is not play).
+  void playBegins();
 
-  // Interval percentile in milliseconds (0 to 1), from 50 us bins.
-  double intervalMs(double fraction) const;
-  double maxIntervalMs() const { return maxMs_; }
+  // Interval percentile in milliseconds (0 to 1), from 50 us bins; of
+  // every frame, or of play only.
+  struct Intervals {
+    long long count = 0;
+    double maxMs = 0;
+    std::array<std::uint32_t, 2000> bins{}; // 100 ms; longer ones land in the last bin
+    void add(double ms);
+    double percentile(double fraction) const;
+  };
+  double intervalMs(double fraction) const { return all_.percentile(fraction); }
+  double maxIntervalMs() const { return all_.maxMs; }
+  const Intervals& playIntervals() const { return play_; }
   long long frames() const { return frames_; }
   long long presents() const { return presents_; }
+  std::uint64_t bytesPresented() const { return bytes_; }
   double firstFrameMs() const { return firstFrameMs_; }
 
   // One JSON object on one line.
@@ -46,7 +59,6 @@ public:
 
 private:
   static constexpr double kBinMs = 0.05;
-  static constexpr std::size_t kBins = 2000; // 100 ms; longer ones land in the last bin
 
   // Milliseconds since the launch when the launcher said when that was
   // (BRICKBREAKER_LAUNCH_NS, wall-clock nanoseconds), else -1.
@@ -57,10 +69,10 @@ private:
   Clock::time_point loopStart_{};
   double cpuAtFirstFrame_ = 0;
   Clock::time_point lastFrame_{};
-  long long frames_ = 0, intervals_ = 0, presents_ = 0;
+  long long frames_ = 0, presents_ = 0;
   std::uint64_t bytes_ = 0;
-  double maxMs_ = 0;
-  std::array<std::uint32_t, kBins> bins_{};
+  bool playing_ = false;
+  Intervals all_, play_;
 };
 
 } // namespace platform

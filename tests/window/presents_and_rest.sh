@@ -39,7 +39,7 @@ presents=$(json presents)
 # The opening runs about 150 frames; eight seconds of frames would be 480.
 ((frames < 300)) || fail "the loop ran $frames frames in 8.5 s: it did not rest"
 ((presents <= frames)) || fail "more presents ($presents) than frames ($frames)"
-for key in interval_p50_ms interval_p99_ms interval_max_ms cpu_per_s bytes_presented peak_rss_kib \
+for key in interval_p50_ms interval_p99_ms interval_max_ms play_interval_p99_ms cpu_per_s bytes_presented peak_rss_kib \
   first_frame_ms; do
   [[ -n $(json "$key") ]] || fail "the frame report lacks $key: $(cat "$work/stats.json")"
 done

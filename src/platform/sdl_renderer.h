@@ -9,6 +9,15 @@
 // New kinds of visuals belong in the world list or the interface's
 // commands, which find their changes by themselves; anything drawn past
 // them (an overlay over the game) hands its rect to invalidate().
+//
+// An animated effect therefore marks nothing dirty itself: it edits the
+// parts it draws with (a sprite's colour, size or frame, a widget's place
+// or alpha, the camera) and the next draw repaints where they were and
+// where they are now; a camera move repaints everything. What it must do
+// is keep frames coming while it plays: run as a tween or a sequence, or
+// return true from its behaviour's animating() (engine/behaviour.h) until
+// it has settled; otherwise the window rests (engine/runtime.h) and the
+// effect freezes until input comes.
 #include <SDL.h>
 
 #include <iosfwd>

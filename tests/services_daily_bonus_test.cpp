@@ -127,6 +127,27 @@ TEST_F(Daily, AClaimPaysTheDayAndCountsDownFromTwentyFourHours) {
   EXPECT_EQ(time(), "22:59:59");
 }
 
+// A window lets frames rest while nothing moves: the countdown and the
+// message ask for the frames in which they change.
+TEST_F(Daily, TheCountdownAndTheMessageAskForTheFramesInWhichTheyChange) {
+  clock->set(epoch(kNoon) + 0.25); // three quarters of a second to the next
+  ads->rewardedAvailable = false;
+  visit();
+  d.press("DailyBonusButton");
+  ASSERT_TRUE(pressClaim());
+  d.frames(1);
+  EXPECT_LE(d.rt.dueIn(), DailyBonus::kMessageSeconds); // the message goes
+  ads->rewardedAvailable = true;
+  d.run(DailyBonus::kMessageSeconds + 0.1f);
+  claim();
+  ASSERT_EQ(time(), "23:59:59");
+  EXPECT_LE(d.rt.dueIn(), 0.76); // "23:59:58" is due
+  clock->skip(0.76);
+  d.run(0.76f);
+  EXPECT_EQ(time(), "23:59:58");
+  EXPECT_LE(d.rt.dueIn(), 1.01);
+}
+
 TEST_F(Daily, AClaimRemindsADayLaterAndReportsItsDay) {
   visit();
   claim();

@@ -134,6 +134,7 @@ void DailyBonus::CheckDailyBonus() {
     if (engine::Label* m = _videoMessage.get()) m->gameObject().setActive(false);
   }
   const double at = now();
+  wakeForNextChange(at);
   if (at >= nextEpoch_) {
     if (!lockDailyBonus) setTime(kGetBonusNow);
     shownSeconds_ = -1;
@@ -146,6 +147,25 @@ void DailyBonus::CheckDailyBonus() {
   }
   if (!lockDailyBonus) showWaiting(static_cast<long long>(nextEpoch_ - at));
   setClaimButton(false);
+}
+
+void DailyBonus::wakeForNextChange(double at) {
+  // A window rests while nothing moves: a delayed call brings the frame in
+  // which the countdown's next second shows or the message goes.
+  double wait = -1;
+  if (at < nextEpoch_) {
+    const double left = nextEpoch_ - at;
+    wait = left - std::floor(left) + 1e-3;
+  }
+  if (messageUntil_ >= 0) {
+    const double message = messageUntil_ - rt().time();
+    wait = wait < 0 ? message : std::min(wait, message);
+  }
+  if (wait < 0) return;
+  const double due = rt().time() + wait;
+  if (wakeDue_ > rt().time() && wakeDue_ <= due) return; // an earlier call is on its way
+  wakeDue_ = due;
+  invoke(&DailyBonus::CheckDailyBonus, static_cast<float>(wait));
 }
 
 void DailyBonus::showWaiting(long long seconds) {

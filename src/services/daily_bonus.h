@@ -69,6 +69,7 @@ private:
   void setNextTime(const engine::LocalDateTime& at);
   void setClaimButton(bool on);
   void setTime(std::string_view text);
+  void wakeForNextChange(double at);
   void showWaiting(long long seconds);
   void remind();
   void report(int day);
@@ -79,4 +80,5 @@ private:
   long long shownSeconds_ = -1; // the remaining whole seconds on the text; -1: none
   bool asking_ = false;         // inside the request for a video
   double messageUntil_ = -1;    // the game time the message goes at; < 0: not shown
+  double wakeDue_ = -1;         // the game time a delayed check is due at
 };

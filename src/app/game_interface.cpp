@@ -7,6 +7,7 @@
 #include "app/game_interface_kit.h"
 #include "engine/remap.h"
 #include "levels/rate_us.h"
+#include "ui/star_marks.h"
 #include "ui/ui_manager.h"
 
 namespace app {
@@ -28,25 +29,22 @@ constexpr float kLimitRest = UiManager::kLimitRestScale;
 
 // Moves the HUD's star marks along the progress bar to their thresholds
 // once the level's targets are known, so each star lights just as the
-// fill reaches it.
+// fill reaches it; close thresholds keep the marks a star apart.
 class StarMarks final : public engine::BehaviourOf<StarMarks> {
 public:
   Ref<UiManager> ui;
   std::array<engine::ObjRef, 3> marks;
   float width = kBarWidth;
-  float minGap = kHudStar * 0.8f;
+  float minGap = kHudStar; // side by side, never over one another
 
   void update(float) override {
     if (placed_) return;
     const UiManager* u = ui.get();
     if (!u || u->_targetstar3 <= 0) return;
-    const std::array<int, 3> at{u->_targetstar1, u->_targetstar2, u->_targetstar3};
-    float next = width; // the last star sits at the end; earlier ones keep clear of it
-    for (std::size_t i = marks.size(); i-- > 0;) {
-      const float x = std::min(width * static_cast<float>(at[i]) / static_cast<float>(at[2]), next);
-      if (GameObject* m = marks[i].get()) m->setLocalPosition({x, 0, 0});
-      next = x - minGap;
-    }
+    const auto at =
+        ui::starMarkPositions({u->_targetstar1, u->_targetstar2, u->_targetstar3}, width, minGap);
+    for (std::size_t i = 0; i < marks.size(); ++i)
+      if (GameObject* m = marks[i].get()) m->setLocalPosition({at[i], 0, 0});
     placed_ = true;
   }
   void remap(engine::Remap& m) override {

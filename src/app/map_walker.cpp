@@ -22,7 +22,8 @@ constexpr float kLongestDrag = 0.8f;
 
 int MapWalker::wanted(const Map_Manager& map) const {
   if (level) return *level;
-  return levels::currentLevel(rt_.store(), static_cast<int>(map.buttons().size()), rt_.log());
+  // It looks many times a second: the map said it once when it opened.
+  return levels::currentLevel(rt_.store(), static_cast<int>(map.buttons().size()));
 }
 
 void MapWalker::tick(engine::InputPort& in) {

@@ -26,13 +26,16 @@ std::optional<std::string> levelFilesProblem(const engine::Resources& resources)
   return std::nullopt;
 }
 
+int currentLevel(const engine::Store& store, int last) {
+  const int stored = keys::CurrentLevel.get(store);
+  return stored == 0 ? 1 : std::clamp(stored, 1, std::max(last, 1));
+}
+
 int currentLevel(const engine::Store& store, int last, const engine::Log& log) {
   const int stored = keys::CurrentLevel.get(store);
-  if (stored == 0) return 1;
-  const int level = std::clamp(stored, 1, std::max(last, 1));
-  if (level != stored) {
+  const int level = currentLevel(store, last);
+  if (stored != 0 && level != stored)
     log.line("CurrentLevel ", stored, " is not a level (1 to ", last, "); playing level ", level);
-  }
   return level;
 }
 

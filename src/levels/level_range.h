@@ -23,7 +23,10 @@ std::optional<std::string> levelFilesProblem(const engine::Resources& resources)
 
 // "CurrentLevel" as the level to play: an absent (0) value is level 1; one
 // outside 1..last reads as the nearest level there is, with a log line. The
-// stored value is left as it is.
+// stored value is left as it is. Read it with the log where the game acts
+// on it (a scene opening, a win); what reads it again and again (the bot
+// looking at the map) takes the quiet form, so the log says it once.
 int currentLevel(const engine::Store& store, int last, const engine::Log& log);
+int currentLevel(const engine::Store& store, int last);
 
 } // namespace levels

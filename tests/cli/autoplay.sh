@@ -92,4 +92,12 @@ BRICKBREAKER_DATA="$work/gap" "$bin" --headless --autoplay --data-dir "$work/gap
   >/dev/null 2>"$work/err" || status=$?
 [ "$status" -eq 1 ] || fail "a gap in the level files exited $status"
 grep -q "Levels/3 is missing" "$work/err" || fail "the gap was not said: $(cat "$work/err")"
+
+# A stored level out of range is said once where the map opens, not each
+# time the bot looks at the map (it looks a few times a second).
+"$bin" store set CurrentLevel 100000 --data-dir "$work/range" >/dev/null
+"$bin" --headless --autoplay --levels 1 --max-seconds 20 --data-dir "$work/range" \
+  --log "$work/range.log" >/dev/null 2>&1 || true
+said=$(grep -c 'CurrentLevel 100000 is not a level' "$work/range.log" || true)
+[ "$said" -ge 1 ] && [ "$said" -le 2 ] || fail "the out-of-range level was logged $said times"
 echo "autoplay: all checks passed"

@@ -88,10 +88,36 @@ TEST_F(UiLose, PopupShowsLevelScoreTargetAndBricksLeft) {
   EXPECT_TRUE(ui()._loseCanvas->get<engine::Animator>()->getBool(engine::kPlayCanvas));
   EXPECT_EQ(ui()._levelTextLose->text, "7");
   EXPECT_EQ(ui()._loseScore->text, "150");
-  EXPECT_EQ(ui()._loseTarget->text, "100");
+  EXPECT_EQ(ui()._loseTarget->text, "200"); // 150 has the first star: the second is next
+  EXPECT_EQ(ui()._loseTargetCaption->text, "2 STARS AT");
   EXPECT_EQ(ui()._loseBricks->text, "12/40");
   EXPECT_EQ(ui()._limit->text, "0"); // -1 leaves the last value shown
 }
+
+// The target is the next star still missed, counted as the HUD lights
+// them (strictly above a threshold of 100 / 200 / 300).
+struct TargetCase {
+  int score;
+  const char* caption;
+  const char* target;
+  friend std::ostream& operator<<(std::ostream& os, const TargetCase& c) { return os << c.score; }
+};
+class UiLoseTarget : public UiLose, public testing::WithParamInterface<TargetCase> {};
+
+TEST_P(UiLoseTarget, IsTheNextStarStillMissed) {
+  g.gm().Score = GetParam().score;
+  g.loseAfter(3);
+  g.frames(1);
+  ASSERT_TRUE(shown(ui()._loseCanvas));
+  EXPECT_EQ(ui()._loseTargetCaption->text, GetParam().caption);
+  EXPECT_EQ(ui()._loseTarget->text, GetParam().target);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ui, UiLoseTarget,
+    testing::Values(TargetCase{0, "1 STAR AT", "100"}, TargetCase{100, "1 STAR AT", "100"},
+                    TargetCase{101, "2 STARS AT", "200"}, TargetCase{250, "3 STARS AT", "300"},
+                    TargetCase{300, "3 STARS AT", "300"}, TargetCase{301, "ALL STARS", "3/3"}));
 
 class UiLoseRewardButton : public UiLose, public testing::WithParamInterface<bool> {};
 

@@ -189,12 +189,16 @@ void buildRateUs(Runtime& rt, GameObject& canvas, UiManager& ui) {
 }
 
 // A small plate with a caption over a figure, for the lose popup's numbers.
-Ref<engine::Label> stat(Runtime& rt, GameObject& parent, std::string name, float x,
-                        std::string_view caption) {
+struct Stat {
+  Ref<engine::Label> caption, figure;
+};
+Stat stat(Runtime& rt, GameObject& parent, std::string name, float x, std::string_view caption) {
   GameObject& tile =
       image(rt, parent, name + "Tile", {kTop, {x, -400}, {250, 200}}, "ui/panel_dark").gameObject();
-  label(rt, tile, name + "Caption", {kCentre, {0, 52}, {230, 40}}, {caption, 28, kCaption});
-  return label(rt, tile, std::move(name), {kCentre, {0, -22}, {230, 80}}, {"0", 58}).self();
+  auto& c =
+      label(rt, tile, name + "Caption", {kCentre, {0, 52}, {230, 40}}, {caption, 28, kCaption});
+  auto& f = label(rt, tile, std::move(name), {kCentre, {0, -22}, {230, 80}}, {"0", 58});
+  return {c.self(), f.self()};
 }
 
 void buildLose(Runtime& rt, GameObject& canvas, UiManager& ui) {
@@ -209,10 +213,13 @@ void buildLose(Runtime& rt, GameObject& canvas, UiManager& ui) {
                             {"1", 50, kInk, false, engine::TextAlign::Left})
                           .self();
 
-  ui._loseScore = stat(rt, lose, "LoseScore", -265, "SCORE");
-  ui._loseTarget = stat(rt, lose, "LoseTarget", 0, "TARGET");
-  ui._loseBricks = stat(rt, lose, "LoseBricks", 265, "BRICKS LEFT");
-  // The one-star score reads with its star, a badge on the tile's corner.
+  ui._loseScore = stat(rt, lose, "LoseScore", -265, "SCORE").figure;
+  // The next star's score, named by the controller ("2 STARS AT").
+  const Stat target = stat(rt, lose, "LoseTarget", 0, "1 STAR AT");
+  ui._loseTarget = target.figure;
+  ui._loseTargetCaption = target.caption;
+  ui._loseBricks = stat(rt, lose, "LoseBricks", 265, "BRICKS LEFT").figure;
+  // The star's score reads with its star, a badge on the tile's corner.
   image(rt, *ui._loseTarget->gameObject().parent(), "TargetStar", {kTopLeft, {14, -14}, {76, 76}},
         "ui/star");
 

@@ -258,7 +258,7 @@ void UiManager::GameOver() {
   const GameManager& game = *play;
   if (_levelTextLose && _level) _levelTextLose->text = _level->text;
   setNumber(_loseScore, game.Score);
-  setNumber(_loseTarget, _targetstar1);
+  showNextStar(game.Score);
   if (_loseBricks)
     _loseBricks->text = std::to_string(game.bricksNumber) + "/" + std::to_string(game.startBricks);
 
@@ -274,6 +274,23 @@ void UiManager::GameOver() {
   AdsManager* ads = AdsManager::Instance.get();
   if (ads && !_watchRewarded && _rewardButton)
     _rewardButton->gameObject().setActive(ads->IsAdReady());
+}
+
+void UiManager::showNextStar(std::int32_t score) {
+  // The score for the first star still missed, as the HUD counts them
+  // (strictly above a threshold), named as that star's: the player reads
+  // what the next star would have taken, never a target below the score.
+  constexpr std::array<std::string_view, 3> kFor{"1 STAR AT", "2 STARS AT", "3 STARS AT"};
+  const std::array<std::int32_t, 3> targets{_targetstar1, _targetstar2, _targetstar3};
+  std::size_t next = 0;
+  while (next < targets.size() && targets[next] < score) ++next;
+  if (next < targets.size()) {
+    setNumber(_loseTarget, targets[next]);
+    if (_loseTargetCaption) _loseTargetCaption->text = kFor[next];
+    return;
+  }
+  if (_loseTarget) _loseTarget->text = "3/3";
+  if (_loseTargetCaption) _loseTargetCaption->text = "ALL STARS";
 }
 
 void UiManager::ShowRewarded() {

@@ -29,6 +29,7 @@ public:
   engine::ObjRef _winStar1, _winStar2, _winStar3; // hidden until lit
   engine::Ref<engine::Label> _winScore;
   engine::Ref<engine::Label> _loseScore, _loseTarget, _loseBricks;
+  engine::Ref<engine::Label> _loseTargetCaption; // which star _loseTarget is for; may be absent
   engine::Ref<engine::Button> _rewardButton, _againButton;
   engine::ObjRef _rewardSuccsess, _rewardUnSuccsess; // faces of the reward panel
 
@@ -82,4 +83,5 @@ public:
 
 private:
   void onBack();
+  void showNextStar(std::int32_t score); // the lose popup's target
 };

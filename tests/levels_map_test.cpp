@@ -385,3 +385,44 @@ TEST(MapClicks, EveryMapButtonSounds) {
 }
 
 } // namespace
+
+// ---- The top bar over the scrolling map ---------------------------------------------
+
+TEST(MapTopBar, ATapOnThePlateDoesNotPressALevelScrolledUnderIt) {
+  FrontDoor d(30);
+  for (int n = 1; n <= 30; ++n) keys::Level(n).set(*d.store, 1);
+  d.open("Map");
+  d.frames(2);
+  Map_Manager& map = d.map();
+  const float w = static_cast<float>(d.rt.screen().width);
+  const float h = static_cast<float>(d.rt.screen().height);
+  // Up the road first (the map opens at its foot), then an open level in
+  // the lower half of the screen is dragged up until its centre lies
+  // under the bar's plate (the top tenth of the screen).
+  d.drag({w / 2, h * 0.8f}, {w / 2, h * 0.1f}, 8);
+  const engine::Button* under = nullptr;
+  engine::ButtonReach before;
+  for (int n = 1; n <= 30 && !under; ++n) {
+    const engine::Button* b = map.buttonOf(n)->button.get();
+    before = engine::reachOf(d.rt, *b);
+    if (before.reach == engine::Reach::Reachable && before.at.y > h * 0.25f &&
+        before.at.y < h * 0.5f)
+      under = b;
+  }
+  ASSERT_NE(under, nullptr) << "no open level below the middle";
+  const float lift = h * 0.95f - before.at.y;
+  d.drag({w / 2, h * 0.2f}, {w / 2, h * 0.2f + lift}, 8);
+  d.frames(2);
+  const engine::ButtonReach after = engine::reachOf(d.rt, *under);
+  ASSERT_EQ(after.reach, engine::Reach::Covered) << engine::describe(after.reach);
+  ASSERT_NE(after.by, nullptr);
+  EXPECT_EQ(after.by->name(), "Plate");
+
+  const int stored = keys::CurrentLevel.get(*d.store);
+  d.input->now().down(1, after.at);
+  d.frames(1);
+  d.input->now().up(1, after.at);
+  d.frames(2);
+  EXPECT_FALSE(shown(map.playPanel)) << "the level under the plate was pressed";
+  EXPECT_EQ(keys::CurrentLevel.get(*d.store), stored);
+}

@@ -21,8 +21,11 @@ constexpr float kBarHeight = 220;
 void buildTopBar(Runtime& rt, GameObject& canvas, Map_Manager& map) {
   const Ref<Map_Manager> m = map.self();
   GameObject& bar = box(rt, canvas, "TopBar", {kTop, {0, -kBarHeight / 2}, {1080, kBarHeight}});
-  // The plate runs past the top edge, so only its lower corners show.
-  image(rt, bar, "Plate", {kCentre, {0, 40}, {1120, kBarHeight + 80}}, "ui/panel_dark");
+  // The plate runs past the top edge, so only its lower corners show. The
+  // map scrolls under it: a tap on the plate is the bar's, not a level's.
+  image(rt, bar, "Plate", {kCentre, {0, 40}, {1120, kBarHeight + 80}}, "ui/panel_dark")
+      .gameObject()
+      .add<engine::TapBlock>();
   button(rt, bar, "BackButton", {kTopLeft, {100, -100}, {130, 130}},
          {"ui/button_round", "ui/icon_home"}, call(m, "GoToStart", &Map_Manager::GoToStart));
 

@@ -133,6 +133,7 @@ TapLayer::Hit Canvas::hitAt(Vec2 screenPoint) const {
                 [&](const GameObject& o, const Widget&, const WidgetPlace& place) {
                   if (const Panel* panel = o.get<Panel>(); panel && panel->modal)
                     hit = {nullptr, &o};
+                  if (o.get<TapBlock>() && place.rect.contains(p)) hit = {nullptr, &o};
                   if (Button* b = o.get<Button>(); b && place.rect.contains(p)) hit = {b, &o};
                 });
   return hit;

@@ -249,6 +249,10 @@ public:
   bool modal = true;
 };
 
+// A widget that takes the taps landing on its own rect, so that nothing
+// under it is pressed: a bar's plate over a scrolling world.
+class TapBlock final : public BehaviourOf<TapBlock> {};
+
 // An animation controller with boolean parameters. Setting "playCanvas" to
 // true plays the pop-in: the object grows from nothing past its size and
 // settles, fading in. Hiding the object resets the parameters.

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 
+#include "app/map_scene.h"
 #include "engine/audio.h"
 #include "engine/widgets.h"
 #include "levels/keys.h"
@@ -176,6 +177,66 @@ TEST_F(UiPause, TheBackKeyPausesAndResumes) {
   g.frames(1);
   EXPECT_EQ(g.gm().CurrentGameState, GameState::Playing);
   EXPECT_FALSE(shown(g.ui()._pauseCanvas));
+}
+
+engine::SpriteId faceOf(const engine::Ref<engine::Button>& button) {
+  return button->gameObject().get<engine::Image>()->sprite;
+}
+
+// The panel's switches flip the same settings as the HUD's, and both
+// pairs show the faces of what is now set; the level stays paused.
+TEST_F(UiPause, ThePanelsSwitchesFlipTheSoundAndKeepBothFacesAlike) {
+  ASSERT_TRUE(g.press("PauseButton"));
+  const UiManager& ui = g.ui();
+  EXPECT_EQ(faceOf(ui._pauseSoundButton), ui._soundOn);
+  EXPECT_EQ(faceOf(ui._pauseMusicButton), ui._musicOn);
+  ASSERT_TRUE(g.press("PauseSoundButton"));
+  ASSERT_TRUE(g.press("PauseMusicButton"));
+  EXPECT_EQ(keys::SoundOn.get(*g.store), 1); // 1 = off
+  EXPECT_EQ(keys::MusicOn.get(*g.store), 1);
+  for (const auto* b : {&ui._soundButton, &ui._pauseSoundButton})
+    EXPECT_EQ(faceOf(*b), ui._soundOff);
+  for (const auto* b : {&ui._musicButton, &ui._pauseMusicButton})
+    EXPECT_EQ(faceOf(*b), ui._musicOff);
+  EXPECT_EQ(g.gm().CurrentGameState, GameState::Pause);
+  EXPECT_TRUE(shown(ui._pauseCanvas));
+  ASSERT_TRUE(g.press("PauseSoundButton"));
+  EXPECT_EQ(keys::SoundOn.get(*g.store), 0);
+  EXPECT_EQ(faceOf(ui._soundButton), ui._soundOn);
+  EXPECT_EQ(faceOf(ui._pauseSoundButton), ui._soundOn);
+}
+
+// A new scene starts with the stored switches on both pairs of faces.
+TEST(UiPausePanel, SwitchFacesStartFromTheStore) {
+  PlayGame g;
+  keys::SoundOn.set(*g.store, 1);
+  g.load();
+  g.frames(1);
+  const UiManager& ui = g.ui();
+  EXPECT_EQ(faceOf(ui._pauseSoundButton), ui._soundOff);
+  EXPECT_EQ(faceOf(ui._pauseMusicButton), ui._musicOn);
+}
+
+TEST_F(UiPause, AgainStartsTheLevelOverWithAClick) {
+  ASSERT_TRUE(g.press("PauseButton"));
+  const engine::ObjRef attempt = g.gm().gameObject().handle();
+  const int clicks = audio().heard;
+  ASSERT_TRUE(g.press("PauseAgainButton"));
+  g.frames(1);
+  EXPECT_FALSE(attempt); // a fresh controller for a fresh attempt
+  EXPECT_EQ(audio().heard, clicks + 1);
+  EXPECT_EQ(g.gm().CurrentGameState, GameState::PreStart);
+  EXPECT_EQ(g.levels().LevelNumber, 1);
+  EXPECT_EQ(keys::CurrentLevel.get(*g.store), 1);
+}
+
+TEST_F(UiPause, TheMapButtonLeavesForTheMap) {
+  g.rt.addScene("Map", [](engine::Runtime& r) { app::buildMapScene(r); });
+  ASSERT_TRUE(g.press("PauseButton"));
+  ASSERT_TRUE(g.press("PauseMapButton"));
+  g.frames(1);
+  EXPECT_EQ(g.rt.sceneName(), "Map");
+  EXPECT_EQ(keys::CurrentLevel.get(*g.store), 1);
 }
 
 // Leaving the app (the window losing focus) pauses a level in play and

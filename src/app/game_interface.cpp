@@ -261,13 +261,33 @@ void buildReward(Runtime& rt, GameObject& canvas, UiManager& ui) {
   panel.setActive(false);
 }
 
+// Paused: go on, start the level over, leave for the map, or set the sound,
+// each through the handler its own button has elsewhere.
 void buildPause(Runtime& rt, GameObject& canvas, UiManager& ui) {
+  const Ref<UiManager> u = ui.self();
   GameObject& pause =
-      popup(rt, canvas, "PausePopup", {kCentre, {0, 40}, {720, 480}}, "ui/button_blue", "PAUSED");
+      popup(rt, canvas, "PausePopup", {kCentre, {0, 40}, {720, 840}}, "ui/button_blue", "PAUSED");
   ui._pauseCanvas = pause.handle();
-  button(rt, pause, "ResumeButton", {kTop, {0, -290}, {460, 170}},
+  button(rt, pause, "ResumeButton", {kTop, {0, -270}, {460, 170}},
          {"ui/button", "ui/icon_play", "RESUME", 58},
-         call(ui.self(), "ContinueGame", &UiManager::ContinueGame));
+         call(u, "ContinueGame", &UiManager::ContinueGame));
+  button(rt, pause, "PauseAgainButton", {kTop, {-155, -460}, {300, 150}},
+         {"ui/button_orange", "ui/icon_retry", "AGAIN", 42},
+         call(u, "AgainLevel", &UiManager::AgainLevel));
+  button(rt, pause, "PauseMapButton", {kTop, {155, -460}, {300, 150}},
+         {"ui/button_blue", "ui/icon_map", "MAP", 42}, call(u, "GoMap", &UiManager::GoMap));
+
+  // The switches show the same faces as the HUD's: the controller sets both.
+  ui._pauseSoundButton =
+      button(rt, pause, "PauseSoundButton", {kTop, {-110, -640}, {150, 150}}, {"ui/round_sound_on"},
+             call(u, "SoundClick", &UiManager::SoundClick))
+          .self();
+  ui._pauseMusicButton =
+      button(rt, pause, "PauseMusicButton", {kTop, {110, -640}, {150, 150}}, {"ui/round_music_on"},
+             call(u, "MusicClick", &UiManager::MusicClick))
+          .self();
+  label(rt, pause, "SoundCaption", {kTop, {-110, -752}, {200, 50}}, {"SOUND", 36, kInkSoft, false});
+  label(rt, pause, "MusicCaption", {kTop, {110, -752}, {200, 50}}, {"MUSIC", 36, kInkSoft, false});
 }
 
 } // namespace

@@ -99,8 +99,8 @@ void UiManager::awake() {
 void UiManager::start() {
   startSequence(Init());
   const engine::Store& store = rt().store();
-  setFace(_soundButton, keys::SoundOn.get(store) != 0 ? _soundOff : _soundOn);
-  setFace(_musicButton, keys::MusicOn.get(store) != 0 ? _musicOff : _musicOn);
+  showSoundFace(keys::SoundOn.get(store) == 0);
+  showMusicFace(keys::MusicOn.get(store) == 0);
   if (keys::RateUs.get(store) == 1) _showedRateUs = true;
 }
 
@@ -418,13 +418,23 @@ void UiManager::onBack() {
 void UiManager::SoundClick() {
   SoundManager* sound = SoundManager::Instance.get();
   if (!sound) return;
-  setFace(_soundButton, sound->SoundOnOff() ? _soundOn : _soundOff);
+  showSoundFace(sound->SoundOnOff());
 }
 
 void UiManager::MusicClick() {
   SoundManager* sound = SoundManager::Instance.get();
   if (!sound) return;
-  setFace(_musicButton, sound->MusicOnOff() ? _musicOn : _musicOff);
+  showMusicFace(sound->MusicOnOff());
+}
+
+void UiManager::showSoundFace(bool on) {
+  setFace(_soundButton, on ? _soundOn : _soundOff);
+  setFace(_pauseSoundButton, on ? _soundOn : _soundOff);
+}
+
+void UiManager::showMusicFace(bool on) {
+  setFace(_musicButton, on ? _musicOn : _musicOff);
+  setFace(_pauseMusicButton, on ? _musicOn : _musicOff);
 }
 
 bool UiManager::blocksTouch(engine::Vec2 screenPoint) const {

@@ -38,6 +38,8 @@ public:
   engine::SpriteId _soundOn = engine::kNoSprite, _soundOff = engine::kNoSprite;
   engine::SpriteId _musicOn = engine::kNoSprite, _musicOff = engine::kNoSprite;
   engine::Ref<engine::Button> _soundButton, _musicButton; // faces: their Image
+  // The pause panel's own switches, kept on the same faces; may be absent.
+  engine::Ref<engine::Button> _pauseSoundButton, _pauseMusicButton;
 
   // --- Computed -------------------------------------------------------------
   std::int32_t _targetstar1 = 0, _targetstar2 = 0, _targetstar3 = 0;
@@ -84,4 +86,7 @@ public:
 private:
   void onBack();
   void showNextStar(std::int32_t score); // the lose popup's target
+  // A switch's face on the HUD and on the pause panel alike.
+  void showSoundFace(bool on);
+  void showMusicFace(bool on);
 };

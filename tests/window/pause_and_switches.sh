@@ -33,12 +33,13 @@ export BRICKBREAKER_DATA=$work/root
 # The window is 540 x 960; the interface is laid out on 1080 x 1920, so one
 # pixel is two reference units. The HUD's buttons sit 91 pixels from the
 # top: pause at x 33, sound at 462, music at 512. The pause card is centred
-# 20 pixels above the middle, 360 x 240 (x 90..450, y 340..580), a blue
-# title plate on its top edge and the green resume button at (270, 485).
+# 20 pixels above the middle, 360 x 420 (x 90..450, y 250..670), a blue
+# title plate on its top edge and the green resume button at (270, 385),
+# the again and map buttons and its own switches below.
 # The paddle's line is y 845; the play area below the HUD starts at y 120.
 W=540 H=960
 HUD_Y=91 PAUSE_X=33 SOUND_X=462 MUSIC_X=512
-RESUME_X=270 RESUME_Y=485
+RESUME_X=270 RESUME_Y=385
 PADDLE_Y=845 PLAY_TOP=120 PLAY_BOTTOM=825
 STRIP=86 # the play area left of the pause card, where the ball flies
 
@@ -58,7 +59,7 @@ is_green() { # the resume button
   ((g > r + 40 && g > b + 25))
 }
 pause_card_up() {
-  is_light "$1" 110 420 && is_light "$1" 430 560 && is_blue "$1" 160 340 && is_green "$1" 240 510
+  is_light "$1" 110 420 && is_light "$1" 430 560 && is_blue "$1" 160 262 && is_green "$1" 240 410
 }
 # The popup dims the whole game: the empty play area is darker than its
 # usual backdrop.

@@ -419,7 +419,7 @@ struct NextCase {
 
 class UiWinNext : public testing::TestWithParam<NextCase> {};
 
-TEST_P(UiWinNext, NextPlaysTheLevelAfterOrTheLastAgain) {
+TEST_P(UiWinNext, NextPlaysTheLevelAfter) {
   const NextCase& c = GetParam();
   PlayGame g({{7, quietLevel()}, {8, quietLevel()}, {30, quietLevel()}}, c.won);
   g.load();
@@ -431,8 +431,47 @@ TEST_P(UiWinNext, NextPlaysTheLevelAfterOrTheLastAgain) {
   EXPECT_EQ(g.gm().CurrentGameState, GameState::PreStart);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ui, UiWinNext, testing::Values(NextCase{7, 8}, NextCase{30, 30}),
+INSTANTIATE_TEST_SUITE_P(Ui, UiWinNext, testing::Values(NextCase{7, 8}),
                          [](const auto& info) { return "level" + std::to_string(info.param.won); });
+
+// After the last level there is no next one: NEXT shows the end panel with
+// the stars of every level (the one just won included), and the level is
+// not started again behind it; its replay button plays the last level.
+TEST(UiWinEnd, NextAfterTheLastLevelShowsTheEndWithAllTheStars) {
+  PlayGame g({{30, level900()}}, 30);
+  keys::Level(1).set(*g.store, 4);  // three stars
+  keys::Level(2).set(*g.store, 2);  // one
+  keys::Level(3).set(*g.store, 1);  // open, no star
+  keys::Level(29).set(*g.store, 3); // two
+  g.load();
+  g.play();
+  g.win(650); // two stars
+  g.run(3);
+  const engine::ObjRef attempt = g.gm().gameObject().handle();
+  ASSERT_TRUE(g.press("NextButton"));
+  g.frames(2);
+  EXPECT_TRUE(attempt) << "the last level started again";
+  ASSERT_TRUE(shown(g.ui()._endCanvas));
+  EXPECT_TRUE(g.ui()._endCanvas->get<engine::Animator>()->getBool(engine::kPlayCanvas));
+  EXPECT_EQ(g.ui()._endStars->text, "8/90");
+
+  ASSERT_TRUE(g.press("EndRetryButton"));
+  g.frames(1);
+  EXPECT_FALSE(attempt);
+  EXPECT_EQ(g.levels().LevelNumber, 30);
+  EXPECT_FALSE(shown(g.ui()._endCanvas));
+}
+
+TEST(UiWinEnd, NoOtherLevelShowsTheEnd) {
+  PlayGame g({{29, quietLevel()}}, 29);
+  g.load();
+  g.play();
+  g.win(150);
+  ASSERT_TRUE(g.press("NextButton"));
+  EXPECT_FALSE(shown(g.ui()._endCanvas));
+  g.frames(1);
+  EXPECT_EQ(g.levels().LevelNumber, 30);
+}
 
 // Retry replays the level just won: the win moved the stored level on, so
 // it steps back, except after the last level, where the win leaves it.

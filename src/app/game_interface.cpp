@@ -164,6 +164,36 @@ void buildWin(Runtime& rt, GameObject& canvas, UiManager& ui) {
          {"ui/button_orange", "ui/icon_retry"}, call(u, "RetryLevel", &UiManager::RetryLevel));
 }
 
+// Every level won: the stars of them all, then the map or the last level
+// once more.
+void buildEnd(Runtime& rt, GameObject& canvas, UiManager& ui) {
+  const Ref<UiManager> u = ui.self();
+  GameObject& end =
+      popup(rt, canvas, "EndPopup", {kCentre, {0, 40}, {880, 1000}}, "ui/button_purple", "THE END");
+  ui._endCanvas = end.handle();
+  image(rt, end, "Glow", {kTop, {0, -300}, {640, 400}}, "ui/glow", {255, 214, 110, 130});
+  const std::array<Place, 3> crown{Place{kTop, {-200, -320}, {150, 150}},
+                                   Place{kTop, {0, -280}, {210, 210}},
+                                   Place{kTop, {200, -320}, {150, 150}}};
+  for (std::size_t i = 0; i < crown.size(); ++i)
+    image(rt, end, "Star" + std::to_string(i + 1), crown[i], "ui/star");
+  label(rt, end, "AllDone", {kTop, {0, -455}, {800, 70}}, {"ALL LEVELS COMPLETE", 56, kInk, false});
+  label(rt, end, "StarsCaption", {kTop, {0, -530}, {600, 50}},
+        {"STARS COLLECTED", 36, kInkSoft, false});
+  GameObject& plate =
+      image(rt, end, "StarsPlate", {kTop, {0, -630}, {520, 130}}, "ui/panel_dark").gameObject();
+  image(rt, plate, "Star", {{0, 0.5f}, {70, 0}, {86, 86}}, "ui/star");
+  ui._endStars =
+      label(rt, plate, "EndStars", {kCentre, {40, 0}, {400, 100}}, {"0/0", 72, kGold}).self();
+
+  const float row = -850;
+  button(rt, end, "EndMapButton", {kTop, {-175, row}, {320, 160}},
+         {"ui/button_blue", "ui/icon_map", "MAP", 48}, call(u, "GoMap", &UiManager::GoMap));
+  button(rt, end, "EndRetryButton", {kTop, {175, row}, {320, 160}},
+         {"ui/button_orange", "ui/icon_retry", "REPLAY", 42},
+         call(u, "RetryLevel", &UiManager::RetryLevel));
+}
+
 void buildRateUs(Runtime& rt, GameObject& canvas, UiManager& ui) {
   const Ref<UiManager> u = ui.self();
   GameObject& rate = popup(rt, canvas, "RateUsPopup", {kCentre, {0, 40}, {820, 760}},
@@ -301,6 +331,7 @@ void buildGameInterface(Runtime& rt, UiManager& ui) {
   buildLose(rt, canvas, ui);
   buildReward(rt, canvas, ui);
   buildWin(rt, canvas, ui);
+  buildEnd(rt, canvas, ui);
   buildRateUs(rt, canvas, ui);
 }
 

@@ -238,9 +238,28 @@ engine::Sequence UiManager::ShowAdDelay(float delay, int random) {
 }
 
 void UiManager::NextLevel() {
-  // The win has already moved the stored current level on.
+  // The win has already moved the stored current level on, except on the
+  // last level: there is none after it, and the game says so.
   click();
+  const GameManager* game = GameManager::Instance.get();
+  const LevelsManager* levels = LevelsManager::Instance.get();
+  if (_endCanvas && game && levels && game->levelWon() && levels->LevelNumber >= game->maxLevel) {
+    ShowEnd();
+    return;
+  }
   rt().loadScene("Game");
+}
+
+void UiManager::ShowEnd() {
+  if (shown(_endCanvas)) return;
+  const GameManager* game = GameManager::Instance.get();
+  const int last = game ? game->maxLevel : 0;
+  const engine::Store& store = rt().store();
+  int stars = 0;
+  // A won level's state is its stars plus one (Level(n) reads 2 to 4).
+  for (int n = 1; n <= last; ++n) stars += std::clamp(levelState(store, n) - 1, 0, 3);
+  if (_endStars) _endStars->text = std::to_string(stars) + "/" + std::to_string(3 * last);
+  showPopup(_endCanvas);
 }
 
 void UiManager::GoMap() {

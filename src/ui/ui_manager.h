@@ -26,6 +26,8 @@ public:
   engine::ObjRef _star1, _star2, _star3; // HUD stars, hidden at start
 
   engine::ObjRef _winCanvas, _loseCanvas, _pauseCanvas, _rewardCanvas, _rateUsCanvas;
+  engine::ObjRef _endCanvas;                      // every level won; may be absent
+  engine::Ref<engine::Label> _endStars;           // the stars of all levels, "41/90"
   engine::ObjRef _winStar1, _winStar2, _winStar3; // hidden until lit
   engine::Ref<engine::Label> _winScore;
   engine::Ref<engine::Label> _loseScore, _loseTarget, _loseBricks;
@@ -63,6 +65,9 @@ public:
   engine::Sequence ShowAdDelay(float delay, int random);
   void NextLevel();
   void GoMap();
+  // After the last level: the panel that says every level is won, with
+  // the stars of them all, where the next level would be.
+  void ShowEnd();
 
   // Lose, continue and retry.
   void GameOver();

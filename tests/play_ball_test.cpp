@@ -364,4 +364,29 @@ TEST_F(PlayBall, StopAndSensorSwitch) {
   EXPECT_FALSE(g.ball().circle()->isSensor());
 }
 
+// A tap while the ball is still growing in cannot launch it: the ball's
+// picture swells and settles back instead, its body untouched.
+TEST(PlayBallGrowing, ATapMakesItPulseWithoutLaunchingIt) {
+  PlayGame g;
+  g.load();
+  g.run(0.8f); // growing
+  ASSERT_EQ(g.gm().CurrentGameState, GameState::PreStart);
+  engine::GameObject& ball = g.ball();
+  const Vec2 rest = ball.sprite()->size;
+  const float radius = ball.circle()->radius();
+  g.touchDown(0);
+  g.frames(1);
+  g.touchUp(0);
+  g.frames(1);
+  g.run(0.12f);
+  EXPECT_GT(ball.sprite()->size.x, rest.x * 1.2f);
+  EXPECT_FLOAT_EQ(ball.circle()->radius(), radius);
+  g.run(0.3f);
+  EXPECT_EQ(ball.sprite()->size, rest);
+  EXPECT_NE(g.gm().CurrentGameState, GameState::Playing);
+  g.untilStart(); // grown, it waits for the launch as ever
+  EXPECT_EQ(ball.sprite()->size, rest);
+  EXPECT_EQ(g.gm().CurrentGameState, GameState::Start);
+}
+
 } // namespace

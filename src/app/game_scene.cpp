@@ -17,6 +17,7 @@
 #include "play/object_pool.h"
 #include "play/paddle_script.h"
 #include "play/rotate_script.h"
+#include "play/tap_pulse.h"
 #include "play/text_score_script.h"
 #include "ui/sound_manager.h"
 #include "ui/ui_manager.h"
@@ -168,6 +169,8 @@ GameObject& makeBallTemplate(Runtime& rt, const GameSceneSettings& s) {
   script.fireBall = flame.handle();
   // Balls still flying when the level is won go with the bricks.
   ball.add<Destroy>();
+  ball.add<TapPulse>(); // a tap while it grows in
+
   return ball;
 }
 

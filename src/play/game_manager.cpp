@@ -11,6 +11,7 @@
 #include "play/block_script.h"
 #include "play/object_pool.h"
 #include "play/paddle_script.h"
+#include "play/tap_pulse.h"
 #include "play/text_score_script.h"
 #include "services/analytics_manager.h"
 #include "ui/sound_manager.h"
@@ -133,6 +134,8 @@ void GameManager::update(float dt) {
     checkWinAndLoss();
     break;
   case GameState::Start: launchIfAsked(); break;
+  case GameState::PreStart:
+  case GameState::Again: pulseIfTapped(); break;
   default: break;
   }
 }
@@ -163,6 +166,17 @@ void GameManager::launchIfAsked() {
   // A tap on a button is the button's, not a launch.
   if (uiManager && uiManager->blocksTouch(input.touch(0).position)) return;
   StartGame();
+}
+
+void GameManager::pulseIfTapped() {
+  // Too early to launch: the ball shows that it heard the tap.
+  const engine::InputState& input = rt().input();
+  bool tapped = input.spaceDown();
+  if (input.touchCount() > 0 && input.touch(0).phase == engine::TouchPhase::Ended)
+    tapped = tapped || !uiManager || !uiManager->blocksTouch(input.touch(0).position);
+  if (!tapped) return;
+  if (engine::GameObject* b = ball.get())
+    if (auto* pulse = b->get<TapPulse>()) pulse->pulse();
 }
 
 void GameManager::StartGame() {

@@ -82,6 +82,7 @@ private:
   void endEffectAfter(EffectClock::End end, float seconds);
   void startPlay(); // the first ball and the boosters bought for this level
   void launchIfAsked();
+  void pulseIfTapped(); // a tap while the ball grows in
   void checkWinAndLoss();
   void remindOfLevel(int level);
   void drawBonus(const Draw* table, int count, engine::Vec3 position);

@@ -137,11 +137,12 @@ SDL_FRect AdOverlay::place(float x, float y, float w, float h) const {
           static_cast<float>(a.y) - origin_.y + down(y), across(w), down(h)};
 }
 
-SDL_Rect AdOverlay::bannerRect() const {
-  const IRect& a = box_.pixelArea();
-  return pixels({static_cast<float>(a.x) + across(ad_layout::kBanner.x),
-                 static_cast<float>(a.y) + down(ad_layout::kBanner.y), across(ad_layout::kBanner.w),
-                 down(ad_layout::kBanner.h)});
+SDL_Rect AdOverlay::bannerRect(const Letterbox& frame) {
+  const IRect& a = frame.pixelArea();
+  const auto w = static_cast<float>(a.w), h = static_cast<float>(a.h);
+  return pixels({static_cast<float>(a.x) + ad_layout::kBanner.x * w,
+                 static_cast<float>(a.y) + ad_layout::kBanner.y * h, ad_layout::kBanner.w * w,
+                 ad_layout::kBanner.h * h});
 }
 
 SDL_Rect AdOverlay::videoRect() const {

@@ -34,8 +34,10 @@ public:
   // The view's full-screen page, else the banner strip when it is shown,
   // else nothing.
   void draw(const AdView& view);
-  // Where the banner strip lies, in drawable pixels.
-  SDL_Rect bannerRect() const;
+  // Where the banner strip lies, in drawable pixels: at the bottom of the
+  // frame the overlay was sized to (of `frame`, for the layout's tests).
+  SDL_Rect bannerRect() const { return bannerRect(box_); }
+  static SDL_Rect bannerRect(const Letterbox& frame);
 
 private:
   struct TextureFree {

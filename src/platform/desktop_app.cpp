@@ -284,17 +284,29 @@ private:
 
   void relayout() {
     warmedFor_ = ~0ull; // art is painted again for the new size
-    box_ = w_->letterbox();
+    box_ = w_->letterbox(bannerStrip_ ? ad_layout::kBanner.h : 0);
     int ww = 0, wh = 0;
     SDL_GetWindowSize(w_->window(), &ww, &wh);
     input_->setWindowSize(ww, wh);
     input_->setLetterbox(box_);
     rt_.screen() = box_.screen();
     renderer_.resize(box_);
-    if (adInput_) adInput_->setLayout(box_, ww, wh);
-    if (overlay_) overlay_->resize(box_);
+    // The ad network lays its views out in the whole frame, banner included.
+    const Letterbox frame = box_.frameOnly();
+    if (adInput_) adInput_->setLayout(frame, ww, wh);
+    if (overlay_) overlay_->resize(frame);
     if (port_) port_->setLetterbox(box_);
     force_ = true;
+  }
+
+  // While a banner is up the play area sits above its strip. A recording
+  // or a replay keeps one screen size from start to end, so there the
+  // banner stays over the game as before.
+  void followBanner() {
+    const bool up = opt_.ads && opt_.ads->bannerUp() && !opt_.recorder && !opt_.replay;
+    if (up == bannerStrip_) return;
+    bannerStrip_ = up;
+    relayout();
   }
 
   // The game's frame through its renderer, the banner on top where the
@@ -303,6 +315,7 @@ private:
   // everything.
   void drawGame(bool all = false) {
     if (!visible_) return;
+    followBanner(); // the frame may have asked for the banner or put it away
     const bool banner = opt_.ads && opt_.ads->view().bannerShown && !opt_.ads->fullScreen();
     drew_ = renderer_.draw(rt_, all || force_ || screenshotDue_ || banner != bannerDrawn_);
     if (!drew_) return;
@@ -442,6 +455,7 @@ private:
   std::unique_ptr<AdInput> adInput_;
   std::unique_ptr<AdOverlay> overlay_;
   bool bannerDrawn_ = false;
+  bool bannerStrip_ = false; // the layout reserves the banner's strip
   std::uint64_t adLook_ = 0;
   // The run's steps, and what drives them besides the player.
   Stepper steps_;

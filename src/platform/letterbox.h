@@ -3,6 +3,13 @@
 // (9:16 portrait), centred, with bars on the other sides. Window points
 // (origin top left, SDL's) map to the engine's screen points (origin bottom
 // left, the play area's own size) and back; pixels are the drawable's.
+//
+// A banner takes a strip across the bottom of that rect (the frame, where
+// the ad network lays out its views). The layout then reserves the strip,
+// as phone games do: the play area is the largest 9:16 rect above it (the
+// room above the frame counts in a tall window), sitting on the strip and
+// centred across, so nothing of the game is drawn under the banner. The
+// world's units stay as they are; only its pixels get fewer.
 #include "engine/camera.h"
 #include "engine/math.h"
 
@@ -19,12 +26,21 @@ public:
 
   Letterbox() : Letterbox(540, 960, 540, 960) {}
   // Window size in window points, drawable size in pixels (larger on a
-  // high-density display).
-  Letterbox(int windowW, int windowH, int pixelW, int pixelH);
+  // high-density display); `bottomStrip` the share of the frame's height
+  // a banner reserves at its bottom (0: none).
+  Letterbox(int windowW, int windowH, int pixelW, int pixelH, float bottomStrip = 0);
 
   // The play area in window points and in pixels (top-left origin).
   const IRect& area() const { return area_; }
   const IRect& pixelArea() const { return pixelArea_; }
+  // The 9:16 frame the play area has without a strip, and the frame alone
+  // as a letterbox of its own (what the ad network's views are laid out in).
+  const IRect& frame() const { return frame_; }
+  Letterbox frameOnly() const;
+  // The reserved strip in window points and pixels (empty: none). Its top
+  // is never above the play area's bottom.
+  const IRect& strip() const { return strip_; }
+  const IRect& pixelStrip() const { return pixelStrip_; }
   // Pixels per window point.
   float pixelScale() const { return pixelScale_; }
   // The engine's screen: the play area's size in window points.
@@ -38,7 +54,8 @@ public:
   engine::Vec2 screenToPixel(engine::Vec2 screen) const;
 
 private:
-  IRect area_, pixelArea_;
+  int windowW_ = 0, windowH_ = 0, pixelW_ = 0, pixelH_ = 0;
+  IRect frame_, area_, pixelArea_, strip_, pixelStrip_;
   float pixelScale_ = 1;
 };
 

@@ -105,6 +105,9 @@ public:
   const AdView& view() const { return view_; }
   // A full-screen view is up: the game underneath gets no input.
   bool fullScreen() const { return view_.screen != AdView::Screen::None; }
+  // A banner is loaded and asked to show: it holds its strip, also while a
+  // full-screen view covers everything for a moment.
+  bool bannerUp() const { return banner_ == Slot::Ready && bannerVisible_; }
   // A finger or mouse press at (x, y) in fractions of the play area. True
   // when the network took it: anywhere while a full-screen view is up, or
   // on the shown banner.

@@ -29,9 +29,9 @@ protected:
   // `tracker` takes a replay's finger and key events.
   RunPort(engine::Runtime& rt, Stepper& steps, LocalAdNetwork* ads, engine::TouchTracker& tracker)
       : rt_(rt), steps_(steps), ads_(ads), tracker_(tracker) {}
-  // A screen point in fractions of the play area from its top left, as
-  // the ad network takes presses.
-  engine::Vec2 fraction(engine::Vec2 at) const;
+  // A screen point in fractions of the ad network's frame from its top
+  // left, as it takes presses (headless, the frame is the screen).
+  virtual engine::Vec2 fraction(engine::Vec2 at) const;
   void tell(const engine::InputEvent& e) const;
 
   engine::Runtime& rt_;

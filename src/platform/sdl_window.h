@@ -43,7 +43,8 @@ public:
   RendererKind kind() const { return kind_; }
   const char* rendererName() const;
   bool vsync() const { return vsync_; }
-  Letterbox letterbox() const;
+  // The play area; `bottomStrip` as Letterbox takes it (a banner's strip).
+  Letterbox letterbox(float bottomStrip = 0) const;
   void toggleFullscreen();
   // The window's icon (painted: done once the first frame is up).
   void setIcon();

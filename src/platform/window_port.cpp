@@ -1,5 +1,6 @@
 #include "platform/window_port.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/window_input.h"
@@ -35,6 +36,13 @@ void WindowPort::mouse(Uint32 type, engine::Vec2 at) {
     e.button.y = y;
   }
   SDL_PushEvent(&e);
+}
+
+engine::Vec2 WindowPort::fraction(engine::Vec2 at) const {
+  const engine::Vec2 w = box_.screenToWindow(at);
+  const IRect& f = box_.frame();
+  return {(w.x - static_cast<float>(f.x)) / static_cast<float>(std::max(f.w, 1)),
+          (w.y - static_cast<float>(f.y)) / static_cast<float>(std::max(f.h, 1))};
 }
 
 void WindowPort::down(engine::Vec2 at) {

@@ -29,6 +29,11 @@ public:
   void key(engine::InputEvent::Kind key) override;
   bool screenshot(const std::string& path, std::string& error) override;
 
+protected:
+  // Through the window: the frame holds the banner's strip below the play
+  // area when the layout reserves it.
+  engine::Vec2 fraction(engine::Vec2 at) const override;
+
 private:
   void mouse(Uint32 type, engine::Vec2 at);
 

@@ -101,10 +101,10 @@ expect hidden PausePopup
 EOF
 check press-absent 1 "s.script:1: expected a shown, interactable button that runs PlayGame within 5 s, found none" <<<'press PlayGame'
 check press-hidden 1 "s.script:1: expected a shown, interactable button that runs NextLevel within 5 s, found it hidden (WinPopup is hidden)" <<<'press NextLevel'
-check press-covered 1 "s.script:5: expected a shown, interactable button that runs MusicClick within 5 s, found it covered by PausePopup" <<EOF
+check press-covered 1 "s.script:5: expected a shown, interactable button that runs ShowPause within 5 s, found it covered by PausePopup" <<EOF
 $launch
 press ShowPause
-press MusicClick
+press ShowPause
 EOF
 check press-arg 1 "s.script:1: expected a shown, interactable button that runs ShowPause 12 within 5 s, found none" <<<'press ShowPause 12'
 # After a continue the video's button stays on the lose popup, dead.

@@ -49,9 +49,9 @@ run covered "wait 2.5
 tap 0.5 0.6
 wait 0.5
 press ShowPause
-press MusicClick"
+press ShowPause"
 ((code == 1)) || fail "a covered button was pressed ($code)"
-grep -qx "$work/covered.script:5: expected a shown, interactable button that runs MusicClick within 5 s, found it covered by PausePopup" \
+grep -qx "$work/covered.script:5: expected a shown, interactable button that runs ShowPause within 5 s, found it covered by PausePopup" \
   "$work/covered.err" || fail "covered: $(cat "$work/covered.err")"
 
 # Without quit the game stays up for the player.

@@ -165,33 +165,33 @@ void buildWin(Runtime& rt, GameObject& canvas, UiManager& ui) {
 }
 
 // Every level won: the stars of them all, then the map or the last level
-// once more.
+// once more. Laid out as the win popup it stands in for (same card, glow,
+// stars, plate and buttons), which also lets it share their art.
 void buildEnd(Runtime& rt, GameObject& canvas, UiManager& ui) {
   const Ref<UiManager> u = ui.self();
   GameObject& end =
-      popup(rt, canvas, "EndPopup", {kCentre, {0, 40}, {880, 1000}}, "ui/button_purple", "THE END");
+      popup(rt, canvas, "EndPopup", {kCentre, {0, 40}, {880, 960}}, "ui/button_purple", "THE END");
   ui._endCanvas = end.handle();
-  image(rt, end, "Glow", {kTop, {0, -300}, {640, 400}}, "ui/glow", {255, 214, 110, 130});
-  const std::array<Place, 3> crown{Place{kTop, {-200, -320}, {150, 150}},
-                                   Place{kTop, {0, -280}, {210, 210}},
-                                   Place{kTop, {200, -320}, {150, 150}}};
+  image(rt, end, "Glow", {kTop, {0, -260}, {620, 420}}, "ui/glow", {255, 214, 110, 120});
+  const std::array<Place, 3> crown{Place{kTop, {-240, -290}, {190, 190}},
+                                   Place{kTop, {0, -250}, {250, 250}},
+                                   Place{kTop, {240, -290}, {190, 190}}};
   for (std::size_t i = 0; i < crown.size(); ++i)
     image(rt, end, "Star" + std::to_string(i + 1), crown[i], "ui/star");
-  label(rt, end, "AllDone", {kTop, {0, -455}, {800, 70}}, {"ALL LEVELS COMPLETE", 56, kInk, false});
-  label(rt, end, "StarsCaption", {kTop, {0, -530}, {600, 50}},
+  label(rt, end, "AllDone", {kTop, {0, -440}, {800, 70}}, {"ALL LEVELS COMPLETE", 56, kInk, false});
+  label(rt, end, "StarsCaption", {kTop, {0, -500}, {600, 50}},
         {"STARS COLLECTED", 36, kInkSoft, false});
   GameObject& plate =
-      image(rt, end, "StarsPlate", {kTop, {0, -630}, {520, 130}}, "ui/panel_dark").gameObject();
+      image(rt, end, "StarsPlate", {kTop, {0, -600}, {520, 140}}, "ui/panel_dark").gameObject();
   image(rt, plate, "Star", {{0, 0.5f}, {70, 0}, {86, 86}}, "ui/star");
   ui._endStars =
       label(rt, plate, "EndStars", {kCentre, {40, 0}, {400, 100}}, {"0/0", 72, kGold}).self();
 
-  const float row = -850;
-  button(rt, end, "EndMapButton", {kTop, {-175, row}, {320, 160}},
-         {"ui/button_blue", "ui/icon_map", "MAP", 48}, call(u, "GoMap", &UiManager::GoMap));
-  button(rt, end, "EndRetryButton", {kTop, {175, row}, {320, 160}},
-         {"ui/button_orange", "ui/icon_retry", "REPLAY", 42},
-         call(u, "RetryLevel", &UiManager::RetryLevel));
+  const float row = -820;
+  button(rt, end, "EndMapButton", {kTop, {-150, row}, {170, 160}},
+         {"ui/button_blue", "ui/icon_map"}, call(u, "GoMap", &UiManager::GoMap));
+  button(rt, end, "EndRetryButton", {kTop, {150, row}, {170, 160}},
+         {"ui/button_orange", "ui/icon_retry"}, call(u, "RetryLevel", &UiManager::RetryLevel));
 }
 
 void buildRateUs(Runtime& rt, GameObject& canvas, UiManager& ui) {

@@ -249,8 +249,9 @@ void buildLose(Runtime& rt, GameObject& canvas, UiManager& ui) {
   ui._loseTarget = target.figure;
   ui._loseTargetCaption = target.caption;
   ui._loseBricks = stat(rt, lose, "LoseBricks", 265, "BRICKS LEFT").figure;
-  // The star's score reads with its star, a badge on the tile's corner.
-  image(rt, *ui._loseTarget->gameObject().parent(), "TargetStar", {kTopLeft, {14, -14}, {76, 76}},
+  // The star's score reads with its star, a badge on the tile's top edge
+  // (clear of the caption, which names the star).
+  image(rt, *ui._loseTarget->gameObject().parent(), "TargetStar", {kTop, {0, 10}, {64, 64}},
         "ui/star");
 
   ui._againButton = button(rt, lose, "AgainButton", {kTop, {0, -650}, {500, 160}},

@@ -138,10 +138,13 @@ TEST_P(PlayHardBrick, StepsDownAKindPerHitAndCountsOnlyWhenItBreaks) {
   EXPECT_TRUE(g.tagged("Brick").size() == 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    PlayKinds, PlayHardBrick,
-    testing::Values(HardCase{23, {"brick/silver", "brick/bronze"}, {100, 150, 180, 200}},
-                    HardCase{22, {"brick/bronze"}, {50, 80, 100}}, HardCase{21, {}, {30, 50}}));
+INSTANTIATE_TEST_SUITE_P(PlayKinds, PlayHardBrick,
+                         // Each step down shows the hits taken: one crack, then two and a dent.
+                         testing::Values(HardCase{23,
+                                                  {"brick/silver_crack1", "brick/bronze_crack2"},
+                                                  {100, 150, 180, 200}},
+                                         HardCase{22, {"brick/bronze_crack1"}, {50, 80, 100}},
+                                         HardCase{21, {}, {30, 50}}));
 
 TEST(PlayBlock, NeverScoresCountsOrBreaksButAlwaysSounds) {
   PlayGame g({{1, levelStartingWith(20)}});
@@ -183,7 +186,7 @@ TEST(PlayBrickTwice, HardBrickHitTwiceInOneFrameTakesTwoHits) {
   g.hit(brick);
   g.hit(brick);
   EXPECT_EQ(brick.get<Block_Script>()->CurrentType, TypeBrick::bronze);
-  EXPECT_EQ(spriteOf(g, brick), "brick/bronze");
+  EXPECT_EQ(spriteOf(g, brick), "brick/bronze_crack2");
   EXPECT_EQ(g.gm().Score, 150);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/game_interface_kit.h"
+#include "app/win_celebration.h"
 #include "engine/remap.h"
 #include "levels/rate_us.h"
 #include "ui/star_marks.h"
@@ -162,6 +163,7 @@ void buildWin(Runtime& rt, GameObject& canvas, UiManager& ui) {
          call(u, "NextLevel", &UiManager::NextLevel));
   button(rt, win, "RetryButton", {kTop, {290, row}, {170, 160}},
          {"ui/button_orange", "ui/icon_retry"}, call(u, "RetryLevel", &UiManager::RetryLevel));
+  buildWinConfetti(rt, win);
 }
 
 // Every level won: the stars of them all, then the map or the last level

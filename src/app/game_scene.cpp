@@ -5,10 +5,14 @@
 #include "app/game_interface.h"
 #include "levels/level_range.h"
 #include "levels/levels_manager.h"
+#include "levels/themes.h"
+#include "play/backdrop.h"
 #include "play/ball_script.h"
+#include "play/ball_trail.h"
 #include "play/block_script.h"
 #include "play/bounus_move.h"
 #include "play/destroy.h"
+#include "play/effects.h"
 #include "play/explosion_effect.h"
 #include "play/fireball.h"
 #include "play/floor_script.h"
@@ -21,6 +25,7 @@
 #include "play/text_score_script.h"
 #include "ui/sound_manager.h"
 #include "ui/ui_manager.h"
+#include "ui/win_confetti.h"
 
 namespace app {
 namespace {
@@ -38,18 +43,26 @@ constexpr float kPaddleLooksTall = 0.25f;
 constexpr float kFloorY = -4.9f; // just below the paddle's reach
 constexpr float kFloorHeight = 0.6f;
 constexpr float kBallRadius = 0.14f;
-constexpr float kPickupSize = 0.45f;
+constexpr float kPickupSize = 0.45f; // the box that meets the paddle
+// The picture is larger than its box, to read on a phone: twice a brick's
+// height on a 9:16 screen (bricks are 0.27 high there).
+constexpr float kPickupLooks = 0.56f;
 constexpr float kExplosionSize = 2.2f; // at the scale a brick gives it, a brick wide
 constexpr float kPopupFontSize = 0.32f;
 
-// Drawing order, back to front.
+// Drawing order, back to front (the backdrop at engine::kBackdropOrder or
+// below).
 constexpr int kBackgroundOrder = -100;
+constexpr int kMoteOrder = -90;
 constexpr int kWallOrder = -10;
 constexpr int kBrickOrder = 0;
+constexpr int kFlashOrder = 2;
 constexpr int kPickupOrder = 5;
+constexpr int kTrailOrder = 7;
 constexpr int kPaddleOrder = 8;
 constexpr int kFlameOrder = 9;
 constexpr int kBallOrder = 10;
+constexpr int kShardOrder = 12;
 constexpr int kExplosionOrder = 20;
 constexpr int kFingerOrder = 50;
 
@@ -89,8 +102,52 @@ void setUpCameraAndBackground(Runtime& rt, const GameSceneSettings& s) {
   rt.camera().position = {0, 0, -10};
   GameObject& bg = rt.create("Background");
   const float h = 2 * s.cameraHalfHeight;
-  // Wide enough for any portrait or square screen.
-  bg.addSprite(rt.sprite("background"), {}, kBackgroundOrder, {h * 1.2f, h});
+  // Wide enough for any portrait or square screen, a little taller than
+  // the screen so that a shake shows no edge.
+  bg.addSprite(rt.sprite(levels::kThemes[0].background), {}, kBackgroundOrder,
+               {h * 1.2f, h * 1.04f});
+  // The theme's drifting layer: sprites the backdrop places and lights.
+  auto& backdrop = rt.create("Backdrop").add<Backdrop>();
+  backdrop.background = bg.handle();
+  backdrop.reduceMotion = s.reduceMotion;
+  for (std::size_t i = 0; i < Backdrop::kMaxMotes; ++i) {
+    GameObject& mote = rt.create("mote", &backdrop.gameObject());
+    mote.addSprite(rt.sprite(levels::kThemes[0].mote), {255, 255, 255, 0}, kMoteOrder,
+                   {0.2f, 0.2f});
+    backdrop.motes[i] = mote.handle();
+  }
+}
+
+// The pool of play's effects and what they are drawn with.
+Effects& makeEffects(Runtime& rt, const GameSceneSettings& s, GameObject& paddleLook) {
+  auto& fx = rt.create("Effects").add<Effects>();
+  fx.reduceMotion = s.reduceMotion;
+  fx.shard = rt.sprite("fx/shard");
+  fx.flash = rt.sprite("fx/flash");
+  fx.ember = rt.sprite("fx/ember");
+  fx.trail = rt.sprite("fx/trail");
+  for (std::size_t i = 0; i < Effects::kPoolSize; ++i) {
+    GameObject& piece = rt.create("piece", &fx.gameObject());
+    piece.addSprite(fx.shard, {255, 255, 255, 0}, kShardOrder, {0.1f, 0.1f});
+    fx.pool[i] = piece.handle();
+  }
+  fx.orders = {kShardOrder, kFlashOrder, kFlameOrder, kTrailOrder};
+  // Over the paddle's picture, in its units: it grows with the paddle.
+  GameObject& flash = rt.create("flash", &paddleLook);
+  const engine::SpriteRenderer* look = paddleLook.sprite();
+  flash.addSprite(rt.sprite("fx/paddle_flash"), {255, 255, 255, 0}, kPaddleOrder,
+                  look ? look->size : Vec2{1, 1});
+  fx.paddleFlash = flash.handle();
+  const std::pair<const char*, engine::Color> colours[] = {
+      {"brick/blue", {47, 124, 246, 255}},          {"brick/green", {47, 194, 91, 255}},
+      {"brick/yellow", {255, 212, 28, 255}},        {"brick/red", {242, 54, 60, 255}},
+      {"brick/white", {241, 244, 250, 255}},        {"brick/purple", {155, 85, 238, 255}},
+      {"brick/other", {255, 138, 36, 255}},         {"brick/gold", {240, 180, 60, 255}},
+      {"brick/silver", {190, 200, 212, 255}},       {"brick/silver_crack1", {190, 200, 212, 255}},
+      {"brick/bronze", {214, 138, 80, 255}},        {"brick/bronze_crack1", {214, 138, 80, 255}},
+      {"brick/bronze_crack2", {214, 138, 80, 255}}, {"brick/block", {90, 96, 116, 255}}};
+  for (const auto& [name, colour] : colours) fx.brickColours.push_back({rt.sprite(name), colour});
+  return fx;
 }
 
 GameObject& makeWall(Runtime& rt, std::string name, Vec2 size, Vec2 offset) {
@@ -167,6 +224,7 @@ GameObject& makeBallTemplate(Runtime& rt, const GameSceneSettings& s) {
   script._speedY = s.ballStartSpeed;
   script._maxSpeedY = s.ballMaxSpeed;
   script.fireBall = flame.handle();
+  ball.add<BallTrail>().size = 1.8f * kBallRadius;
   // Balls still flying when the level is won go with the bricks.
   ball.add<Destroy>();
   ball.add<TapPulse>(); // a tap while it grows in
@@ -197,6 +255,9 @@ GameObject& makeBrickTemplate(Runtime& rt, GameObject& effect) {
   script.bronze = rt.sprite("brick/bronze");
   script.gold = rt.sprite("brick/gold");
   script.block = rt.sprite("brick/block");
+  script.silverCracked = rt.sprite("brick/silver_crack1");
+  script.bronzeCracked = rt.sprite("brick/bronze_crack1");
+  script.bronzeBroken = rt.sprite("brick/bronze_crack2");
   script.explosion = effect.handle();
   return brick;
 }
@@ -216,7 +277,7 @@ GameObject& makePickupTemplate(Runtime& rt, const GameSceneSettings& s, std::str
   pickup.add<Destroy>();
 
   GameObject& look = rt.create("look", &pickup);
-  look.addSprite(rt.sprite(sprite), {}, kPickupOrder, {kPickupSize, kPickupSize});
+  look.addSprite(rt.sprite(sprite), {}, kPickupOrder, {kPickupLooks, kPickupLooks});
   look.add<RotateScript>().speed = s.pickupSpin;
   return pickup;
 }
@@ -258,6 +319,7 @@ void buildGameScene(Runtime& rt, const GameSceneSettings& s) {
   const Walls walls = makeWalls(rt);
   GameObject& paddle = makePaddle(rt, s, walls);
   makeFloor(rt);
+  makeEffects(rt, s, *paddle.get<PaddleScript>()->paddle.get());
   GameObject& ball = makeBallTemplate(rt, s);
   GameObject& explosion = makeExplosionTemplate(rt);
   GameObject& brick = makeBrickTemplate(rt, explosion);
@@ -274,6 +336,7 @@ void buildGameScene(Runtime& rt, const GameSceneSettings& s) {
   GameObject& finger = makeTutorialFinger(rt);
   auto& ui = rt.create("UiManager").add<UiManager>();
   buildGameInterface(rt, ui);
+  for (WinConfetti* c : rt.findAll<WinConfetti>()) c->reduceMotion = s.reduceMotion;
   rt.create("SoundManager").add<SoundManager>();
 
   auto& game = rt.create("GameManager").add<GameManager>();

@@ -24,6 +24,8 @@ struct GameSceneSettings {
   float pickupFallSpeed = 2.2f;      // world units per second
   float pickupSpin = 120.0f;         // degrees per second
   int popupPoolSize = 160;           // score labels made up front
+  // The player's display setting: no shake, confetti or drifting backdrop.
+  bool reduceMotion = false;
 };
 
 // The designer values from a TOML file. A missing file gives the defaults;

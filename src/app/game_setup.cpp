@@ -78,6 +78,7 @@ RunSetup setupFor(const Options& opt, bool headless, std::ostream& err) {
   setup.firstReminderId = headless ? platform::firstReminderId(setup.wallStart) : 0;
   setup.width = opt.width;
   setup.height = opt.height;
+  setup.reduceMotion = settings.reduceMotion;
   return setup;
 }
 
@@ -115,7 +116,8 @@ std::unique_ptr<engine::Runtime> makeGame(const Options& opt, const RunSetup& se
   services.wallClock = std::make_unique<engine::SteppedWallClock>(*rt, setup.wallStart);
   services.appInfo = std::make_unique<platform::DesktopAppInfo>(rt->log());
 
-  const GameSceneSettings settings = loadGameSceneSettings(root / "scenes" / "game.toml", err);
+  GameSceneSettings settings = loadGameSceneSettings(root / "scenes" / "game.toml", err);
+  settings.reduceMotion = setup.reduceMotion;
   setUpServices(*rt, setup, dataDir, err);
   addGameScenes(*rt, settings, setup.adsAppKey);
   return rt;

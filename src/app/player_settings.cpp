@@ -74,6 +74,7 @@ PlayerSettings loadPlayerSettings(const std::filesystem::path& file, std::ostrea
     reader.number("ads." + std::string(v.name), value, v.lo, v.hi);
     if (value != before) v.set(s.ads, value);
   }
+  reader.flag("display.reduce_motion", s.reduceMotion);
   reader.reportUnknown();
   return s;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The player's settings file, settings.toml in the data folder: what the
 // local ad network does (the application key, fill and failure rates, the
-// video's length). An absent file means the defaults; a value the game
-// cannot use is reported and leaves its default.
+// video's length) and how the game moves on screen. An absent file means
+// the defaults; a value the game cannot use is reported and leaves its
+// default.
 //
 //   [ads]
 //   app_key = "85460dcd"   # 8 hexadecimal characters; default: the build's
@@ -12,6 +13,10 @@
 //   show_fail = 0.1        # ... only shows
 //   video = 5              # seconds of a rewarded video
 //   delay = 1              # seconds a load takes
+//
+//   [display]
+//   reduce_motion = false  # true: no screen shake, confetti or drifting
+//                          # backdrop (the picture still shows every hit)
 #include <filesystem>
 #include <iosfwd>
 #include <string>
@@ -24,6 +29,7 @@ namespace app {
 struct PlayerSettings {
   std::string adsAppKey; // the build's key unless the file gives one
   platform::AdSettings ads;
+  bool reduceMotion = false;
 };
 
 // The build's application key, as configured.

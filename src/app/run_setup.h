@@ -24,6 +24,9 @@ struct RunSetup {
   // folder's reminder file, as a window keeps them.
   int firstReminderId = 1;
   int width = 540, height = 960; // the screen (headless: the virtual one)
+  // The player's display setting. The picture only: play is the same
+  // either way, so a recording does not keep it.
+  bool reduceMotion = false;
 };
 
 } // namespace app

@@ -102,6 +102,18 @@ void SettingsReader::text(std::string_view key, std::string& out, std::string_vi
   out = *v;
 }
 
+void SettingsReader::flag(std::string_view key, bool& out) {
+  known_.emplace_back(key);
+  const toml::node* node = table_.at_path(key).node();
+  if (!node) return;
+  const toml::value<bool>* v = node->as_boolean();
+  if (!v) {
+    reject(key, *node, "true or false", out ? "true" : "false");
+    return;
+  }
+  out = v->get();
+}
+
 void SettingsReader::reportUnknown() const {
   for (const auto& [section, node] : table_) {
     const toml::table* inner = node.as_table();

@@ -26,6 +26,8 @@ public:
   void integer(std::string_view key, int& out, int lo, int hi);
   // A list of whole numbers, each from lo to hi.
   void integers(std::string_view key, std::vector<int>& out, int lo, int hi);
+  // true or false.
+  void flag(std::string_view key, bool& out);
   // Two positive numbers, [x, y].
   void pair(std::string_view key, engine::Vec2& out, float hi);
   // A text that `accept` takes (it says what it wants when it does not).

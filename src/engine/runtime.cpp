@@ -444,6 +444,7 @@ void Runtime::changeScene(const std::string& name) {
   destroyNow(leaving);
   sceneName_ = name;
   accumulator_ = 0;
+  camera_.shake = {};
   ++sceneLoads_;
   // A loaded scene's objects wake once all of them exist.
   ++deferAwake_;

@@ -17,6 +17,12 @@ inline constexpr SpriteId kNoSprite = 0;
 // bonus flying onto a counter of the heads-up display).
 inline constexpr int kOverInterfaceOrder = 1000;
 
+// Sprites of this order or lower are the backdrop (a level's background
+// and its slow drifting layer): a renderer keeps them in its still layer
+// even while they move, repainting only where they were and are, so the
+// play drawn over them stays cached.
+inline constexpr int kBackdropOrder = -50;
+
 struct SpriteRenderer {
   SpriteId sprite = kNoSprite;
   Color color{};

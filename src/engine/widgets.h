@@ -295,6 +295,8 @@ public:
   float gravity = -1400;
 
   void play();
+  // Another stream of draws, so that bursts side by side differ.
+  void reseed(std::uint32_t seed) { seed_ = seed ? seed : 1; }
   void update(float dt) override;
   bool animating() const override { return live_ > 0; }
   std::span<const Particle> particles() const { return {p_.data(), live_}; }

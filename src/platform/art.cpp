@@ -26,6 +26,8 @@ constexpr ArtInfo kBrick{0.12f};
 constexpr ArtInfo kGlow{0.7f, 1, 0.1f, true, true};
 constexpr ArtInfo kPickup{0.1f};
 constexpr ArtInfo kUi{0.06f};
+// Light that adds to what lies below, lit the same whatever its turn.
+constexpr ArtInfo kLight(float pad) { return {pad, 1, 0.1f, true, true, true}; }
 constexpr ArtInfo kLowRes(float resolution) {
   ArtInfo a;
   a.resolution = resolution;
@@ -43,6 +45,9 @@ const std::array kEntries{
     Entry{"brick/silver", art::paintMetalBrick, kBrick},
     Entry{"brick/bronze", art::paintMetalBrick, kBrick},
     Entry{"brick/gold", art::paintMetalBrick, kBrick},
+    Entry{"brick/silver_crack1", art::paintMetalBrick, kBrick},
+    Entry{"brick/bronze_crack1", art::paintMetalBrick, kBrick},
+    Entry{"brick/bronze_crack2", art::paintMetalBrick, kBrick},
     Entry{"brick/block", art::paintBlockBrick, kBrick},
     Entry{"ball", art::paintBall, kGlow},
     Entry{"flame", art::paintFlame, {0.45f, 6, 0.06f, true, true}},
@@ -56,6 +61,25 @@ const std::array kEntries{
     Entry{"wall", art::paintWall, kLowRes(0.5f)},
     Entry{"floor", art::paintFloor, kLowRes(0.5f)},
     Entry{"background", art::paintBackground, kLowRes(0.125f)},
+    Entry{"background/night", art::paintBackground, kLowRes(0.125f)},
+    Entry{"background/sea", art::paintBackground, kLowRes(0.125f)},
+    Entry{"background/sunset", art::paintBackground, kLowRes(0.125f)},
+    Entry{"background/neon", art::paintBackground, kLowRes(0.125f)},
+    Entry{"background/aurora", art::paintBackground, kLowRes(0.125f)},
+    Entry{"background/forge", art::paintBackground, kLowRes(0.125f)},
+    Entry{"background/ice", art::paintBackground, kLowRes(0.125f)},
+    Entry{"background/nebula", art::paintBackground, kLowRes(0.125f)},
+    Entry{"mote/star", art::paintMote, kLight(0.3f)},
+    Entry{"mote/bubble", art::paintMote, {0.1f}},
+    Entry{"mote/glow", art::paintMote, kLight(0.3f)},
+    Entry{"mote/spark", art::paintMote, kLight(0.3f)},
+    Entry{"mote/ember", art::paintMote, kLight(0.3f)},
+    Entry{"mote/snow", art::paintMote, {0.2f}},
+    Entry{"fx/shard", art::paintEffect, {0.05f}},
+    Entry{"fx/flash", art::paintEffect, kLight(0.3f)},
+    Entry{"fx/ember", art::paintEffect, kLight(0.3f)},
+    Entry{"fx/trail", art::paintEffect, kLight(0.2f)},
+    Entry{"fx/paddle_flash", art::paintEffect, kLight(0.35f)},
     Entry{"tutorial_finger", art::paintFinger, {0.1f}},
     Entry{"ui/panel", art::paintPanel, kUi},
     Entry{"ui/panel_dark", art::paintPanel, kUi},
@@ -95,6 +119,7 @@ const std::array kEntries{
     Entry{"ui/glow", art::paintPlain, {}},
     Entry{"ui/sparkle", art::paintPlain, {}},
     Entry{"ui/white", art::paintPlain, {}},
+    Entry{"ui/confetti", art::paintConfetti, {0.05f}},
     Entry{"ui/icon_settings", art::paintIcon, kUi},
     Entry{"ui/icon_star", art::paintIcon, kUi},
     Entry{"ui/check", art::paintShop, {0.1f}},

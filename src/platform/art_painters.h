@@ -15,6 +15,9 @@ void paintPaddle(Ctx& c, std::string_view name);
 void paintWall(Ctx& c, std::string_view name);
 void paintFloor(Ctx& c, std::string_view name);
 void paintBackground(Ctx& c, std::string_view name);
+void paintEffect(Ctx& c, std::string_view name);
+void paintMote(Ctx& c, std::string_view name);
+void paintConfetti(Ctx& c, std::string_view name);
 
 void paintPickup(Ctx& c, std::string_view name);
 void paintExplosion(Ctx& c, std::string_view name);

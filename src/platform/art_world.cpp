@@ -1,5 +1,4 @@
-// The play field's art: bricks, ball, flame, paddle, walls, floor and the
-// background.
+// The play field's art: bricks, ball, flame, paddle, walls and floor.
 #include <cmath>
 #include <string_view>
 
@@ -26,11 +25,54 @@ struct Metal {
 };
 
 Metal metalOf(std::string_view name) {
-  if (name == "brick/gold")
+  if (name.starts_with("brick/gold"))
     return {{hex(0xffe7a0), hex(0xe6a42a), hex(0x935e06), hex(0xf5bf48), hex(0x664208)}};
-  if (name == "brick/bronze")
+  if (name.starts_with("brick/bronze"))
     return {{hex(0xffd5ae), hex(0xd98a4c), hex(0x86461d), hex(0xe2a172), hex(0x5a2c10)}};
   return {{hex(0xf2f5f8), hex(0xb1bdca), hex(0x6c7c8e), hex(0xcbd4de), hex(0x4c5866)}};
+}
+
+// A dark, jagged crack with a lit lower lip; two cracks and a dent for a
+// brick hit twice.
+void cracks(Ctx& c, const Metal& m, bool twice) {
+  const float hw = c.hw, hh = c.hh;
+  const float w = std::max(0.7f, hh * 0.07f);
+  const Vec2 first[] = {{hw * 0.12f, -hh},
+                        {hw * 0.02f, -hh * 0.45f},
+                        {hw * 0.18f, -hh * 0.05f},
+                        {hw * 0.06f, hh * 0.35f},
+                        {hw * 0.2f, hh * 0.62f}};
+  const Vec2 second[] = {{-hw, hh * 0.1f},
+                         {-hw * 0.6f, hh * 0.02f},
+                         {-hw * 0.42f, hh * 0.35f},
+                         {-hw * 0.12f, hh * 0.28f}};
+  auto line = [&](Vec2 p, const Vec2* pts, std::size_t n, Vec2 shift) {
+    float d = 1e9f;
+    for (std::size_t i = 0; i + 1 < n; ++i)
+      d = unite(d, segment(p, pts[i] + shift, pts[i + 1] + shift, w * (1 - 0.12f * i)));
+    return d;
+  };
+  auto both = [&](Vec2 p, Vec2 shift) {
+    float d = line(p, first, std::size(first), shift);
+    if (twice) d = unite(d, line(p, second, std::size(second), shift));
+    return d;
+  };
+  if (twice) {
+    // A dent: a shallow dark hollow where the hits landed.
+    c.fill(
+        [&](Vec2 p) {
+          return circle(p, {hw * 0.1f, -hh * 0.05f}, hh * 0.55f);
+        },
+        [&](Vec2, float d) {
+          return Rgba{0, 0, 0, 0.22f * clamp01(-d / (hh * 0.5f))};
+        });
+  }
+  c.solid(
+      [&](Vec2 p) {
+        return both(p, {0, w * 1.2f});
+      },
+      withAlpha(lighten(m.stops[0], 0.3f), 0.7f));
+  c.solid([&](Vec2 p) { return both(p, {0, 0}); }, withAlpha(darken(m.stops[4], 0.45f), 0.95f));
 }
 
 } // namespace
@@ -108,6 +150,9 @@ void paintMetalBrick(Ctx& c, std::string_view name) {
                return mix(lighten(m.stops[1], 0.6f), darken(m.stops[4], 0.1f), t);
              });
     }
+  // The hits it took: a crack from the top edge, then a second one and a
+  // dent.
+  if (name.ends_with("_crack1") || name.ends_with("_crack2")) cracks(c, m, name.ends_with("2"));
 }
 
 void paintBlockBrick(Ctx& c, std::string_view) {
@@ -275,41 +320,6 @@ void paintFloor(Ctx& c, std::string_view) {
       });
   c.solid([&](Vec2 p) { return std::fabs(p.y + hh) - std::max(1.0f, hh * 0.08f); },
           Rgba{1.0f, 0.3f, 0.35f, 0.9f});
-}
-
-void paintBackground(Ctx& c, std::string_view) {
-  // A deep night gradient, a soft light from the top and a few large, dim
-  // glows: depth without anything that competes with the bricks. Painted
-  // small and scaled up, so it keeps to smooth shapes.
-  const float hw = c.hw, hh = c.hh;
-  struct Glow {
-    float x, y, r, k;
-  };
-  const Glow glows[] = {{-0.55f, -0.35f, 0.55f, 0.07f},
-                        {0.6f, 0.05f, 0.45f, 0.05f},
-                        {-0.3f, 0.55f, 0.6f, 0.05f},
-                        {0.45f, 0.75f, 0.35f, 0.04f}};
-  c.fill(
-      [&](Vec2 p) {
-        return roundBox(p, {0, 0}, {hw + 1, hh + 1}, 0);
-      },
-      [&](Vec2 p, float) {
-        const float t = clamp01((p.y + hh) / (2 * hh));
-        const Stop s[3] = {{0, hex(0x2b3080)}, {0.55f, hex(0x1a1d4e)}, {1, hex(0x0c0e26)}};
-        Rgba col = gradient(s, t);
-        const float top =
-            std::exp(-(p.x * p.x) / (hw * hw * 0.8f) - (p.y + hh) * (p.y + hh) / (hh * hh * 0.3f));
-        col = lighten(col, 0.14f * top);
-        for (const Glow& g : glows) {
-          const float dx = p.x / hw - g.x, dy = p.y / hh - g.y;
-          const float k = std::max(0.0f, 1 - (dx * dx + dy * dy * 0.32f) / (g.r * g.r));
-          col = mix(col, hex(0x6a5cff), g.k * k * k);
-        }
-        // A faint diagonal sheen and darker sides.
-        const float band = std::exp(-std::pow((p.x / hw + p.y / hh * 0.6f - 0.1f) / 0.35f, 2.0f));
-        col = lighten(col, 0.03f * band);
-        return darken(col, 0.28f * (p.x * p.x) / (hw * hw));
-      });
 }
 
 } // namespace platform::art

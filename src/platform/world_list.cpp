@@ -69,7 +69,7 @@ PixelMapping PixelMapping::of(const engine::Camera& camera, const Letterbox& box
   m.ppu = static_cast<float>(a.h) / (2.0f * std::max(camera.orthographicSize, 1e-4f));
   m.origin = {static_cast<float>(a.x) + static_cast<float>(a.w) / 2.0f,
               static_cast<float>(a.y) + static_cast<float>(a.h) / 2.0f};
-  m.camera = {camera.position.x, camera.position.y};
+  m.camera = {camera.position.x - camera.shake.x, camera.position.y - camera.shake.y};
   return m;
 }
 
@@ -277,9 +277,14 @@ void WorldList::changedRects(std::vector<PixelRect>& out) const {
 void WorldList::chooseCached() {
   cached_ = 0;
   // The layer lies under the interface: what draws over it is never cached.
-  while (cached_ < order_.size() && order_[cached_]->settled() &&
-         order_[cached_]->order < engine::kOverInterfaceOrder)
-    ++cached_;
+  // The backdrop is, moving or not: its slow steps repaint small rects of
+  // the layer instead of leaving everything above it uncached.
+  auto inLayer = [](const WorldItem& it) {
+    return (it.settled() ||
+            (it.kind == WorldItem::Kind::Sprite && it.order <= engine::kBackdropOrder)) &&
+           it.order < engine::kOverInterfaceOrder;
+  };
+  while (cached_ < order_.size() && inLayer(*order_[cached_])) ++cached_;
   // order_ points into cur_, which this list owns.
   for (WorldItem& it : cur_) it.inLayer = false;
   for (std::size_t i = 0; i < cached_; ++i) const_cast<WorldItem*>(order_[i])->inLayer = true;

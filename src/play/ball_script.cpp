@@ -1,6 +1,7 @@
 #include "play/ball_script.h"
 
 #include "play/block_script.h"
+#include "play/effects.h"
 #include "play/game_manager.h"
 
 namespace {
@@ -108,6 +109,9 @@ void BallScript::onContactBegin(engine::GameObject& other) {
 }
 
 void BallScript::onOverlapBegin(engine::GameObject& other) {
+  // Only a ball in fire mode goes through bricks: the picture feels it.
+  if (other.compareTag("Brick"))
+    if (Effects* fx = Effects::Instance.get()) fx->FireHit();
   if (GameManager* game = GameManager::Instance.get()) game->BallCollider(other);
 }
 

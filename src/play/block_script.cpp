@@ -1,5 +1,7 @@
 #include "play/block_script.h"
 
+#include "play/effects.h"
+
 namespace {
 
 constexpr float kSquash = 0.6f;
@@ -59,19 +61,32 @@ void Block_Script::HitMe() {
   squash();
   switch (CurrentType) {
   case TypeBrick::silver:
-    show(bronze);
+    dented(bronze, bronzeCracked, bronzeBroken);
     CurrentType = TypeBrick::bronze;
     break;
   case TypeBrick::gold:
-    show(silver);
+    dented(silver, silverCracked, silverCracked);
     CurrentType = TypeBrick::silver;
     break;
   case TypeBrick::bronze:
+    dented(engine::kNoSprite, engine::kNoSprite, engine::kNoSprite);
     show(colourSprite(rt().random().range(0, 6)));
     CurrentType = TypeBrick::other;
     break;
   default: break;
   }
+}
+
+void Block_Script::dented(engine::SpriteId plain, engine::SpriteId cracked,
+                          engine::SpriteId broken) {
+  engine::GameObject& o = gameObject();
+  const engine::SpriteRenderer* before = o.sprite();
+  if (Effects* fx = Effects::Instance.get())
+    fx->BrickDented(o.position(), o.lossyScale().xy(), before ? before->sprite : engine::kNoSprite);
+  ++_hitsTaken;
+  if (plain == engine::kNoSprite) return;
+  const engine::SpriteId look = _hitsTaken >= 2 ? broken : cracked;
+  show(look != engine::kNoSprite ? look : plain);
 }
 
 void Block_Script::squash() {
@@ -89,8 +104,12 @@ void Block_Script::squash() {
 
 void Block_Script::PlayAnimation() {
   IsExplosion = true;
-  if (!explosion) return;
   engine::GameObject& o = gameObject();
+  if (Effects* fx = Effects::Instance.get()) {
+    const engine::SpriteRenderer* look = o.sprite();
+    fx->BrickBroken(o.position(), o.lossyScale().xy(), look ? look->sprite : engine::kNoSprite);
+  }
+  if (!explosion) return;
   engine::GameObject& effect = rt().spawn(*explosion, o.position(), 0);
   const float s = o.localScale().x / kExplosionWidth;
   effect.setLocalScale({s, s, 0});

@@ -9,6 +9,9 @@ public:
   // Look of each kind (set on the brick template).
   engine::SpriteId blue{}, green{}, white{}, red{}, purple{}, yellow{}, silver{}, bronze{}, gold{},
       block{};
+  // A hard brick that stepped down shows the hits it took: silver and
+  // bronze with one crack, bronze with two (none set: the plain look).
+  engine::SpriteId silverCracked{}, bronzeCracked{}, bronzeBroken{};
   // The explosion effect spawned when a coloured brick breaks.
   engine::ObjRef explosion;
   TypeBrick CurrentType = TypeBrick::empty;
@@ -26,4 +29,7 @@ private:
   engine::SpriteId colourSprite(int r) const;
   void show(engine::SpriteId sprite);
   void squash();
+  void dented(engine::SpriteId plain, engine::SpriteId cracked, engine::SpriteId broken);
+
+  int _hitsTaken = 0; // by a hard brick: how cracked it looks
 };

@@ -9,6 +9,7 @@
 #include "levels/levels_manager.h"
 #include "play/ball_script.h"
 #include "play/block_script.h"
+#include "play/effects.h"
 #include "play/object_pool.h"
 #include "play/paddle_script.h"
 #include "play/tap_pulse.h"
@@ -331,6 +332,8 @@ void GameManager::BallCollider(engine::GameObject& other) {
 void GameManager::PaddleCollider(engine::GameObject& other) {
   const std::string& tag = other.tag();
   SoundManager* sound = SoundManager::Instance.get();
+  if (tag != "Ball")
+    if (Effects* fx = Effects::Instance.get()) fx->PaddleFlash();
   if (tag == "Live") {
     if (uiManager) uiManager->CollectBonus(other);
   } else if (tag == "Star") {

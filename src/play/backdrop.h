@@ -1,0 +1,43 @@
+#pragma once
+// The level's backdrop: the background of the level's theme and its slow
+// drifting layer (stars, bubbles, sparks, snow), moved in small steps by a
+// repeating call, so that a level at rest still lets the window sleep
+// between steps. With reduce motion the layer is not shown at all.
+#include <array>
+#include <cstdint>
+
+#include "engine/random.h"
+#include "engine/runtime.h"
+
+class Backdrop : public engine::BehaviourOf<Backdrop> {
+public:
+  static constexpr std::size_t kMaxMotes = 16;
+  static constexpr float kStepSeconds = 0.1f; // the drifting layer's pace
+
+  // Set up in the scene.
+  engine::ObjRef background;                     // carries the background sprite
+  std::array<engine::ObjRef, kMaxMotes> motes{}; // sprites of the drifting layer
+  bool reduceMotion = false;
+  // The level whose theme shows; 0: the level LevelsManager loaded.
+  int level = 0;
+
+  void start() override;
+  void Drift();
+  // The theme shown (its place in levels::kThemes).
+  int theme() const { return _theme; }
+
+private:
+  struct Mote {
+    engine::Vec2 at; // where it started
+    float speed = 1; // share of the theme's drift
+    float phase = 0; // of its swing and twinkle
+    float light = 1; // its brightest alpha, 0..1
+  };
+  void place(std::size_t i, double t);
+
+  std::array<Mote, kMaxMotes> _motes{};
+  int _theme = 0;
+  int _shown = 0;
+  engine::Vec2 _half{}; // half the area they drift in
+  engine::Random _random{7};
+};

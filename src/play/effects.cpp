@@ -1,0 +1,155 @@
+#include "play/effects.h"
+
+#include <algorithm>
+#include <cmath>
+
+engine::Ref<Effects> Effects::Instance;
+
+namespace {
+
+constexpr float kTau = 6.2831853f;
+constexpr float kFlashSeconds = 0.14f;
+constexpr float kPaddleFlashSeconds = 0.3f;
+constexpr engine::Color kWhite{255, 255, 255, 255};
+
+// Alpha in steps of a sixteenth: a fading piece repaints when it shows.
+unsigned char alphaOf(float a) {
+  return static_cast<unsigned char>(std::round(std::clamp(a, 0.0f, 1.0f) * 16) / 16 * 255);
+}
+
+} // namespace
+
+void Effects::awake() {
+  if (!Instance) Instance = self();
+  for (std::size_t i = 0; i < kPoolSize; ++i) hide(i);
+  if (engine::GameObject* f = paddleFlash.get())
+    if (engine::SpriteRenderer* s = f->sprite()) s->color.a = 0;
+}
+
+engine::Color Effects::colourOf(engine::SpriteId look) const {
+  for (const Look& l : brickColours)
+    if (l.sprite == look) return l.color;
+  return {200, 200, 210, 255};
+}
+
+void Effects::hide(std::size_t i) {
+  _pieces[i].alive = false;
+  if (engine::GameObject* o = pool[i].get())
+    if (engine::SpriteRenderer* s = o->sprite()) s->color.a = 0;
+}
+
+Effects::Piece& Effects::emit(Kind kind, engine::Color color, engine::Vec3 at, engine::Vec2 size,
+                              float life) {
+  const std::size_t i = _next;
+  _next = (_next + 1) % kPoolSize;
+  Piece& p = _pieces[i];
+  if (!p.alive) ++_live;
+  p = {};
+  p.pos = at.xy();
+  p.life = life;
+  p.alive = true;
+  if (engine::GameObject* o = pool[i].get()) {
+    o->setPosition({at.x, at.y, 0});
+    if (engine::SpriteRenderer* s = o->sprite()) {
+      const auto k = static_cast<std::size_t>(kind);
+      const engine::SpriteId sprites[] = {shard, flash, ember, trail};
+      s->sprite = sprites[k];
+      s->order = orders[k];
+      s->color = color;
+      s->size = size;
+    }
+  }
+  return p;
+}
+
+void Effects::burst(engine::Vec3 at, engine::Vec2 size, engine::Color color, int count,
+                    float speed) {
+  // Three sizes of chip, so the pieces share a few paintings.
+  const float chip = size.y * 0.3f;
+  for (int n = 0; n < count; ++n) {
+    const engine::Vec3 from{at.x + _random.range(-0.4f, 0.4f) * size.x,
+                            at.y + _random.range(-0.35f, 0.35f) * size.y, 0};
+    const float side = chip * (1 + 0.3f * static_cast<float>(_random.range(0, 3)));
+    Piece& p = emit(Kind::Shard, color, from, {side, side}, _random.range(0.5f, 0.8f));
+    const float a = _random.range(0.0f, kTau);
+    const float v = speed * _random.range(0.35f, 1.0f);
+    p.vel = {std::cos(a) * v + (from.x - at.x) * 3, std::sin(a) * v * 0.7f + speed * 0.55f};
+    p.gravity = -11;
+    p.fadeFrom = 0.45f;
+  }
+}
+
+void Effects::BrickBroken(engine::Vec3 at, engine::Vec2 size, engine::SpriteId look) {
+  burst(at, size, colourOf(look), 10, 2.6f);
+  emit(Kind::Flash, kWhite, at, size * 1.35f, kFlashSeconds).alpha = 0.9f;
+  Shake(0.02f, 0.1f);
+}
+
+void Effects::BrickDented(engine::Vec3 at, engine::Vec2 size, engine::SpriteId look) {
+  burst(at, size, colourOf(look), 5, 1.8f);
+  emit(Kind::Flash, kWhite, at, size * 1.2f, kFlashSeconds).alpha = 0.6f;
+}
+
+void Effects::FireHit() { Shake(0.05f, 0.16f); }
+
+void Effects::TrailPoint(engine::Vec3 at, float size) {
+  Piece& p = emit(Kind::Trail, kWhite, at, {size, size}, 0.16f);
+  p.alpha = 0.5f;
+}
+
+void Effects::Ember(engine::Vec3 at) {
+  const float side = 0.08f + 0.03f * static_cast<float>(_random.range(0, 2));
+  const engine::Vec3 from{at.x + _random.range(-0.06f, 0.06f), at.y + _random.range(-0.06f, 0.06f),
+                          0};
+  Piece& p = emit(Kind::Ember, kWhite, from, {side, side}, _random.range(0.3f, 0.45f));
+  p.vel = {_random.range(-0.4f, 0.4f), _random.range(0.2f, 0.7f)};
+  p.gravity = -2.5f;
+  p.fadeFrom = 0.3f;
+}
+
+void Effects::PaddleFlash() { _flashLeft = kPaddleFlashSeconds; }
+
+void Effects::Shake(float strength, float seconds) {
+  if (reduceMotion || seconds <= 0) return;
+  // A shake already stronger goes on; a new one starts afresh.
+  if (_shakeLeft > 0 && _shakeStrength * _shakeLeft / _shakeSeconds > strength) return;
+  _shakeStrength = strength;
+  _shakeSeconds = _shakeLeft = seconds;
+}
+
+void Effects::update(float dt) {
+  if (_live > 0) {
+    for (std::size_t i = 0; i < kPoolSize; ++i) {
+      Piece& p = _pieces[i];
+      if (!p.alive) continue;
+      p.age += dt;
+      if (p.age >= p.life) {
+        hide(i);
+        --_live;
+        continue;
+      }
+      p.vel.y += p.gravity * dt;
+      p.pos = p.pos + p.vel * dt;
+      engine::GameObject* o = pool[i].get();
+      if (!o) continue;
+      if (p.vel.x != 0 || p.vel.y != 0) o->setPosition({p.pos.x, p.pos.y, 0});
+      const float t = p.age / p.life;
+      const float fade = t <= p.fadeFrom ? 1 : 1 - (t - p.fadeFrom) / (1 - p.fadeFrom);
+      if (engine::SpriteRenderer* s = o->sprite()) s->color.a = alphaOf(p.alpha * fade);
+    }
+  }
+  if (_flashLeft > 0) {
+    _flashLeft = std::max(0.0f, _flashLeft - dt);
+    if (engine::GameObject* f = paddleFlash.get())
+      if (engine::SpriteRenderer* s = f->sprite())
+        s->color.a = alphaOf(0.85f * _flashLeft / kPaddleFlashSeconds);
+  }
+  if (_shakeLeft > 0) {
+    _shakeLeft = std::max(0.0f, _shakeLeft - dt);
+    const float k = _shakeLeft / _shakeSeconds;
+    const float a = _random.range(0.0f, kTau);
+    rt().camera().shake = _shakeLeft > 0
+                              ? engine::Vec2{std::cos(a), std::sin(a)} * (_shakeStrength * k * k)
+                              : engine::Vec2{};
+  }
+}

@@ -224,7 +224,7 @@ GameObject& makeBallTemplate(Runtime& rt, const GameSceneSettings& s) {
   script._speedY = s.ballStartSpeed;
   script._maxSpeedY = s.ballMaxSpeed;
   script.fireBall = flame.handle();
-  ball.add<BallTrail>().size = 1.8f * kBallRadius;
+  ball.add<BallTrail>().size = 2.2f * kBallRadius;
   // Balls still flying when the level is won go with the bricks.
   ball.add<Destroy>();
   ball.add<TapPulse>(); // a tap while it grows in

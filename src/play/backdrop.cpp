@@ -5,6 +5,7 @@
 
 #include "levels/levels_manager.h"
 #include "levels/themes.h"
+#include "play/game_manager.h"
 
 void Backdrop::start() {
   int shownLevel = level;
@@ -36,14 +37,18 @@ void Backdrop::start() {
     const float size = theme.size * _random.range(0.6f, 1.4f);
     s->sprite = mote;
     s->size = {size, size};
-    place(i, rt().time());
+    place(i, _clock);
   }
   if (_shown > 0) invokeRepeating(&Backdrop::Drift, kStepSeconds, kStepSeconds);
 }
 
 void Backdrop::Drift() {
-  const double t = rt().time();
-  for (std::size_t i = 0; i < static_cast<std::size_t>(_shown); ++i) place(i, t);
+  // A paused level stands still, backdrop and all.
+  if (const GameManager* game = GameManager::Instance.get();
+      game && game->CurrentGameState == GameState::Pause)
+    return;
+  _clock += kStepSeconds;
+  for (std::size_t i = 0; i < static_cast<std::size_t>(_shown); ++i) place(i, _clock);
 }
 
 void Backdrop::place(std::size_t i, double t) {

@@ -2,7 +2,8 @@
 // The level's backdrop: the background of the level's theme and its slow
 // drifting layer (stars, bubbles, sparks, snow), moved in small steps by a
 // repeating call, so that a level at rest still lets the window sleep
-// between steps. With reduce motion the layer is not shown at all.
+// between steps. It stands still while the level is paused; with reduce
+// motion it is not shown at all.
 #include <array>
 #include <cstdint>
 
@@ -39,5 +40,6 @@ private:
   int _theme = 0;
   int _shown = 0;
   engine::Vec2 _half{}; // half the area they drift in
+  double _clock = 0;    // seconds the layer has drifted
   engine::Random _random{7};
 };

@@ -65,12 +65,12 @@ Effects::Piece& Effects::emit(Kind kind, engine::Color color, engine::Vec3 at, e
 void Effects::burst(engine::Vec3 at, engine::Vec2 size, engine::Color color, int count,
                     float speed) {
   // Three sizes of chip, so the pieces share a few paintings.
-  const float chip = size.y * 0.3f;
+  const float chip = size.y * 0.42f;
   for (int n = 0; n < count; ++n) {
     const engine::Vec3 from{at.x + _random.range(-0.4f, 0.4f) * size.x,
                             at.y + _random.range(-0.35f, 0.35f) * size.y, 0};
     const float side = chip * (1 + 0.3f * static_cast<float>(_random.range(0, 3)));
-    Piece& p = emit(Kind::Shard, color, from, {side, side}, _random.range(0.5f, 0.8f));
+    Piece& p = emit(Kind::Shard, color, from, {side, side}, _random.range(0.6f, 0.9f));
     const float a = _random.range(0.0f, kTau);
     const float v = speed * _random.range(0.35f, 1.0f);
     p.vel = {std::cos(a) * v + (from.x - at.x) * 3, std::sin(a) * v * 0.7f + speed * 0.55f};
@@ -80,21 +80,21 @@ void Effects::burst(engine::Vec3 at, engine::Vec2 size, engine::Color color, int
 }
 
 void Effects::BrickBroken(engine::Vec3 at, engine::Vec2 size, engine::SpriteId look) {
-  burst(at, size, colourOf(look), 10, 2.6f);
+  burst(at, size, colourOf(look), 12, 3.0f);
   emit(Kind::Flash, kWhite, at, size * 1.35f, kFlashSeconds).alpha = 0.9f;
   Shake(0.02f, 0.1f);
 }
 
 void Effects::BrickDented(engine::Vec3 at, engine::Vec2 size, engine::SpriteId look) {
-  burst(at, size, colourOf(look), 5, 1.8f);
+  burst(at, size, colourOf(look), 6, 2.0f);
   emit(Kind::Flash, kWhite, at, size * 1.2f, kFlashSeconds).alpha = 0.6f;
 }
 
 void Effects::FireHit() { Shake(0.05f, 0.16f); }
 
 void Effects::TrailPoint(engine::Vec3 at, float size) {
-  Piece& p = emit(Kind::Trail, kWhite, at, {size, size}, 0.16f);
-  p.alpha = 0.5f;
+  Piece& p = emit(Kind::Trail, kWhite, at, {size, size}, 0.2f);
+  p.alpha = 0.45f;
 }
 
 void Effects::Ember(engine::Vec3 at) {

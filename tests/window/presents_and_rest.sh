@@ -4,7 +4,9 @@
 # in, the ball grows onto the paddle, every step shown in parts), what the
 # X server shows must equal a full redraw of the same frame; with the ball
 # resting on the paddle the loop sleeps instead of running frames; the
-# frame report (--stats) says so.
+# frame report (--stats) says so. That still frame is the one of reduce
+# motion; with the backdrop's drifting layer on, the loop still sleeps
+# between the layer's steps instead of running every frame.
 #
 #   presents_and_rest.sh BRICKBREAKER SOURCE_DIR    (run inside xvfb-run)
 set -euo pipefail
@@ -12,6 +14,8 @@ set -euo pipefail
 source "$(dirname "$0")/common.bash" "$@"
 
 export BRICKBREAKER_DATA=$src
+mkdir -p "$work/data"
+printf '[display]\nreduce_motion = true\n' >"$work/data/settings.toml"
 "$bin" --data-dir "$work/data" --level 1 --no-audio --ads off --window 540x960 --stats \
   >"$work/stats.json" 2>"$work/play.log" &
 game=$!
@@ -44,4 +48,18 @@ for key in interval_p50_ms interval_p99_ms interval_max_ms play_interval_p99_ms 
   [[ -n $(json "$key") ]] || fail "the frame report lacks $key: $(cat "$work/stats.json")"
 done
 echo "frames $frames, presents $presents, $(json bytes_presented) bytes presented"
+
+# The drifting layer on: six seconds, the opening and then the layer's ten
+# steps a second. Every frame would be 360.
+mkdir -p "$work/moving"
+"$bin" --data-dir "$work/moving" --level 1 --no-audio --ads off --window 540x960 --stats \
+  >"$work/stats.json" 2>"$work/moving.log" &
+game=$!
+xdotool search --sync --onlyvisible --name "Brick Breaker" >/dev/null
+sleep 6
+stop_game
+frames=$(json frames)
+[[ -n $frames ]] || fail "no frame report with the drifting layer: $(cat "$work/stats.json")"
+((frames < 260)) || fail "the loop ran $frames frames in 6 s with the drifting layer: it did not rest between its steps"
+echo "with the drifting layer: frames $frames"
 echo "PASS"

@@ -101,6 +101,17 @@ TEST(PlayerSettings, UnusableValuesAreReportedAndKeepTheirDefaults) {
   EXPECT_THAT(text, HasSubstr("unknown setting ads.colour is ignored"));
 }
 
+TEST(PlayerSettings, ReduceMotionIsOffUnlessTheDisplayTableSaysTrue) {
+  EXPECT_FALSE(Loaded("").settings.reduceMotion);
+  EXPECT_TRUE(Loaded("[display]\nreduce_motion = true\n").settings.reduceMotion);
+  EXPECT_FALSE(Loaded("[display]\nreduce_motion = false\n").settings.reduceMotion);
+  const Loaded wrong("[display]\nreduce_motion = \"yes\"\n");
+  EXPECT_FALSE(wrong.settings.reduceMotion);
+  EXPECT_THAT(wrong.warnings.str(),
+              HasSubstr("display.reduce_motion = \"yes\" is not true or false; using the "
+                        "default false"));
+}
+
 TEST(PlayerSettings, ABrokenFileIsReportedWithItsLine) {
   const Loaded read("[ads]\nfill = = 2\n");
   EXPECT_THAT(read.warnings.str(), HasSubstr(read.file.string() + ":2: "));

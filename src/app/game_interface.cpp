@@ -163,7 +163,7 @@ void buildWin(Runtime& rt, GameObject& canvas, UiManager& ui) {
          call(u, "NextLevel", &UiManager::NextLevel));
   button(rt, win, "RetryButton", {kTop, {290, row}, {170, 160}},
          {"ui/button_orange", "ui/icon_retry"}, call(u, "RetryLevel", &UiManager::RetryLevel));
-  buildWinConfetti(rt, win);
+  buildWinConfetti(rt, win, {*lit[0], *lit[1], *lit[2]}, {slots[0].at, slots[1].at, slots[2].at});
 }
 
 // Every level won: the stars of them all, then the map or the last level

@@ -21,27 +21,32 @@ engine::ParticleBurst& burst(Runtime& rt, GameObject& parent, std::string name, 
 
 } // namespace
 
-void buildWinConfetti(Runtime& rt, GameObject& popup) {
+void buildWinConfetti(Runtime& rt, GameObject& popup, const std::array<engine::ObjRef, 3>& lit,
+                      const std::array<Vec2, 3>& at) {
   auto& show = box(rt, popup, "Celebration", {kCentre, {0, 0}, {10, 10}}).add<WinConfetti>();
-  // From behind the big middle star, out over the card.
-  engine::ParticleBurst& stars = burst(rt, popup, "StarBurst", {0, -250});
-  stars.sprite = rt.sprite("ui/star");
-  stars.color = {255, 230, 120, 255};
-  stars.count = 14;
-  stars.speed = 900;
-  stars.size = 70;
-  stars.lifetime = 0.9f;
-  stars.gravity = -900;
-  show.stars = stars.self();
+  // Little stars out of each star as it lights, the big middle one most.
+  for (std::size_t i = 0; i < lit.size(); ++i) {
+    engine::ParticleBurst& stars = burst(rt, popup, "StarBurst" + std::to_string(i + 1), at[i]);
+    stars.sprite = rt.sprite("ui/star");
+    stars.color = {255, 230, 120, 255};
+    stars.count = i == 1 ? 16 : 11;
+    stars.speed = i == 1 ? 900 : 700;
+    stars.size = 60;
+    stars.lifetime = 0.8f;
+    stars.gravity = -900;
+    stars.reseed(0x2545F491u + static_cast<std::uint32_t>(i) * 7919u);
+    show.litStars[i] = lit[i];
+    show.starBursts[i] = stars.self();
+  }
   // Confetti thrown up from above the card, drifting down over it.
   for (std::size_t i = 0; i < WinConfetti::kColours; ++i) {
     const float x = -300.0f + 200.0f * static_cast<float>(i);
     engine::ParticleBurst& c = burst(rt, popup, "Confetti" + std::to_string(i), {x, -120});
     c.sprite = rt.sprite("ui/confetti");
     c.color = kConfetti[i];
-    c.count = 16;
+    c.count = 22;
     c.speed = 1100;
-    c.size = 34;
+    c.size = 40;
     c.lifetime = 1.8f;
     c.gravity = -1100;
     c.reseed(0x9E3779B9u * static_cast<std::uint32_t>(i + 1));

@@ -1,10 +1,16 @@
 #pragma once
-// The win popup's celebration (a star burst and confetti), built on the
+// The win popup's celebration (star bursts and confetti), built on the
 // popup so that it plays whenever the popup opens.
+#include <array>
+
 #include "engine/runtime.h"
 
 namespace app {
 
-void buildWinConfetti(engine::Runtime& rt, engine::GameObject& popup);
+// `lit`: the popup's lit star images, whose centres are `at` (reference
+// units from the popup's top centre).
+void buildWinConfetti(engine::Runtime& rt, engine::GameObject& popup,
+                      const std::array<engine::ObjRef, 3>& lit,
+                      const std::array<engine::Vec2, 3>& at);
 
 } // namespace app

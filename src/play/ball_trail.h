@@ -6,9 +6,9 @@
 
 class BallTrail : public engine::BehaviourOf<BallTrail> {
 public:
-  float spacing = 0.07f;     // world units between two points of light
-  float size = 0.26f;        // a point's size, world units
-  float emberEvery = 0.035f; // seconds between embers in fire mode
+  float spacing = 0.1f;     // world units between two points of light
+  float size = 0.26f;       // a point's size, world units
+  float emberEvery = 0.05f; // seconds between embers in fire mode
 
   void start() override;
   void lateUpdate(float dt) override;

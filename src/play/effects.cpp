@@ -14,14 +14,19 @@ constexpr engine::Color kWhite{255, 255, 255, 255};
 
 // Alpha in steps of a sixteenth: a fading piece repaints when it shows.
 unsigned char alphaOf(float a) {
-  return static_cast<unsigned char>(std::round(std::clamp(a, 0.0f, 1.0f) * 16) / 16 * 255);
+  const int step = static_cast<int>(std::clamp(a, 0.0f, 1.0f) * 16 + 0.5f);
+  return static_cast<unsigned char>(std::min(step * 16, 255));
 }
 
 } // namespace
 
 void Effects::awake() {
   if (!Instance) Instance = self();
-  for (std::size_t i = 0; i < kPoolSize; ++i) hide(i);
+  for (std::size_t i = 0; i < kPoolSize; ++i) {
+    _objects[i] = pool[i].get();
+    _sprites[i] = _objects[i] ? _objects[i]->sprite() : nullptr;
+    hide(i);
+  }
   if (engine::GameObject* f = paddleFlash.get())
     if (engine::SpriteRenderer* s = f->sprite()) s->color.a = 0;
 }
@@ -33,9 +38,17 @@ engine::Color Effects::colourOf(engine::SpriteId look) const {
 }
 
 void Effects::hide(std::size_t i) {
-  _pieces[i].alive = false;
-  if (engine::GameObject* o = pool[i].get())
-    if (engine::SpriteRenderer* s = o->sprite()) s->color.a = 0;
+  if (engine::SpriteRenderer* s = _sprites[i]) s->color.a = 0;
+}
+
+void Effects::retire(std::size_t i) {
+  Piece& p = _pieces[i];
+  if (p.slot < 0) return;
+  const std::uint16_t moved = _alive[--_live];
+  _alive[static_cast<std::size_t>(p.slot)] = moved;
+  _pieces[moved].slot = p.slot;
+  p.slot = -1;
+  hide(i);
 }
 
 Effects::Piece& Effects::emit(Kind kind, engine::Color color, engine::Vec3 at, engine::Vec2 size,
@@ -43,21 +56,24 @@ Effects::Piece& Effects::emit(Kind kind, engine::Color color, engine::Vec3 at, e
   const std::size_t i = _next;
   _next = (_next + 1) % kPoolSize;
   Piece& p = _pieces[i];
-  if (!p.alive) ++_live;
+  std::int16_t slot = p.slot;
+  if (slot < 0) {
+    slot = static_cast<std::int16_t>(_live);
+    _alive[_live++] = static_cast<std::uint16_t>(i);
+  }
   p = {};
+  p.slot = slot;
   p.pos = at.xy();
   p.life = life;
-  p.alive = true;
-  if (engine::GameObject* o = pool[i].get()) {
-    o->setPosition({at.x, at.y, 0});
-    if (engine::SpriteRenderer* s = o->sprite()) {
-      const auto k = static_cast<std::size_t>(kind);
-      const engine::SpriteId sprites[] = {shard, flash, ember, trail};
-      s->sprite = sprites[k];
-      s->order = orders[k];
-      s->color = color;
-      s->size = size;
-    }
+  // The pool's object sits at the world origin: local is world.
+  if (engine::GameObject* o = _objects[i]) o->setLocalPosition({at.x, at.y, 0});
+  if (engine::SpriteRenderer* s = _sprites[i]) {
+    const auto k = static_cast<std::size_t>(kind);
+    const engine::SpriteId sprites[] = {shard, flash, ember, trail};
+    s->sprite = sprites[k];
+    s->order = orders[k];
+    s->color = color;
+    s->size = size;
   }
   return p;
 }
@@ -118,25 +134,22 @@ void Effects::Shake(float strength, float seconds) {
 }
 
 void Effects::update(float dt) {
-  if (_live > 0) {
-    for (std::size_t i = 0; i < kPoolSize; ++i) {
-      Piece& p = _pieces[i];
-      if (!p.alive) continue;
-      p.age += dt;
-      if (p.age >= p.life) {
-        hide(i);
-        --_live;
-        continue;
-      }
+  for (std::size_t n = _live; n-- > 0;) {
+    const std::size_t i = _alive[n];
+    Piece& p = _pieces[i];
+    p.age += dt;
+    if (p.age >= p.life) {
+      retire(i);
+      continue;
+    }
+    if (p.vel.x != 0 || p.vel.y != 0 || p.gravity != 0) {
       p.vel.y += p.gravity * dt;
       p.pos = p.pos + p.vel * dt;
-      engine::GameObject* o = pool[i].get();
-      if (!o) continue;
-      if (p.vel.x != 0 || p.vel.y != 0) o->setPosition({p.pos.x, p.pos.y, 0});
-      const float t = p.age / p.life;
-      const float fade = t <= p.fadeFrom ? 1 : 1 - (t - p.fadeFrom) / (1 - p.fadeFrom);
-      if (engine::SpriteRenderer* s = o->sprite()) s->color.a = alphaOf(p.alpha * fade);
+      if (engine::GameObject* o = _objects[i]) o->setLocalPosition({p.pos.x, p.pos.y, 0});
     }
+    const float t = p.age / p.life;
+    const float fade = t <= p.fadeFrom ? 1 : 1 - (t - p.fadeFrom) / (1 - p.fadeFrom);
+    if (engine::SpriteRenderer* s = _sprites[i]) s->color.a = alphaOf(p.alpha * fade);
   }
   if (_flashLeft > 0) {
     _flashLeft = std::max(0.0f, _flashLeft - dt);

@@ -57,15 +57,22 @@ private:
   struct Piece {
     engine::Vec2 pos, vel;
     float age = 0, life = 0, gravity = 0, alpha = 1, fadeFrom = 0;
-    bool alive = false;
+    std::int16_t slot = -1; // its place in _alive; -1: not alive
   };
   void hide(std::size_t i);
+  void retire(std::size_t i);
   engine::Color colourOf(engine::SpriteId look) const;
   // The next piece of the pool (the oldest when all are busy).
   Piece& emit(Kind kind, engine::Color color, engine::Vec3 at, engine::Vec2 size, float life);
   void burst(engine::Vec3 at, engine::Vec2 size, engine::Color color, int count, float speed);
 
   std::array<Piece, kPoolSize> _pieces{};
+  // The pool's objects are this object's children and go with it: plain
+  // pointers, read once at awake, spare a handle's lookup per piece and
+  // frame. The indices of the live pieces, in no order.
+  std::array<engine::GameObject*, kPoolSize> _objects{};
+  std::array<engine::SpriteRenderer*, kPoolSize> _sprites{};
+  std::array<std::uint16_t, kPoolSize> _alive{};
   std::size_t _next = 0, _live = 0;
   float _shakeLeft = 0, _shakeSeconds = 0, _shakeStrength = 0;
   float _flashLeft = 0;

@@ -1,8 +1,8 @@
 #pragma once
-// The win popup's celebration: a burst of stars from behind the popup's
-// stars and confetti in a few colours, played each time the popup opens
-// (a moment after, once it has popped in). Reduce motion keeps the stars
-// and leaves the confetti out.
+// The win popup's celebration: confetti in a few colours a moment after
+// the popup opens (once it has popped in), and a burst of little stars
+// from each of the popup's stars as it lights. Reduce motion keeps the
+// star bursts and leaves the confetti out.
 #include <array>
 
 #include "engine/runtime.h"
@@ -13,15 +13,20 @@ public:
   static constexpr std::size_t kColours = 4;
   static constexpr float kDelay = 0.25f; // seconds after the popup opens
 
-  // Set up on the popup.
-  engine::Ref<engine::ParticleBurst> stars;
+  // Set up on the popup: the lit star images, and a burst at each.
+  std::array<engine::ObjRef, 3> litStars{};
+  std::array<engine::Ref<engine::ParticleBurst>, 3> starBursts{};
   std::array<engine::Ref<engine::ParticleBurst>, kColours> confetti{};
   bool reduceMotion = false;
 
   void update(float dt) override;
-  void onDisable() override { _opened = false; }
+  void onDisable() override {
+    _opened = false;
+    _burst = {};
+  }
   void Play();
 
 private:
   bool _opened = false;
+  std::array<bool, 3> _burst{}; // each star's burst has played
 };

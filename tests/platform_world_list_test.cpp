@@ -188,4 +188,36 @@ TEST_F(World, HiddenTemplatesAndOffScreenSpritesAreNotDrawn) {
   EXPECT_EQ(list.drawOrder().size(), 3u);
 }
 
+TEST_F(World, AMovingBackdropStaysInTheLayerAndRepaintsOnlyWhereItWasAndIs) {
+  engine::GameObject& mote = rt.create("mote");
+  mote.setPosition({0, -3});
+  mote.addSprite(rt.sprite("mote/star"), {}, engine::kBackdropOrder - 10, {0.2f, 0.2f});
+  settle();
+  ASSERT_EQ(list.cachedCount(), 5u);
+  const PixelRect was = itemOf(&mote)->bounds;
+  mote.setPosition({0.1f, -3});
+  frame();
+  // Still under the bricks in the layer, which repaints a small rect only.
+  EXPECT_EQ(list.cachedCount(), 5u);
+  ASSERT_FALSE(full);
+  ASSERT_EQ(dirty.size(), 1u);
+  EXPECT_TRUE(covers(dirty[0], was));
+  EXPECT_TRUE(covers(dirty[0], itemOf(&mote)->bounds));
+  EXPECT_LT(dirty[0].area(), 4 * was.area());
+}
+
+TEST_F(World, AShakeMovesPlayButNotTheBigBackdropAndTouchesNoPosition) {
+  settle();
+  const float bx = itemOf(bricks[0])->cx, gx = itemOf(background)->cx;
+  rt.camera().shake = {0.05f, 0};
+  frame();
+  const float ppu = 960.0f / 10;
+  EXPECT_FLOAT_EQ(itemOf(bricks[0])->cx, bx + 0.05f * ppu);
+  EXPECT_FLOAT_EQ(itemOf(background)->cx, gx); // painted only in part: it stays
+  EXPECT_FLOAT_EQ(bricks[0]->position().x, -1.5f);
+  rt.camera().shake = {};
+  frame();
+  EXPECT_FLOAT_EQ(itemOf(bricks[0])->cx, bx);
+}
+
 } // namespace

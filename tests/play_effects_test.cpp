@@ -148,6 +148,22 @@ TEST(PlayEffects, ACaughtPickupFlashesThePaddle) {
   EXPECT_EQ(flash.color.a, 0);
 }
 
+TEST(PlayPickups, EveryPickupLooksAtLeastOneAndAHalfBricksHigh) {
+  PlayGame g({{1, blueLevel()}});
+  g.load();
+  g.untilStart();
+  const float brickHeight = leftBrick(g).lossyScale().y;
+  for (const engine::ObjRef& t :
+       {g.gm().BStar, g.gm().BSuperStar, g.gm().BFireball, g.gm().BScale, g.gm().BLive}) {
+    engine::GameObject& pickup = g.rt.spawn(*t, {0, 0, 0});
+    const engine::GameObject& look = *pickup.children().front();
+    const engine::Vec2 size = look.sprite()->size;
+    EXPECT_GE(std::min(size.x * look.lossyScale().x, size.y * look.lossyScale().y),
+              1.6f * brickHeight)
+        << pickup.tag();
+  }
+}
+
 // ---- The backdrop ---------------------------------------------------------------
 
 std::vector<engine::Vec3> motePlaces(PlayGame& g) {

@@ -14,10 +14,10 @@ class Camera {
 public:
   float orthographicSize = 5.0f; // half the visible height, world units
   Vec3 position{0, 0, -10};
-  // Where the picture is drawn off the camera's place (a short screen
-  // shake), world units. Drawing only: touches and the conversions below
-  // ignore it, so a shake never moves the paddle or changes play. Back to
-  // zero with every scene change.
+  // Where the picture of play is drawn off the camera's place (a short
+  // screen shake), world units. Drawing only: touches and the conversions
+  // below ignore it, so a shake never moves the paddle or changes play.
+  // Back to zero with every scene change.
   Vec2 shake{};
 
   // Visible width in world units for the screen (double precision, as the

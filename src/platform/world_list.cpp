@@ -69,7 +69,8 @@ PixelMapping PixelMapping::of(const engine::Camera& camera, const Letterbox& box
   m.ppu = static_cast<float>(a.h) / (2.0f * std::max(camera.orthographicSize, 1e-4f));
   m.origin = {static_cast<float>(a.x) + static_cast<float>(a.w) / 2.0f,
               static_cast<float>(a.y) + static_cast<float>(a.h) / 2.0f};
-  m.camera = {camera.position.x - camera.shake.x, camera.position.y - camera.shake.y};
+  m.camera = {camera.position.x, camera.position.y};
+  m.shake = {camera.shake.x * m.ppu, -camera.shake.y * m.ppu};
   return m;
 }
 
@@ -164,6 +165,7 @@ void WorldList::add(engine::Runtime& rt, const engine::GameObject& o, const Pixe
       const float ex = std::fabs(std::cos(r)) * hw + std::fabs(std::sin(r)) * hh + 1;
       const float ey = std::fabs(std::sin(r)) * hw + std::fabs(std::cos(r)) * hh + 1;
       it.bounds = {c.x - ex, c.y - ey, c.x + ex, c.y + ey};
+      shake(it, m);
       if (it.bounds.overlaps(area_)) cur_.push_back(it);
     }
   }
@@ -184,8 +186,22 @@ void WorldList::add(engine::Runtime& rt, const engine::GameObject& o, const Pixe
     // Measured once its size is known to be settled or not (carryOver).
     const float reach = it.fontPx * std::max(it.w, it.h) * (2 + 0.4f * tm->text.size());
     it.bounds = {c.x - reach, c.y - reach, c.x + reach, c.y + reach};
+    shake(it, m);
     if (it.fontPx * it.h >= 1) cur_.push_back(it);
   }
+}
+
+void WorldList::shake(WorldItem& it, const PixelMapping& m) const {
+  if (m.shake.x == 0 && m.shake.y == 0) return;
+  // Big sprites reaching past the screen (background, walls, floor) are
+  // painted only where they show: moved, they would be painted again each
+  // frame of the shake. They hold the frame still while play shakes in it.
+  const PixelRect& b = it.bounds;
+  const bool inside = b.x0 >= area_.x0 && b.y0 >= area_.y0 && b.x1 <= area_.x1 && b.y1 <= area_.y1;
+  if (it.kind == WorldItem::Kind::Sprite && !inside && b.area() >= area_.area() / 8) return;
+  it.cx += m.shake.x;
+  it.cy += m.shake.y;
+  it.bounds = {b.x0 + m.shake.x, b.y0 + m.shake.y, b.x1 + m.shake.x, b.y1 + m.shake.y};
 }
 
 void WorldList::build(engine::Runtime& rt, const Letterbox& box) {

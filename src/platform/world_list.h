@@ -31,6 +31,7 @@ struct PixelMapping {
   float ppu = 1;         // pixels per world unit
   engine::Vec2 origin{}; // pixel of the world point at the camera's centre
   engine::Vec2 camera{};
+  engine::Vec2 shake{}; // pixels the picture of play is drawn off (a screen shake)
 };
 
 struct PixelRect {
@@ -119,6 +120,7 @@ private:
   void refreshArt(const engine::Runtime& rt);
   void add(engine::Runtime& rt, const engine::GameObject& o, const PixelMapping& m,
            std::uint32_t seq);
+  void shake(WorldItem& it, const PixelMapping& m) const;
   void carryOver();
   void chooseCached();
   void findDirty();

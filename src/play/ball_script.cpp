@@ -109,8 +109,8 @@ void BallScript::onContactBegin(engine::GameObject& other) {
 }
 
 void BallScript::onOverlapBegin(engine::GameObject& other) {
-  // Only a ball in fire mode goes through bricks: the picture feels it.
-  if (other.compareTag("Brick"))
+  // A fireball going through a brick: the picture feels it.
+  if (isFireBall && other.compareTag("Brick"))
     if (Effects* fx = Effects::Instance.get()) fx->FireHit();
   if (GameManager* game = GameManager::Instance.get()) game->BallCollider(other);
 }

@@ -43,7 +43,8 @@ constexpr float kPaddleLooksTall = 0.25f;
 constexpr float kFloorY = -4.9f; // just below the paddle's reach
 constexpr float kFloorHeight = 0.6f;
 constexpr float kBallRadius = 0.14f;
-constexpr float kPickupSize = 0.45f; // the box that meets the paddle
+constexpr float kTrailSize = 2.2f * kBallRadius; // a ball's points of light
+constexpr float kPickupSize = 0.45f;             // the box that meets the paddle
 // The picture is larger than its box, to read on a phone: twice a brick's
 // height on a 9:16 screen (bricks are 0.27 high there).
 constexpr float kPickupLooks = 0.56f;
@@ -126,6 +127,7 @@ Effects& makeEffects(Runtime& rt, const GameSceneSettings& s, GameObject& paddle
   fx.flash = rt.sprite("fx/flash");
   fx.ember = rt.sprite("fx/ember");
   fx.trail = rt.sprite("fx/trail");
+  fx.trailSize = kTrailSize;
   for (std::size_t i = 0; i < Effects::kPoolSize; ++i) {
     GameObject& piece = rt.create("piece", &fx.gameObject());
     piece.addSprite(fx.shard, {255, 255, 255, 0}, kShardOrder, {0.1f, 0.1f});
@@ -224,7 +226,7 @@ GameObject& makeBallTemplate(Runtime& rt, const GameSceneSettings& s) {
   script._speedY = s.ballStartSpeed;
   script._maxSpeedY = s.ballMaxSpeed;
   script.fireBall = flame.handle();
-  ball.add<BallTrail>().size = 2.2f * kBallRadius;
+  ball.add<BallTrail>().size = kTrailSize;
   // Balls still flying when the level is won go with the bricks.
   ball.add<Destroy>();
   ball.add<TapPulse>(); // a tap while it grows in

@@ -23,14 +23,14 @@ struct Theme {
 inline constexpr int kLevelsPerTheme = 20;
 
 inline constexpr std::array kThemes{
-    Theme{"night sky", "background/night", "mote/star", 16, {0.0f, -0.05f}, 0.0f, 0.8f, 0.16f},
-    Theme{"deep sea", "background/sea", "mote/bubble", 12, {0.0f, 0.35f}, 0.12f, 0.2f, 0.2f},
-    Theme{"sunset", "background/sunset", "mote/glow", 12, {0.12f, 0.04f}, 0.1f, 0.6f, 0.18f},
-    Theme{"neon grid", "background/neon", "mote/spark", 14, {0.0f, 0.25f}, 0.05f, 0.5f, 0.14f},
-    Theme{"aurora", "background/aurora", "mote/star", 16, {-0.04f, 0.0f}, 0.0f, 0.8f, 0.15f},
-    Theme{"forge", "background/forge", "mote/ember", 14, {0.03f, 0.4f}, 0.15f, 0.6f, 0.12f},
-    Theme{"ice cave", "background/ice", "mote/snow", 16, {0.02f, -0.3f}, 0.14f, 0.2f, 0.14f},
-    Theme{"nebula", "background/nebula", "mote/glow", 14, {-0.06f, 0.03f}, 0.05f, 0.7f, 0.22f},
+    Theme{"night sky", "background/night", "mote/star", 16, {0.0f, -0.02f}, 0.0f, 0.8f, 0.16f},
+    Theme{"deep sea", "background/sea", "mote/bubble", 12, {0.0f, 0.1f}, 0.08f, 0.2f, 0.2f},
+    Theme{"sunset", "background/sunset", "mote/glow", 12, {0.05f, 0.02f}, 0.06f, 0.6f, 0.18f},
+    Theme{"neon grid", "background/neon", "mote/spark", 14, {0.0f, 0.08f}, 0.04f, 0.5f, 0.14f},
+    Theme{"aurora", "background/aurora", "mote/star", 16, {-0.02f, 0.0f}, 0.0f, 0.8f, 0.15f},
+    Theme{"forge", "background/forge", "mote/ember", 14, {0.02f, 0.1f}, 0.08f, 0.6f, 0.12f},
+    Theme{"ice cave", "background/ice", "mote/snow", 16, {0.01f, -0.09f}, 0.08f, 0.2f, 0.14f},
+    Theme{"nebula", "background/nebula", "mote/glow", 14, {-0.03f, 0.01f}, 0.04f, 0.7f, 0.22f},
 };
 
 // The theme of a level (levels below 1 count as level 1).

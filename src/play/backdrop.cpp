@@ -61,12 +61,12 @@ void Backdrop::place(std::size_t i, double t) {
     const float span = 2 * half;
     return std::fmod(std::fmod(v + half, span) + span, span) - half;
   };
-  const float swing = std::sin(secs * 0.7f * m.speed + m.phase);
+  const float swing = std::sin(secs * 0.4f * m.speed + m.phase);
   const float x = wrap(m.at.x + theme.drift.x * m.speed * secs + theme.sway * swing, _half.x);
   const float y = wrap(m.at.y + theme.drift.y * m.speed * secs, _half.y);
   o->setPosition({x, y, 0});
   // Light in steps of a sixteenth: a twinkle repaints only when it shows.
-  const float glow = 1 - theme.twinkle * 0.5f * (1 + std::sin(secs * 1.3f * m.speed + m.phase * 2));
+  const float glow = 1 - theme.twinkle * 0.5f * (1 + std::sin(secs * 0.9f * m.speed + m.phase * 2));
   const float alpha = std::round(m.light * glow * 16) / 16;
   if (engine::SpriteRenderer* s = o->sprite())
     s->color.a = static_cast<unsigned char>(std::clamp(alpha, 0.0f, 1.0f) * 255);

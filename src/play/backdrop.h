@@ -13,7 +13,9 @@
 class Backdrop : public engine::BehaviourOf<Backdrop> {
 public:
   static constexpr std::size_t kMaxMotes = 16;
-  static constexpr float kStepSeconds = 0.1f; // the drifting layer's pace
+  // The drifting layer's pace: four small steps a second keep a level at
+  // rest nearly as cheap as a still one.
+  static constexpr float kStepSeconds = 0.25f;
 
   // Set up in the scene.
   engine::ObjRef background;                     // carries the background sprite

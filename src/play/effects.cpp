@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "levels/levels_manager.h"
+
 engine::Ref<Effects> Effects::Instance;
 
 namespace {
@@ -11,6 +13,11 @@ constexpr float kTau = 6.2831853f;
 constexpr float kFlashSeconds = 0.14f;
 constexpr float kPaddleFlashSeconds = 0.3f;
 constexpr engine::Color kWhite{255, 255, 255, 255};
+// Sizes: chips a share of the brick's height (three steps of it), flashes
+// a little larger than the brick, embers in two steps.
+constexpr float kChip = 0.42f;
+constexpr float kBreakFlash = 1.35f, kDentFlash = 1.2f;
+constexpr float kEmber = 0.08f, kEmberStep = 0.03f;
 
 // Alpha in steps of a sixteenth: a fading piece repaints when it shows.
 unsigned char alphaOf(float a) {
@@ -29,6 +36,31 @@ void Effects::awake() {
   }
   if (engine::GameObject* f = paddleFlash.get())
     if (engine::SpriteRenderer* s = f->sprite()) s->color.a = 0;
+}
+
+void Effects::start() {
+  const LevelsManager* levels = LevelsManager::Instance.get();
+  const engine::GameObject* brick = levels ? levels->brick.get() : nullptr;
+  if (!brick) return;
+  const engine::Vec2 size = _brickSize = brick->localScale().xy();
+  const float chip = size.y * kChip;
+  struct Look {
+    engine::SpriteId sprite;
+    engine::Vec2 size;
+  };
+  const Look looks[] = {{shard, {chip, chip}},
+                        {shard, {chip * 1.3f, chip * 1.3f}},
+                        {shard, {chip * 1.6f, chip * 1.6f}},
+                        {flash, size * kBreakFlash},
+                        {flash, size * kDentFlash},
+                        {trail, {trailSize, trailSize}},
+                        {ember, {kEmber, kEmber}},
+                        {ember, {kEmber + kEmberStep, kEmber + kEmberStep}}};
+  for (std::size_t i = 0; i < std::size(looks) && i < kPoolSize; ++i)
+    if (engine::SpriteRenderer* s = _sprites[i]) {
+      s->sprite = looks[i].sprite;
+      s->size = looks[i].size;
+    }
 }
 
 engine::Color Effects::colourOf(engine::SpriteId look) const {
@@ -81,7 +113,7 @@ Effects::Piece& Effects::emit(Kind kind, engine::Color color, engine::Vec3 at, e
 void Effects::burst(engine::Vec3 at, engine::Vec2 size, engine::Color color, int count,
                     float speed) {
   // Three sizes of chip, so the pieces share a few paintings.
-  const float chip = size.y * 0.42f;
+  const float chip = size.y * kChip;
   for (int n = 0; n < count; ++n) {
     const engine::Vec3 from{at.x + _random.range(-0.4f, 0.4f) * size.x,
                             at.y + _random.range(-0.35f, 0.35f) * size.y, 0};
@@ -95,15 +127,23 @@ void Effects::burst(engine::Vec3 at, engine::Vec2 size, engine::Color color, int
   }
 }
 
+engine::Vec2 Effects::unsquashed(engine::Vec2 size) const {
+  // A brick hit again while it squashes is smaller for a moment: its
+  // pieces keep the sizes of a brick at rest (and their paintings).
+  return _brickSize.x > 0 ? _brickSize : size;
+}
+
 void Effects::BrickBroken(engine::Vec3 at, engine::Vec2 size, engine::SpriteId look) {
+  size = unsquashed(size);
   burst(at, size, colourOf(look), 12, 3.0f);
-  emit(Kind::Flash, kWhite, at, size * 1.35f, kFlashSeconds).alpha = 0.9f;
+  emit(Kind::Flash, kWhite, at, size * kBreakFlash, kFlashSeconds).alpha = 0.9f;
   Shake(0.02f, 0.1f);
 }
 
 void Effects::BrickDented(engine::Vec3 at, engine::Vec2 size, engine::SpriteId look) {
+  size = unsquashed(size);
   burst(at, size, colourOf(look), 6, 2.0f);
-  emit(Kind::Flash, kWhite, at, size * 1.2f, kFlashSeconds).alpha = 0.6f;
+  emit(Kind::Flash, kWhite, at, size * kDentFlash, kFlashSeconds).alpha = 0.6f;
 }
 
 void Effects::FireHit() { Shake(0.05f, 0.16f); }
@@ -114,7 +154,7 @@ void Effects::TrailPoint(engine::Vec3 at, float size) {
 }
 
 void Effects::Ember(engine::Vec3 at) {
-  const float side = 0.08f + 0.03f * static_cast<float>(_random.range(0, 2));
+  const float side = kEmber + kEmberStep * static_cast<float>(_random.range(0, 2));
   const engine::Vec3 from{at.x + _random.range(-0.06f, 0.06f), at.y + _random.range(-0.06f, 0.06f),
                           0};
   Piece& p = emit(Kind::Ember, kWhite, from, {side, side}, _random.range(0.3f, 0.45f));

@@ -32,8 +32,12 @@ public:
   };
   std::vector<Look> brickColours;
   bool reduceMotion = false; // no shake
+  float trailSize = 0.3f;    // a ball's points of light, world units
 
   void awake() override;
+  // Once the level is built: the idle pieces take the looks play will
+  // ask of them, so that the window paints those before the first hit.
+  void start() override;
   void update(float dt) override;
   bool animating() const override { return _live > 0 || _shakeLeft > 0 || _flashLeft > 0; }
 
@@ -62,6 +66,7 @@ private:
   void hide(std::size_t i);
   void retire(std::size_t i);
   engine::Color colourOf(engine::SpriteId look) const;
+  engine::Vec2 unsquashed(engine::Vec2 size) const;
   // The next piece of the pool (the oldest when all are busy).
   Piece& emit(Kind kind, engine::Color color, engine::Vec3 at, engine::Vec2 size, float life);
   void burst(engine::Vec3 at, engine::Vec2 size, engine::Color color, int count, float speed);
@@ -76,5 +81,6 @@ private:
   std::size_t _next = 0, _live = 0;
   float _shakeLeft = 0, _shakeSeconds = 0, _shakeStrength = 0;
   float _flashLeft = 0;
+  engine::Vec2 _brickSize{}; // of the level's bricks at rest
   engine::Random _random{0x5eed};
 };

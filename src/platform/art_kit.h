@@ -64,6 +64,18 @@ template <class Shape> void gloss(Ctx& c, Shape&& inner, float strength = 0.45f)
   });
 }
 
+// Fills the whole rect and a pixel past it, for backgrounds that reach
+// every edge: colour(p, d) as in Ctx::fill.
+template <class Color> void fillWhole(Ctx& c, Color&& color) {
+  const float hw = c.hw, hh = c.hh;
+  c.fill([hw, hh](Vec2 p) { return paint::roundBox(p, {0, 0}, {hw + 1, hh + 1}, 0); }, color);
+}
+
+// The colour of a top-to-bottom gradient at p, in a rect hh high (half).
+template <std::size_t N> Rgba downGradient(const paint::Stop (&stops)[N], Vec2 p, float hh) {
+  return paint::gradient(stops, paint::clamp01((p.y + hh) / (2 * hh)));
+}
+
 // A round badge (pickups, icon buttons): shadow, coloured ring and disc
 // with gloss. Returns the radius left for the icon.
 float badge(Ctx& c, Rgba color);

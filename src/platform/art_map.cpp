@@ -112,19 +112,14 @@ void paintRoad(Ctx& c, std::string_view name) {
 void paintSky(Ctx& c, std::string_view) {
   // Night above the road: deep violet with a few soft lights and stars.
   const float hw = c.hw, hh = c.hh;
-  c.fill(
-      [&](Vec2 p) {
-        return roundBox(p, {0, 0}, {hw + 1, hh + 1}, 0);
-      },
-      [&](Vec2 p, float) {
-        const float t = clamp01((p.y + hh) / (2 * hh));
-        const Stop s[3] = {{0, hex(0x14123a)}, {0.5f, hex(0x231f63)}, {1, hex(0x2d2a7a)}};
-        Rgba col = gradient(s, t);
-        const float glow = std::exp(-((p.x + hw * 0.4f) * (p.x + hw * 0.4f)) / (hw * hw * 0.5f) -
-                                    ((p.y - hh * 0.3f) * (p.y - hh * 0.3f)) / (hh * hh * 0.2f));
-        col = mix(col, hex(0x5a48c8), 0.18f * glow);
-        return darken(col, 0.25f * (p.x * p.x) / (hw * hw));
-      });
+  const Stop stops[3] = {{0, hex(0x14123a)}, {0.5f, hex(0x231f63)}, {1, hex(0x2d2a7a)}};
+  fillWhole(c, [&](Vec2 p, float) {
+    Rgba col = downGradient(stops, p, hh);
+    const float glow = std::exp(-((p.x + hw * 0.4f) * (p.x + hw * 0.4f)) / (hw * hw * 0.5f) -
+                                ((p.y - hh * 0.3f) * (p.y - hh * 0.3f)) / (hh * hh * 0.2f));
+    col = mix(col, hex(0x5a48c8), 0.18f * glow);
+    return darken(col, 0.25f * (p.x * p.x) / (hw * hw));
+  });
   // Stars on a fixed scatter (the same sky every time).
   std::uint32_t seed = 0x9E3779B9u;
   auto next = [&] {

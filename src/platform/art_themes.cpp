@@ -22,79 +22,92 @@ struct Look {
   Glow glows[4];
 };
 
+struct NamedLook {
+  std::string_view name;
+  Look look;
+};
+
+// The first is the night sky of the first levels (and the plain
+// "background").
+const NamedLook kLooks[] = {
+    {"background/night",
+     {hex(0x2b3080),
+      hex(0x1a1d4e),
+      hex(0x0c0e26),
+      hex(0x6a5cff),
+      {{-0.55f, -0.35f, 0.55f, 0.07f},
+       {0.6f, 0.05f, 0.45f, 0.05f},
+       {-0.3f, 0.55f, 0.6f, 0.05f},
+       {0.45f, 0.75f, 0.35f, 0.04f}}}},
+    {"background/sea",
+     {hex(0x0f5f8a),
+      hex(0x0a3a63),
+      hex(0x041a33),
+      hex(0x3fd0e0),
+      {{-0.5f, -0.6f, 0.6f, 0.08f},
+       {0.55f, 0.2f, 0.5f, 0.05f},
+       {-0.2f, 0.7f, 0.5f, 0.04f},
+       {0.4f, -0.9f, 0.4f, 0.06f}}}},
+    {"background/sunset",
+     {hex(0x3a1c6b),
+      hex(0x8c2f6e),
+      hex(0xe0743c),
+      hex(0xffb347),
+      {{-0.6f, -0.5f, 0.5f, 0.05f},
+       {0.6f, -0.2f, 0.5f, 0.05f},
+       {0.0f, 0.9f, 0.6f, 0.08f},
+       {0.5f, 0.6f, 0.3f, 0.03f}}}},
+    {"background/neon",
+     {hex(0x14062e),
+      hex(0x230a45),
+      hex(0x07020f),
+      hex(0xff3fd0),
+      {{-0.6f, -0.4f, 0.5f, 0.05f},
+       {0.6f, -0.1f, 0.45f, 0.04f},
+       {0.0f, 0.35f, 0.8f, 0.06f},
+       {0.3f, -0.8f, 0.3f, 0.03f}}}},
+    {"background/aurora",
+     {hex(0x061a2e),
+      hex(0x0a2a3a),
+      hex(0x03101a),
+      hex(0x4dffb0),
+      {{-0.5f, -0.5f, 0.5f, 0.04f},
+       {0.5f, 0.3f, 0.5f, 0.03f},
+       {-0.3f, 0.7f, 0.4f, 0.03f},
+       {0.6f, -0.8f, 0.3f, 0.03f}}}},
+    {"background/forge",
+     {hex(0x1a0a0c),
+      hex(0x2e0f10),
+      hex(0x5a1a0a),
+      hex(0xff6a1a),
+      {{-0.5f, 0.9f, 0.6f, 0.12f},
+       {0.6f, 0.8f, 0.5f, 0.1f},
+       {0.0f, -0.5f, 0.5f, 0.03f},
+       {-0.7f, -0.1f, 0.3f, 0.03f}}}},
+    {"background/ice",
+     {hex(0x3a6e9a),
+      hex(0x1e3f66),
+      hex(0x0c1a33),
+      hex(0xbfefff),
+      {{-0.5f, -0.6f, 0.5f, 0.07f},
+       {0.55f, 0.0f, 0.45f, 0.05f},
+       {-0.3f, 0.6f, 0.5f, 0.05f},
+       {0.5f, 0.8f, 0.3f, 0.04f}}}},
+    {"background/nebula",
+     {hex(0x1c0a38),
+      hex(0x120726),
+      hex(0x07030f),
+      hex(0xff5fb0),
+      {{-0.45f, -0.45f, 0.6f, 0.12f},
+       {0.5f, 0.15f, 0.55f, 0.1f},
+       {-0.2f, 0.6f, 0.5f, 0.08f},
+       {0.55f, -0.75f, 0.35f, 0.06f}}}},
+};
+
 Look lookOf(std::string_view name) {
-  if (name == "background/sea")
-    return {hex(0x0f5f8a),
-            hex(0x0a3a63),
-            hex(0x041a33),
-            hex(0x3fd0e0),
-            {{-0.5f, -0.6f, 0.6f, 0.08f},
-             {0.55f, 0.2f, 0.5f, 0.05f},
-             {-0.2f, 0.7f, 0.5f, 0.04f},
-             {0.4f, -0.9f, 0.4f, 0.06f}}};
-  if (name == "background/sunset")
-    return {hex(0x3a1c6b),
-            hex(0x8c2f6e),
-            hex(0xe0743c),
-            hex(0xffb347),
-            {{-0.6f, -0.5f, 0.5f, 0.05f},
-             {0.6f, -0.2f, 0.5f, 0.05f},
-             {0.0f, 0.9f, 0.6f, 0.08f},
-             {0.5f, 0.6f, 0.3f, 0.03f}}};
-  if (name == "background/neon")
-    return {hex(0x14062e),
-            hex(0x230a45),
-            hex(0x07020f),
-            hex(0xff3fd0),
-            {{-0.6f, -0.4f, 0.5f, 0.05f},
-             {0.6f, -0.1f, 0.45f, 0.04f},
-             {0.0f, 0.35f, 0.8f, 0.06f},
-             {0.3f, -0.8f, 0.3f, 0.03f}}};
-  if (name == "background/aurora")
-    return {hex(0x061a2e),
-            hex(0x0a2a3a),
-            hex(0x03101a),
-            hex(0x4dffb0),
-            {{-0.5f, -0.5f, 0.5f, 0.04f},
-             {0.5f, 0.3f, 0.5f, 0.03f},
-             {-0.3f, 0.7f, 0.4f, 0.03f},
-             {0.6f, -0.8f, 0.3f, 0.03f}}};
-  if (name == "background/forge")
-    return {hex(0x1a0a0c),
-            hex(0x2e0f10),
-            hex(0x5a1a0a),
-            hex(0xff6a1a),
-            {{-0.5f, 0.9f, 0.6f, 0.12f},
-             {0.6f, 0.8f, 0.5f, 0.1f},
-             {0.0f, -0.5f, 0.5f, 0.03f},
-             {-0.7f, -0.1f, 0.3f, 0.03f}}};
-  if (name == "background/ice")
-    return {hex(0x3a6e9a),
-            hex(0x1e3f66),
-            hex(0x0c1a33),
-            hex(0xbfefff),
-            {{-0.5f, -0.6f, 0.5f, 0.07f},
-             {0.55f, 0.0f, 0.45f, 0.05f},
-             {-0.3f, 0.6f, 0.5f, 0.05f},
-             {0.5f, 0.8f, 0.3f, 0.04f}}};
-  if (name == "background/nebula")
-    return {hex(0x1c0a38),
-            hex(0x120726),
-            hex(0x07030f),
-            hex(0xff5fb0),
-            {{-0.45f, -0.45f, 0.6f, 0.12f},
-             {0.5f, 0.15f, 0.55f, 0.1f},
-             {-0.2f, 0.6f, 0.5f, 0.08f},
-             {0.55f, -0.75f, 0.35f, 0.06f}}};
-  // Night sky, the first levels' (and the plain "background").
-  return {hex(0x2b3080),
-          hex(0x1a1d4e),
-          hex(0x0c0e26),
-          hex(0x6a5cff),
-          {{-0.55f, -0.35f, 0.55f, 0.07f},
-           {0.6f, 0.05f, 0.45f, 0.05f},
-           {-0.3f, 0.55f, 0.6f, 0.05f},
-           {0.45f, 0.75f, 0.35f, 0.04f}}};
+  for (const NamedLook& n : kLooks)
+    if (n.name == name) return n.look;
+  return kLooks[0].look;
 }
 
 // What the theme adds over its gradient at a point (u, v in -1..1, v down).
@@ -160,26 +173,21 @@ Rgba feature(std::string_view name, Rgba col, float u, float v) {
 void paintBackground(Ctx& c, std::string_view name) {
   const Look look = lookOf(name);
   const float hw = c.hw, hh = c.hh;
-  c.fill(
-      [&](Vec2 p) {
-        return roundBox(p, {0, 0}, {hw + 1, hh + 1}, 0);
-      },
-      [&](Vec2 p, float) {
-        const float t = clamp01((p.y + hh) / (2 * hh));
-        const Stop s[3] = {{0, look.top}, {0.55f, look.middle}, {1, look.bottom}};
-        Rgba col = gradient(s, t);
-        const float top =
-            std::exp(-(p.x * p.x) / (hw * hw * 0.8f) - (p.y + hh) * (p.y + hh) / (hh * hh * 0.3f));
-        col = lighten(col, 0.12f * top);
-        for (const Glow& g : look.glows) {
-          const float dx = p.x / hw - g.x, dy = p.y / hh - g.y;
-          const float k = std::max(0.0f, 1 - (dx * dx + dy * dy * 0.32f) / (g.r * g.r));
-          col = mix(col, look.glow, g.k * k * k);
-        }
-        col = feature(name, col, p.x / hw, p.y / hh);
-        // Darker sides keep the eye on the field.
-        return darken(col, 0.28f * (p.x * p.x) / (hw * hw));
-      });
+  const Stop stops[3] = {{0, look.top}, {0.55f, look.middle}, {1, look.bottom}};
+  fillWhole(c, [&](Vec2 p, float) {
+    Rgba col = downGradient(stops, p, hh);
+    const float top =
+        std::exp(-(p.x * p.x) / (hw * hw * 0.8f) - (p.y + hh) * (p.y + hh) / (hh * hh * 0.3f));
+    col = lighten(col, 0.12f * top);
+    for (const Glow& g : look.glows) {
+      const float dx = p.x / hw - g.x, dy = p.y / hh - g.y;
+      const float k = std::max(0.0f, 1 - (dx * dx + dy * dy * 0.32f) / (g.r * g.r));
+      col = mix(col, look.glow, g.k * k * k);
+    }
+    col = feature(name, col, p.x / hw, p.y / hh);
+    // Darker sides keep the eye on the field.
+    return darken(col, 0.28f * (p.x * p.x) / (hw * hw));
+  });
 }
 
 } // namespace platform::art

@@ -124,7 +124,7 @@ public:
     if (!running_ || !visible_) return;
     // The first frame counts none of the set-up's time.
     dt = driving_->before(std::exchange(firstStep_, false) ? 0.0f : dt);
-    pump(); // what the driver put in the window's queue
+    drain(); // what the driver put in the window's queue (no trip to X)
     driving_->stepping(dt);
     shown_ = false;
     drew_ = false;
@@ -364,9 +364,17 @@ private:
     }
   }
 
+  // The window system's new events, then the queue.
   void pump() {
+    SDL_PumpEvents();
+    drain();
+  }
+
+  // The events already queued, without asking the window system for more:
+  // each ask is a round of system calls to the X server.
+  void drain() {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
       // Play is counted from the player's first press (the opening before
       // it plays by itself).
       if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN || e.type == SDL_KEYDOWN)

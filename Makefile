@@ -34,11 +34,22 @@ test: bootstrap
 package: build
 	cmake --build --preset release --target package
 
-# The runtime, level and play benchmarks, then the window's costs under Xvfb.
+# `make bench`: runs and seconds per run of the side-by-side with LBreakout2.
+PEER_RUNS ?= 3
+PEER_SECONDS ?= 8
+
+# The runtime, level and play benchmarks, the window's costs under Xvfb,
+# then the window beside LBreakout2 as ratios (when it is installed).
 bench: build
 	@test -x build/release/bb_bench || { echo "no benchmarks under bench/"; exit 1; }
 	./build/release/bb_bench $(ARGS)
 	bash scripts/bench-window build/release
+	@if [ -x /usr/games/lbreakout2 ]; then \
+	  bash scripts/compare-peer build/release $(PEER_RUNS) $(PEER_SECONDS); \
+	else \
+	  echo; echo "== Beside LBreakout2: not measured, LBreakout2 is not installed" \
+	    "(install it with: scripts/bootstrap lbreakout2)"; \
+	fi
 
 # The level parser and field builder under libFuzzer (clang, ASan + UBSan),
 # seeded with the shipped levels and the saved inputs; new inputs it finds

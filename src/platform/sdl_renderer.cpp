@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <ostream>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -209,6 +210,13 @@ bool GameRenderer::draw(engine::Runtime& rt, bool force) {
   texts_.nextFrame();
   world_.build(rt, box_);
   ui_.collect(rt, box_);
+  if (drawnOnce_ && std::exchange(lastUi_, ui_.signature()) != ui_.signature()) {
+    // New interface art (a popup opening) is painted on all cores at once:
+    // a big panel painted on one holds its first frame up for many.
+    requests_.clear();
+    ui_.requests(rt, requests_);
+    sprites_.prepaint(requests_);
+  }
   moving_.clear();
   world_.changedRects(moving_);
   const std::uint64_t signature = world_.signature() * 31 + ui_.signature();

@@ -95,7 +95,7 @@ private:
   WorldList world_;
   UiDrawer ui_;
   SDL_Texture* layer_ = nullptr;
-  std::uint64_t lastSignature_ = 0;
+  std::uint64_t lastSignature_ = 0, lastUi_ = 0;
   bool drawnOnce_ = false;
   std::vector<bool> warned_;
   std::vector<SpriteCache::Request> requests_;

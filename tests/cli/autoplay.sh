@@ -3,9 +3,7 @@
 # 1, the line has every field, and the saved progress shows the result.
 set -euo pipefail
 bin=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/common.bash"
 
 line=$("$bin" --headless --autoplay --level 1 --seed 1 --data-dir "$work/data")
 echo "$line"

@@ -9,9 +9,7 @@
 # runs on the same data folder.
 set -euo pipefail
 bin=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/common.bash"
 
 data=$work/data
 # run NAME DAY TIME OPTIONS... < SCRIPT: the script on the shared data

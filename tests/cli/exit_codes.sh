@@ -4,9 +4,7 @@
 # below exits 2 with a message that names the option.
 set -euo pipefail
 bin=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/common.bash"
 
 # expect CODE WORDS -- ARGS...: the exit code, and WORDS in the message.
 expect() {

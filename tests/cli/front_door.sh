@@ -10,9 +10,7 @@ set -euo pipefail
 bin=$1
 # The map has a button for every shipped level, in blocks of 20.
 levels=$(ls "$2/Levels" | grep -cE '^[0-9]+$')
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/common.bash"
 
 # run NAME DATA CODE SCRIPT: the script on the data folder; exit code CODE.
 run() {

@@ -10,9 +10,7 @@ set -euo pipefail
 bin=$1
 src=$2
 build=$(dirname "$bin")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/common.bash"
 for tool in cmake cpack dpkg-deb desktop-file-validate appstreamcli man identify; do
   command -v "$tool" >/dev/null || fail "missing $tool (scripts/bootstrap installs it)"
 done

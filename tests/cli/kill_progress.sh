@@ -7,9 +7,7 @@
 # from the stored level.
 set -euo pipefail
 bin=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/common.bash"
 data=$work/data
 RANDOM=${KILL_SEED:-20261225}
 rounds=8

@@ -5,9 +5,7 @@
 set -euo pipefail
 bin=$1
 src=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/common.bash"
 
 settings="$work/generator.toml"
 printf '[levels]\nfrom = 31\nto = 34\nseed = 5\nredrawn = []\n' >"$settings"

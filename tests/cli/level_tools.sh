@@ -3,9 +3,7 @@
 set -euo pipefail
 bin=$1
 src=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/common.bash"
 
 # The shipped levels pass.
 "$bin" check-levels || fail "check-levels fails on the shipped levels"

@@ -7,9 +7,7 @@
 # versions, broken lines, trimmed and diverging recordings.
 set -euo pipefail
 bin=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/common.bash"
 dump() { "$bin" store dump --data-dir "$1"; }
 
 # --- One autoplay recording, replayed twice ---------------------------------------

@@ -6,9 +6,7 @@
 # returns, the fireball's flame, the large paddle for 35 s), unmarked after.
 set -euo pipefail
 bin=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/common.bash"
 
 # Three quiet levels: one brick far from the ball's straight path.
 source "$(dirname "$0")/quiet_levels.bash"

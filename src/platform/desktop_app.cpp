@@ -209,10 +209,16 @@ private:
   // and while a driver runs the game (a script, the bot and a replay take
   // their steps one after the other); else until the next thing falls
   // due, capped.
+  // A frame that put the game's changes on screen needs no empty frame
+  // after it: what it drew is what the runtime holds once it rests (its
+  // removals were hidden from that draw already).
   double restFor() const {
-    if (shown_ || opt_.driver) return 0;
+    if (opt_.driver) return 0;
     double wait = audio_.settled() ? kLongestRest : kClipsPoll;
     if (steps_.adUp()) {
+      // The network's views are not the runtime's: one more look after a
+      // present of theirs before resting.
+      if (shown_) return 0;
       wait = std::min(wait, opt_.ads->secondsToNext());
     } else {
       if (!rt_.resting() || renderer_.animating()) return 0;

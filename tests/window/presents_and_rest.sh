@@ -6,7 +6,9 @@
 # resting on the paddle the loop sleeps instead of running frames; the
 # frame report (--stats) says so. That still frame is the one of reduce
 # motion; with the backdrop's drifting layer on, the loop still sleeps
-# between the layer's steps instead of running every frame.
+# between the layer's steps instead of running every frame, and each step
+# is one frame that puts its change on screen, not one followed by an
+# empty frame.
 #
 #   presents_and_rest.sh BRICKBREAKER SOURCE_DIR    (run inside xvfb-run)
 set -euo pipefail
@@ -48,6 +50,7 @@ for key in interval_p50_ms interval_p99_ms interval_max_ms play_interval_p99_ms 
   [[ -n $(json "$key") ]] || fail "the frame report lacks $key: $(cat "$work/stats.json")"
 done
 echo "frames $frames, presents $presents, $(json bytes_presented) bytes presented"
+still_empty=$((frames - presents))
 
 # The drifting layer on: six seconds, the opening and then the layer's ten
 # steps a second. Every frame would be 360.
@@ -59,7 +62,13 @@ xdotool search --sync --onlyvisible --name "Brick Breaker" >/dev/null
 sleep 6
 stop_game
 frames=$(json frames)
-[[ -n $frames ]] || fail "no frame report with the drifting layer: $(cat "$work/stats.json")"
+presents=$(json presents)
+[[ -n $frames && -n $presents ]] || fail "no frame report with the drifting layer: $(cat "$work/stats.json")"
 ((frames < 260)) || fail "the loop ran $frames frames in 6 s with the drifting layer: it did not rest between its steps"
-echo "with the drifting layer: frames $frames"
+# The same opening leaves the same empty frames (nothing new to show); the
+# layer's dozen steps since must add none.
+empty=$((frames - presents))
+((empty <= still_empty + 3)) ||
+  fail "$empty frames showed nothing with the drifting layer, $still_empty without: its steps run empty frames"
+echo "with the drifting layer: frames $frames, presents $presents"
 echo "PASS"

@@ -14,7 +14,7 @@
 #include "engine/runtime.h"
 #include "levels/keys.h"
 #include "levels/map_manager.h"
-#include "platform/desktop_app.h"
+#include "platform/window/desktop_app.h"
 
 namespace {
 

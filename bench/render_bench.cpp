@@ -18,7 +18,7 @@
 #include "demo_level.h"
 #include "engine/runtime.h"
 #include "levels/keys.h"
-#include "platform/desktop_app.h"
+#include "platform/window/desktop_app.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include "app/recording.h"
 #include "demo_level.h"
 #include "engine/runtime.h"
-#include "platform/desktop_app.h"
-#include "platform/stepper.h"
-#include "platform/window_driving.h"
-#include "platform/window_input.h"
-#include "platform/window_port.h"
+#include "platform/run/stepper.h"
+#include "platform/window/desktop_app.h"
+#include "platform/window/window_driving.h"
+#include "platform/window/window_input.h"
+#include "platform/window/window_port.h"
 
 namespace {
 

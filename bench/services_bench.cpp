@@ -12,10 +12,10 @@
 #include "allocation_count.h"
 #include "engine/ads.h"
 #include "engine/log.h"
-#include "platform/jsonl_analytics.h"
-#include "platform/local_ad_network.h"
-#include "platform/reminder_scheduler.h"
-#include "platform/system_clock.h"
+#include "platform/ads/local_ad_network.h"
+#include "platform/analytics/jsonl_analytics.h"
+#include "platform/desktop/system_clock.h"
+#include "platform/notify/reminder_scheduler.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Cost of the progress store on a real file: a durable write, and the
 // cached read the map makes every frame.
-#include "platform/sqlite_store.h"
+#include "platform/store/sqlite_store.h"
 
 #include <benchmark/benchmark.h>
 

@@ -15,8 +15,8 @@
 #include "app/game_scene.h"
 #include "engine/runtime.h"
 #include "levels/keys.h"
-#include "platform/headless_run.h"
-#include "platform/sqlite_store.h"
+#include "platform/run/headless_run.h"
+#include "platform/store/sqlite_store.h"
 
 namespace {
 

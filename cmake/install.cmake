@@ -16,7 +16,7 @@ install(DIRECTORY "${CMAKE_SOURCE_DIR}/Levels" "${CMAKE_SOURCE_DIR}/scenes"
 
 # Icons: a small tool paints them at build time.
 add_executable(paint_icon "${CMAKE_SOURCE_DIR}/tools/paint_icon.cpp"
-                          "${CMAKE_SOURCE_DIR}/src/platform/png_file.cpp")
+                          "${CMAKE_SOURCE_DIR}/src/platform/sdl/png_file.cpp")
 target_include_directories(paint_icon PRIVATE "${CMAKE_SOURCE_DIR}/src")
 target_link_libraries(paint_icon PRIVATE bb_art PNG::PNG)
 set(icon_files "")

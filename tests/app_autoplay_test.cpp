@@ -12,7 +12,7 @@
 
 #include "app/autoplay.h"
 #include "levels/keys.h"
-#include "platform/headless_run.h"
+#include "platform/run/headless_run.h"
 #include "play_game.h"
 
 namespace {

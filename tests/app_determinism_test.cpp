@@ -13,7 +13,7 @@
 #include "app/autoplay.h"
 #include "app/game_setup.h"
 #include "levels/keys.h"
-#include "platform/headless_run.h"
+#include "platform/run/headless_run.h"
 #include "support/temp_dir.h"
 
 namespace {

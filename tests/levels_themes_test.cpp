@@ -6,7 +6,7 @@
 #include <string>
 
 #include "levels/themes.h"
-#include "platform/art.h"
+#include "platform/art/art.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Which of the window's pointer events the ad network takes, with the real
 // network deciding what a press hits.
-#include "platform/ad_input.h"
+#include "platform/ads/ad_input.h"
 
 #include <SDL.h>
 
@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "engine/log.h"
-#include "platform/local_ad_network.h"
+#include "platform/ads/local_ad_network.h"
 
 namespace {
 

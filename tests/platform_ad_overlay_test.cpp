@@ -1,6 +1,6 @@
 // The ad network's screens drawn into memory by SDL's software renderer,
 // checked by pixels where the network's layout puts its controls.
-#include "platform/ad_overlay.h"
+#include "platform/ads/ad_overlay.h"
 
 #include <SDL.h>
 

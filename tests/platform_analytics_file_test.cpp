@@ -8,7 +8,7 @@
 #include <chrono>
 #include <filesystem>
 
-#include "platform/jsonl_analytics.h"
+#include "platform/analytics/jsonl_analytics.h"
 #include "support/log_capture.h"
 #include "support/temp_dir.h"
 

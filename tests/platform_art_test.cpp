@@ -1,10 +1,10 @@
 // The painted art: every sprite the game names has its own picture at any
 // size and turn, and the synthesized sounds are short, distinct and loud
 // enough to hear.
-#include "platform/app_icon.h"
-#include "platform/art.h"
-#include "platform/sdl_sprites.h"
-#include "platform/synth.h"
+#include "platform/art/app_icon.h"
+#include "platform/art/art.h"
+#include "platform/audio/synth.h"
+#include "platform/sdl/sdl_sprites.h"
 
 #include "engine/audio.h"
 #include "front_door.h"

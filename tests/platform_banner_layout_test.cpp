@@ -8,9 +8,9 @@
 #include <cmath>
 #include <ostream>
 
-#include "platform/ad_overlay.h"
-#include "platform/letterbox.h"
-#include "platform/local_ad_network.h"
+#include "platform/ads/ad_overlay.h"
+#include "platform/ads/local_ad_network.h"
+#include "platform/window/letterbox.h"
 #include "play_game.h"
 
 namespace {

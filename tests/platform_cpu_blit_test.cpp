@@ -1,6 +1,6 @@
 // The CPU's own additive blit: what it adds, faded and stretched, where it
 // may draw, and the surfaces it leaves to SDL.
-#include "platform/cpu_blit.h"
+#include "platform/sdl/cpu_blit.h"
 
 #include <gtest/gtest.h>
 

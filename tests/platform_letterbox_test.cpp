@@ -1,6 +1,6 @@
 // The play area inside the window and the mapping of window points to the
 // engine's screen points (origin bottom left) and back.
-#include "platform/letterbox.h"
+#include "platform/window/letterbox.h"
 
 #include <gtest/gtest.h>
 

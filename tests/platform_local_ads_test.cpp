@@ -16,7 +16,7 @@
 
 #include "engine/log.h"
 #include "engine/runtime.h"
-#include "platform/local_ad_network.h"
+#include "platform/ads/local_ad_network.h"
 #include "services/ads_manager.h"
 #include "support/log_capture.h"
 

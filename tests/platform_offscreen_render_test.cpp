@@ -1,6 +1,6 @@
 // The renderer drawing a small level into memory: what a player would see,
 // checked by pixels at the known layout (no window, no display needed).
-#include "platform/offscreen.h"
+#include "platform/sdl/offscreen.h"
 
 #include "engine/runtime.h"
 #include "engine/widgets.h"

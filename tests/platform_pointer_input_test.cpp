@@ -1,5 +1,5 @@
 // Mouse and touch-screen events as the engine's fingers, frame by frame.
-#include "platform/pointer_input.h"
+#include "platform/window/pointer_input.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "platform/desktop_notification.h"
-#include "platform/reminder_scheduler.h"
+#include "platform/notify/desktop_notification.h"
+#include "platform/notify/reminder_scheduler.h"
 #include "support/eventually.h"
 #include "support/log_capture.h"
 #include "support/temp_dir.h"

@@ -1,6 +1,6 @@
 // Which renderer draws the window on which machine, and the player's
 // override.
-#include "platform/renderer_choice.h"
+#include "platform/sdl/renderer_choice.h"
 
 #include "support/temp_dir.h"
 

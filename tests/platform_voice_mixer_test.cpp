@@ -1,8 +1,8 @@
 // The game's mixer: music loops, effects play once over each other, the
 // oldest effect gives way when every voice is busy, volumes and clipping.
-#include "platform/voice_mixer.h"
+#include "platform/audio/voice_mixer.h"
 
-#include "platform/sdl_audio.h"
+#include "platform/audio/sdl_audio.h"
 #include "support/temp_dir.h"
 
 #include <gmock/gmock.h>

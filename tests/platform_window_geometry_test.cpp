@@ -1,5 +1,5 @@
-#include "platform/desktop_app.h"
-#include "platform/window_geometry.h"
+#include "platform/desktop/window_geometry.h"
+#include "platform/window/desktop_app.h"
 #include "support/log_capture.h"
 #include "support/temp_dir.h"
 

@@ -16,7 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "levels/keys.h"
-#include "platform/jsonl_analytics.h"
+#include "platform/analytics/jsonl_analytics.h"
 #include "play_game.h"
 #include "services/ads_manager.h"
 #include "services/analytics_manager.h"

@@ -1,9 +1,9 @@
 // The progress file at its edges: a write cut off by a crash, names SQLite
 // would read as something else, things that are not files, and values or
 // tables the game never wrote.
-#include "platform/open_store.h"
-#include "platform/reminder_db.h"
-#include "platform/sqlite_store.h"
+#include "platform/notify/reminder_db.h"
+#include "platform/store/open_store.h"
+#include "platform/store/sqlite_store.h"
 #include "support/temp_dir.h"
 
 #include <gmock/gmock.h>

@@ -1,6 +1,6 @@
 #include "engine/store.h"
-#include "platform/open_store.h"
-#include "platform/sqlite_store.h"
+#include "platform/store/open_store.h"
+#include "platform/store/sqlite_store.h"
 #include "support/temp_dir.h"
 
 #include <gmock/gmock.h>

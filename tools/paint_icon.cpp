@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/app_icon.h"
-#include "platform/png_file.h"
+#include "platform/art/app_icon.h"
+#include "platform/sdl/png_file.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

@@ -13,11 +13,11 @@
 #include "app/start_scene.h"
 #include "levels/keys.h"
 #include "levels/level_range.h"
-#include "platform/data_dir.h"
-#include "platform/desktop_app_info.h"
-#include "platform/open_store.h"
-#include "platform/reminder_db.h"
-#include "platform/system_clock.h"
+#include "platform/desktop/data_dir.h"
+#include "platform/desktop/desktop_app_info.h"
+#include "platform/desktop/system_clock.h"
+#include "platform/notify/reminder_db.h"
+#include "platform/store/open_store.h"
 
 namespace app {
 namespace {

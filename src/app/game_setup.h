@@ -12,7 +12,7 @@
 #include "app/game_scene.h"
 #include "app/run_setup.h"
 #include "engine/runtime.h"
-#include "platform/desktop_app.h"
+#include "platform/window/desktop_app.h"
 
 namespace app {
 

@@ -15,8 +15,8 @@
 #include "app/service_backends.h"
 #include "levels/keys.h"
 #include "levels/levels_manager.h"
-#include "platform/desktop_app_info.h"
-#include "platform/headless_run.h"
+#include "platform/desktop/desktop_app_info.h"
+#include "platform/run/headless_run.h"
 #include "play/game_manager.h"
 
 namespace app {

@@ -14,8 +14,8 @@
 #include "engine/resources.h"
 #include "levels/keys.h"
 #include "levels/levels_manager.h"
-#include "platform/contact_sheet.h"
-#include "platform/offscreen.h"
+#include "platform/sdl/contact_sheet.h"
+#include "platform/sdl/offscreen.h"
 
 namespace app {
 namespace {

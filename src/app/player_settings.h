@@ -22,7 +22,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/local_ad_network.h"
+#include "platform/ads/local_ad_network.h"
 
 namespace app {
 

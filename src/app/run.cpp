@@ -15,13 +15,13 @@
 #include "app/script.h"
 #include "app/script_driver.h"
 #include "levels/keys.h"
-#include "platform/data_dir.h"
-#include "platform/desktop_app.h"
-#include "platform/headless_run.h"
-#include "platform/local_ad_network.h"
-#include "platform/sqlite_file.h"
-#include "platform/system_clock.h"
-#include "platform/window_geometry.h"
+#include "platform/ads/local_ad_network.h"
+#include "platform/desktop/data_dir.h"
+#include "platform/desktop/system_clock.h"
+#include "platform/desktop/window_geometry.h"
+#include "platform/run/headless_run.h"
+#include "platform/store/sqlite_file.h"
+#include "platform/window/desktop_app.h"
 
 namespace app {
 namespace {

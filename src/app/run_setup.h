@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/local_ad_network.h"
+#include "platform/ads/local_ad_network.h"
 
 namespace app {
 

@@ -7,11 +7,11 @@
 
 #include "engine/scripted_ads.h"
 #include "levels/keys.h"
-#include "platform/desktop_notification.h"
-#include "platform/jsonl_analytics.h"
-#include "platform/local_ad_network.h"
-#include "platform/reminder_db.h"
-#include "platform/reminder_scheduler.h"
+#include "platform/ads/local_ad_network.h"
+#include "platform/analytics/jsonl_analytics.h"
+#include "platform/notify/desktop_notification.h"
+#include "platform/notify/reminder_db.h"
+#include "platform/notify/reminder_scheduler.h"
 #include "services/ads_manager.h"
 #include "services/analytics_manager.h"
 

@@ -5,8 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/data_dir.h"
-#include "platform/sqlite_store.h"
+#include "platform/desktop/data_dir.h"
+#include "platform/store/sqlite_store.h"
 
 namespace app {
 namespace {

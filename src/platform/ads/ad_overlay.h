@@ -1,0 +1,92 @@
+#pragma once
+// Draws what the local ad network puts on screen: its full-screen views
+// (rewarded video, interstitial, the banner's page) over the whole window
+// with their controls where the network's layout puts them in the play
+// area, and the banner strip at the bottom of the play area. Sizes follow
+// the play area's pixels. What stands still (a view's page, the banner,
+// the video's picture) is drawn once into textures the window's size
+// allows for; a frame copies them and draws only what moves, so it costs
+// little even on the software renderer and allocates nothing once its
+// texts are cached.
+#include <SDL.h>
+
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+
+#include "platform/ads/local_ad_network.h"
+#include "platform/sdl/sdl_shapes.h"
+#include "platform/sdl/sdl_text.h"
+#include "platform/window/letterbox.h"
+
+namespace platform {
+
+class AdOverlay {
+public:
+  AdOverlay(SDL_Renderer* renderer, const FontFiles& fonts, std::ostream& err);
+  AdOverlay(const AdOverlay&) = delete;
+  AdOverlay& operator=(const AdOverlay&) = delete;
+
+  // The window's size changed.
+  void resize(const Letterbox& box);
+  // A digest of what draw() shows for `view`: equal digests, equal pixels.
+  static std::uint64_t look(const AdView& view);
+  // The view's full-screen page, else the banner strip when it is shown,
+  // else nothing.
+  void draw(const AdView& view);
+  // Where the banner strip lies, in drawable pixels: at the bottom of the
+  // frame the overlay was sized to (of `frame`, for the layout's tests).
+  SDL_Rect bannerRect() const { return bannerRect(box_); }
+  static SDL_Rect bannerRect(const Letterbox& frame);
+
+private:
+  struct TextureFree {
+    void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+  };
+  using Texture = std::unique_ptr<SDL_Texture, TextureFree>;
+  enum class Align { Left, Center, Right };
+
+  // Draws `paint` into `tex` (made w x h when missing or of another size),
+  // what lands at window pixel (x, y) landing on its corner. False when
+  // the renderer has no texture for it: the caller draws directly.
+  template <class Paint> bool bake(Texture& tex, int x, int y, int w, int h, Paint&& paint);
+  void copy(SDL_Texture* tex, const SDL_Rect& at, SDL_BlendMode blend);
+
+  // The screens (ad_screens.cpp): what stands still, then what moves.
+  void paintVideoPage(bool watched);
+  void paintVideoMotion(const AdView& v);
+  void paintInterstitial();
+  void paintBannerPage();
+  void paintBanner();
+  // The video's picture, a rounded panel shaded down from `top`.
+  void paintVideoPicture(SDL_Color top);
+  static SDL_Color videoTint(double progress);
+  void drawVideoPicture(double progress);
+
+  // Pieces in play-area fractions, in pixels of where drawing lands.
+  SDL_FRect place(float x, float y, float w, float h) const;
+  SDL_FRect place(const AdRect& r) const { return place(r.x, r.y, r.w, r.h); }
+  float across(float f) const { return f * static_cast<float>(box_.pixelArea().w); }
+  float down(float f) const { return f * static_cast<float>(box_.pixelArea().h); }
+  SDL_Rect videoRect() const;
+  void backdrop(SDL_Color top, SDL_Color bottom);
+  void closeControl(bool onLight, bool subdued);
+  void actionButton(const char* label, SDL_Color top, SDL_Color bottom);
+  void appIcon(const SDL_FRect& r);
+  void stars(float x, float y, float height);
+  // Text whose glyph box is `height` (fraction of the play area's height)
+  // tall with its middle at pixel row y; the drawn width in pixels.
+  float text(std::string_view s, float x, float y, float height, bool bold, SDL_Color c,
+             Align align = Align::Center, bool shadow = false);
+  float textWidth(std::string_view s, float height, bool bold);
+
+  SDL_Renderer* renderer_;
+  TextCache texts_;
+  ShapeDrawer shapes_;
+  Letterbox box_;
+  SDL_FPoint origin_{}; // the window pixel drawing lands on the target's corner
+  Texture page_, banner_, picture_;
+  int pageKey_ = -1; // the page `page_` holds
+};
+
+} // namespace platform

@@ -1,0 +1,375 @@
+#include "platform/sdl/sdl_ui.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace platform {
+namespace {
+
+engine::Color times(engine::Color a, engine::Color b) {
+  auto m = [](unsigned char x, unsigned char y) {
+    return static_cast<unsigned char>((static_cast<unsigned>(x) * y + 127) / 255);
+  };
+  return {m(a.r, b.r), m(a.g, b.g), m(a.b, b.b), m(a.a, b.a)};
+}
+
+engine::Color fade(engine::Color c, float alpha) {
+  c.a = static_cast<unsigned char>(
+      std::lround(static_cast<float>(c.a) * std::clamp(alpha, 0.0f, 1.0f)));
+  return c;
+}
+
+SDL_Color rgb(engine::Color c) { return {c.r, c.g, c.b, 255}; }
+
+void tint(SDL_Texture* t, engine::Color c) {
+  SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(t, c.a);
+}
+
+std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
+  return h ^ (v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2));
+}
+
+std::uint64_t bits(float f) {
+  std::uint32_t u;
+  __builtin_memcpy(&u, &f, sizeof u);
+  return u;
+}
+
+// The texture drawn so that its painted rect (without margin) fills `dst`.
+SDL_FRect spread(const SpriteTexture& t, const SDL_FRect& dst) {
+  return placeTexture(t, dst.x + dst.w / 2, dst.y + dst.h / 2, dst.w, dst.h);
+}
+
+} // namespace
+
+UiDrawer::UiDrawer(SDL_Renderer* renderer, SpriteCache& sprites, TextCache& texts, bool onCpu)
+    : renderer_(renderer), sprites_(sprites), texts_(&texts), onCpu_(onCpu) {
+  cmds_.reserve(512);
+  last_.reserve(512);
+  canvases_.reserve(16);
+  verts_.reserve(80);
+  indices_.reserve(240);
+}
+
+namespace {
+SpriteCache& noSprites() {
+  thread_local SpriteCache none(nullptr);
+  return none;
+}
+} // namespace
+
+UiDrawer::UiDrawer() : renderer_(nullptr), sprites_(noSprites()), texts_(nullptr) {
+  cmds_.reserve(512);
+  last_.reserve(512);
+  canvases_.reserve(8);
+}
+
+SDL_FRect UiDrawer::toPixels(const engine::Rect& r) const {
+  const engine::Vec2 topLeft = box_.screenToPixel(scale_.toScreen(engine::Vec2{r.x, r.y + r.h}));
+  return {topLeft.x, topLeft.y, r.w * k_, r.h * k_};
+}
+
+void UiDrawer::collect(engine::Runtime& rt, const Letterbox& box) {
+  box_ = box;
+  if (!sparkle_) {
+    sparkle_ = rt.sprite("ui/sparkle");
+    bar_ = rt.sprite("ui/bar");
+    barFill_ = rt.sprite("ui/bar_fill");
+  }
+  for (std::size_t id = arts_.size(); id < rt.spriteCount(); ++id)
+    arts_.push_back(id == 0 ? ArtInfo{}
+                            : artInfo(rt.spriteName(static_cast<engine::SpriteId>(id))));
+  std::swap(cmds_, last_);
+  cmds_.clear();
+  canvases_.resize(canvases_.capacity());
+  canvases_.resize(engine::canvasesInOrder(rt, canvases_));
+  for (const engine::GameObject* c : canvases_) {
+    // Each canvas in its own units: a world canvas through the camera, with
+    // only what the screen shows of it visited.
+    const auto& canvas = *c->get<engine::Canvas>();
+    scale_ = canvas.mapping(rt.screen());
+    k_ = scale_.scale * box.pixelScale();
+    const engine::Rect view = canvas.visibleRect();
+    engine::forEachWidget(*c, &view,
+                          [&](const engine::GameObject& o, const engine::Widget&,
+                              const engine::WidgetPlace& place) { visit(rt, o, place); });
+  }
+  std::uint64_t h = 0x84222325cbf29ce4ull;
+  for (UiCommand& c : cmds_) {
+    finish(c);
+    h = mix(h, c.look);
+  }
+  signature_ = h;
+}
+
+void UiDrawer::finish(UiCommand& c) {
+  std::uint64_t h = static_cast<std::uint64_t>(c.kind) | (std::uint64_t{c.sprite} << 8);
+  h = mix(h, (std::uint64_t{c.color.r} << 24) | (c.color.g << 16) | (c.color.b << 8) | c.color.a);
+  h = mix(h, bits(c.dst.x) | (bits(c.dst.y) << 32));
+  h = mix(h, bits(c.dst.w) | (bits(c.dst.h) << 32));
+  h = mix(h, bits(c.amount) | (std::uint64_t(c.px) << 32) | (std::uint64_t(c.fill) << 40));
+  if (c.text) h = mix(h, std::hash<std::string>{}(*c.text) ^ (std::uint64_t(c.align) << 3));
+  c.look = h;
+  // Reach: art margins around the rect; a text as wide as it renders.
+  PixelRect b{c.dst.x, c.dst.y, c.dst.x + c.dst.w, c.dst.y + c.dst.h};
+  if (c.kind == UiCommand::Kind::Sprite || c.kind == UiCommand::Kind::Bar) {
+    const float pad =
+        (c.sprite < arts_.size() ? arts_[c.sprite].pad : 0) * std::min(c.dst.w, c.dst.h) + 2;
+    b = {b.x0 - pad, b.y0 - pad, b.x1 + pad, b.y1 + pad};
+  } else if (c.kind == UiCommand::Kind::Text) {
+    if (const TextTexture* t =
+            texts_ ? texts_->get(*c.text, c.px, c.bold, c.shadow, rgb(c.color)) : nullptr) {
+      const float w = static_cast<float>(t->texW) * c.scale,
+                  hh = static_cast<float>(t->texH) * c.scale;
+      b.unite({c.dst.x + c.dst.w / 2 - w, c.dst.y + c.dst.h / 2 - hh, c.dst.x + c.dst.w / 2 + w,
+               c.dst.y + c.dst.h / 2 + hh});
+    }
+    b = {b.x0 - 2, b.y0 - 2, b.x1 + 2, b.y1 + 2};
+  }
+  c.bounds = b;
+}
+
+void UiDrawer::changes(std::vector<PixelRect>& out) const {
+  const std::size_t n = std::min(cmds_.size(), last_.size());
+  for (std::size_t i = 0; i < n; ++i)
+    if (cmds_[i].look != last_[i].look) {
+      out.push_back(last_[i].bounds);
+      out.push_back(cmds_[i].bounds);
+    }
+  for (std::size_t i = n; i < cmds_.size(); ++i) out.push_back(cmds_[i].bounds);
+  for (std::size_t i = n; i < last_.size(); ++i) out.push_back(last_[i].bounds);
+}
+
+void UiDrawer::visit(engine::Runtime&, const engine::GameObject& o,
+                     const engine::WidgetPlace& place) {
+  if (place.alpha <= 0) return;
+  SDL_FRect dst = toPixels(place.rect);
+  // A button's icon and caption are its children: they take its tint and
+  // sink with it.
+  const engine::GameObject* owner = &o;
+  const engine::Button* button = nullptr;
+  for (; owner && !owner->get<engine::Canvas>(); owner = owner->parent())
+    if ((button = owner->get<engine::Button>())) break;
+  engine::Color tinted{255, 255, 255, 255};
+  if (button) {
+    tinted = button->tint();
+    if (button->held()) {
+      // Sinks under the finger: darker and a little smaller, about the
+      // button's centre.
+      tinted = times(tinted, {205, 205, 215, 255});
+      SDL_FRect around = dst;
+      if (owner != &o)
+        if (const auto at = engine::placeOf(*owner)) around = toPixels(at->rect);
+      const float cx = around.x + around.w / 2, cy = around.y + around.h / 2;
+      dst = {cx + (dst.x - cx) * 0.94f, cy + (dst.y - cy) * 0.94f, dst.w * 0.94f, dst.h * 0.94f};
+    }
+  }
+  const float natW = place.natural.x * k_, natH = place.natural.y * k_;
+  const float scale = std::fabs(place.scale.y);
+  if (const engine::Panel* panel = o.get<engine::Panel>()) {
+    UiCommand c;
+    c.kind = UiCommand::Kind::Fill;
+    c.color = fade(panel->backdrop, place.alpha);
+    const IRect& a = box_.pixelArea();
+    c.dst = {static_cast<float>(a.x), static_cast<float>(a.y), static_cast<float>(a.w),
+             static_cast<float>(a.h)};
+    if (c.color.a > 0) cmds_.push_back(c);
+  }
+  if (const engine::Image* img = o.get<engine::Image>(); img && img->sprite != engine::kNoSprite) {
+    UiCommand c;
+    c.sprite = img->sprite;
+    c.color = fade(times(img->color, tinted), place.alpha);
+    c.dst = dst;
+    c.natW = natW;
+    c.natH = natH;
+    if (img->preserveAspect) {
+      const float side = std::min(dst.w, dst.h);
+      c.dst = {dst.x + (dst.w - side) / 2, dst.y + (dst.h - side) / 2, side, side};
+      c.natW = c.natH = std::min(natW, natH);
+    }
+    c.fill = img->fillMethod;
+    c.amount = std::clamp(img->fillAmount, 0.0f, 1.0f);
+    if (c.amount > 0 && c.color.a > 0) cmds_.push_back(c);
+  }
+  if (const engine::Slider* s = o.get<engine::Slider>()) {
+    UiCommand c;
+    c.sprite = s->track ? s->track : bar_;
+    c.color = fade(times(s->trackColor, tinted), place.alpha);
+    c.dst = dst;
+    c.natW = natW;
+    c.natH = natH;
+    cmds_.push_back(c);
+    c.kind = UiCommand::Kind::Bar;
+    c.sprite = s->fill ? s->fill : barFill_;
+    c.color = fade(times(s->fillColor, tinted), place.alpha);
+    c.amount = s->normalized();
+    if (c.amount > 0) cmds_.push_back(c);
+  }
+  if (const engine::Label* l = o.get<engine::Label>(); l && !l->text.empty()) {
+    UiCommand c;
+    c.kind = UiCommand::Kind::Text;
+    c.color = fade(times(l->color, tinted), place.alpha);
+    c.dst = dst;
+    c.text = &l->text;
+    c.px = static_cast<int>(std::lround(l->fontSize * k_));
+    c.bold = l->bold;
+    c.shadow = l->shadow;
+    c.align = l->align;
+    c.scale = scale;
+    if (c.color.a > 0 && c.px > 0) cmds_.push_back(c);
+  }
+  if (const engine::ParticleBurst* pb = o.get<engine::ParticleBurst>()) {
+    const float cx = dst.x + dst.w / 2, cy = dst.y + dst.h / 2;
+    for (const auto& p : pb->particles()) {
+      const float life = p.age / std::max(p.life, 1e-3f);
+      const float sz = p.size * k_ * scale * (1 - 0.5f * life);
+      UiCommand c;
+      c.sprite = pb->sprite ? pb->sprite : sparkle_;
+      c.color = fade(pb->color, place.alpha * (1 - life * life));
+      c.dst = {cx + p.pos.x * k_ * place.scale.x - sz / 2,
+               cy - p.pos.y * k_ * place.scale.y - sz / 2, sz, sz};
+      // Particles share one painted size, so a burst paints nothing new.
+      c.natW = c.natH = std::round(pb->size * k_);
+      c.particle = true;
+      cmds_.push_back(c);
+    }
+  }
+}
+
+void UiDrawer::requests(const engine::Runtime& rt, std::vector<SpriteCache::Request>& out) const {
+  for (const UiCommand& c : cmds_)
+    if (c.kind == UiCommand::Kind::Sprite || c.kind == UiCommand::Kind::Bar)
+      out.push_back({c.sprite, rt.spriteName(c.sprite), c.natW, c.natH, 0, 0});
+}
+
+void UiDrawer::draw(const engine::Runtime& rt, const PixelRect* only) {
+  for (const UiCommand& c : cmds_) {
+    if (only && !c.bounds.overlaps(*only)) continue;
+    switch (c.kind) {
+    case UiCommand::Kind::Fill:
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+      SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
+      SDL_RenderFillRectF(renderer_, &c.dst);
+      break;
+    case UiCommand::Kind::Sprite: drawSprite(rt, c); break;
+    case UiCommand::Kind::Bar: drawBar(rt, c); break;
+    case UiCommand::Kind::Text: drawText(c); break;
+    }
+  }
+}
+
+void UiDrawer::drawSprite(const engine::Runtime& rt, const UiCommand& c) {
+  if (c.particle && onCpu_) {
+    // A few sizes in the burst's colour, one to one, fading by alpha alone.
+    const float side = sizeStepBelow(c.dst.w);
+    const std::uint32_t rgb = (std::uint32_t{c.color.r} << 16) | (c.color.g << 8) | c.color.b;
+    const SpriteTexture& p =
+        sprites_.get(c.sprite, rt.spriteName(c.sprite), side, side, 0, 0, true, {}, rgb);
+    if (!p.texture) return;
+    SDL_SetTextureColorMod(p.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(p.texture, c.color.a);
+    const SDL_FRect at = placeTexture(p, c.dst.x + c.dst.w / 2, c.dst.y + c.dst.h / 2, side, side);
+    SDL_RenderCopyF(renderer_, p.texture, nullptr, &at);
+    return;
+  }
+  const SpriteTexture& t =
+      sprites_.get(c.sprite, rt.spriteName(c.sprite), c.natW, c.natH, 0, 0, true);
+  if (!t.texture) return;
+  tint(t.texture, c.color);
+  const SDL_FRect full = spread(t, c.dst);
+  if (c.amount >= 1) {
+    SDL_RenderCopyF(renderer_, t.texture, nullptr, &full);
+    return;
+  }
+  if (c.fill == engine::FillMethod::Radial) {
+    drawRadial(t.texture, full, c.amount, c.color);
+    return;
+  }
+  // Partly filled: the matching slice of the texture (from the left or the
+  // bottom of the painted rect).
+  const float sx = full.w / static_cast<float>(t.texW), sy = full.h / static_cast<float>(t.texH);
+  SDL_Rect src{0, 0, t.texW, t.texH};
+  SDL_FRect dst = full;
+  if (c.fill == engine::FillMethod::Horizontal) {
+    const float cut = (c.dst.x + c.dst.w * c.amount) - full.x;
+    src.w = std::clamp(static_cast<int>(std::lround(cut / sx)), 0, t.texW);
+    dst.w = static_cast<float>(src.w) * sx;
+  } else {
+    const float cut = (full.y + full.h) - (c.dst.y + c.dst.h * (1 - c.amount));
+    const int keep = std::clamp(static_cast<int>(std::lround(cut / sy)), 0, t.texH);
+    src = {0, t.texH - keep, t.texW, keep};
+    dst = {full.x, full.y + full.h - static_cast<float>(keep) * sy, full.w,
+           static_cast<float>(keep) * sy};
+  }
+  if (src.w > 0 && src.h > 0) SDL_RenderCopyF(renderer_, t.texture, &src, &dst);
+}
+
+void UiDrawer::drawBar(const engine::Runtime& rt, const UiCommand& c) {
+  // The fill keeps its round ends at any length: the two end caps of the
+  // painted bar and its middle stretched between them.
+  const SpriteTexture& t =
+      sprites_.get(c.sprite, rt.spriteName(c.sprite), c.natW, c.natH, 0, 0, true);
+  if (!t.texture) return;
+  tint(t.texture, c.color);
+  const float s = c.dst.h / std::max(t.artH, 1.0f);
+  const int cap = std::min(t.texW / 2, static_cast<int>(std::ceil(static_cast<float>(t.texH) / 2)));
+  const float capPx = static_cast<float>(cap) * s;
+  const float len = std::max(2 * capPx, c.dst.w * c.amount);
+  const float y = c.dst.y + c.dst.h / 2 - static_cast<float>(t.texH) * s / 2;
+  const float h = static_cast<float>(t.texH) * s;
+  const SDL_Rect left{0, 0, cap, t.texH}, mid{cap, 0, std::max(1, t.texW - 2 * cap), t.texH},
+      right{t.texW - cap, 0, cap, t.texH};
+  const SDL_FRect l{c.dst.x, y, capPx, h}, m{c.dst.x + capPx, y, len - 2 * capPx, h},
+      r{c.dst.x + len - capPx, y, capPx, h};
+  SDL_RenderCopyF(renderer_, t.texture, &left, &l);
+  if (m.w > 0) SDL_RenderCopyF(renderer_, t.texture, &mid, &m);
+  SDL_RenderCopyF(renderer_, t.texture, &right, &r);
+}
+
+void UiDrawer::drawText(const UiCommand& c) {
+  const TextTexture* t = texts_->get(*c.text, c.px, c.bold, c.shadow, rgb(c.color));
+  if (!t) return;
+  SDL_SetTextureAlphaMod(t->texture, c.color.a); // the colour is in the texture
+  const float s = c.scale;
+  const float w = static_cast<float>(t->texW) * s, h = static_cast<float>(t->texH) * s;
+  const float glyphW = static_cast<float>(t->textW) * s, glyphH = static_cast<float>(t->textH) * s;
+  const float inset = static_cast<float>(t->inset) * s;
+  float x = c.dst.x + (c.dst.w - glyphW) / 2;
+  if (c.align == engine::TextAlign::Left) x = c.dst.x;
+  if (c.align == engine::TextAlign::Right) x = c.dst.x + c.dst.w - glyphW;
+  const float y = c.dst.y + (c.dst.h - glyphH) / 2;
+  const SDL_FRect dst = onPixels({x - inset, y - inset, w, h}, t->texW, t->texH);
+  SDL_RenderCopyF(renderer_, t->texture, nullptr, &dst);
+}
+
+void UiDrawer::drawRadial(SDL_Texture* tex, const SDL_FRect& dst, float amount,
+                          engine::Color color) {
+  // A fan clockwise from straight up, `amount` of the full turn.
+  verts_.clear();
+  indices_.clear();
+  const SDL_Color col{color.r, color.g, color.b, color.a};
+  const float cx = dst.x + dst.w / 2, cy = dst.y + dst.h / 2;
+  verts_.push_back({{cx, cy}, col, {0.5f, 0.5f}});
+  const int steps = std::max(2, static_cast<int>(std::ceil(48 * amount)));
+  for (int i = 0; i <= steps; ++i) {
+    const float a = 6.2831853f * amount * static_cast<float>(i) / static_cast<float>(steps);
+    // Out to the rect's edge along the angle.
+    const float dx = std::sin(a), dy = -std::cos(a);
+    const float k = 0.5f / std::max(std::fabs(dx), std::fabs(dy));
+    const float u = 0.5f + dx * k, v = 0.5f + dy * k;
+    verts_.push_back({{dst.x + u * dst.w, dst.y + v * dst.h}, col, {u, v}});
+    if (i > 0) {
+      indices_.push_back(0);
+      indices_.push_back(i);
+      indices_.push_back(i + 1);
+    }
+  }
+  SDL_SetTextureColorMod(tex, 255, 255, 255);
+  SDL_SetTextureAlphaMod(tex, 255);
+  SDL_RenderGeometry(renderer_, tex, verts_.data(), static_cast<int>(verts_.size()),
+                     indices_.data(), static_cast<int>(indices_.size()));
+}
+
+} // namespace platform

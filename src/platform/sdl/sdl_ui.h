@@ -1,0 +1,85 @@
+#pragma once
+// Draws the widget trees of every canvas over the game: first collects the
+// frame's draw commands (so an unchanged interface is known before any
+// pixel is touched), then draws them.
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/runtime.h"
+#include "engine/widgets.h"
+#include "platform/sdl/sdl_sprites.h"
+#include "platform/sdl/sdl_text.h"
+#include "platform/sdl/world_list.h"
+#include "platform/window/letterbox.h"
+
+namespace platform {
+
+struct UiCommand {
+  enum class Kind : std::uint8_t { Fill, Sprite, Bar, Text };
+  Kind kind = Kind::Sprite;
+  engine::SpriteId sprite = engine::kNoSprite;
+  engine::Color color{};
+  SDL_FRect dst{};          // pixels
+  float natW = 0, natH = 0; // the art's size at rest
+  engine::FillMethod fill = engine::FillMethod::Horizontal;
+  float amount = 1;
+  const std::string* text = nullptr;
+  int px = 0;
+  bool bold = true, shadow = true;
+  engine::TextAlign align = engine::TextAlign::Center;
+  float scale = 1;
+  bool particle = false;
+  // Everything it may touch (pixels), and a digest of its look to tell a
+  // changed command from the last frame's.
+  PixelRect bounds;
+  std::uint64_t look = 0;
+};
+
+class UiDrawer {
+public:
+  // `onCpu`: the renderer draws on the CPU, where resampling and tinting
+  // at draw time are slow: particles are drawn from pre-tinted paintings.
+  UiDrawer(SDL_Renderer* renderer, SpriteCache& sprites, TextCache& texts, bool onCpu = false);
+  // Collects only, for the art its commands ask for (texts are not
+  // measured, nothing can be drawn): the first frame's art painted away
+  // from the renderer.
+  UiDrawer();
+  void collect(engine::Runtime& rt, const Letterbox& box);
+  std::uint64_t signature() const { return signature_; }
+  // Rects where this frame's interface differs from the last collected
+  // one (what was there and what is there now).
+  void changes(std::vector<PixelRect>& out) const;
+  // The art the collected commands will ask for.
+  void requests(const engine::Runtime& rt, std::vector<SpriteCache::Request>& out) const;
+  // Draws the commands, or only those reaching into `only`.
+  void draw(const engine::Runtime& rt, const PixelRect* only = nullptr);
+
+private:
+  void visit(engine::Runtime& rt, const engine::GameObject& o, const engine::WidgetPlace& place);
+  SDL_FRect toPixels(const engine::Rect& ref) const;
+  void drawSprite(const engine::Runtime& rt, const UiCommand& c);
+  void drawBar(const engine::Runtime& rt, const UiCommand& c);
+  void drawText(const UiCommand& c);
+  void drawRadial(SDL_Texture* tex, const SDL_FRect& dst, float amount, engine::Color color);
+
+  SDL_Renderer* renderer_;
+  SpriteCache& sprites_;
+  TextCache* texts_;
+  bool onCpu_ = false;
+  void finish(UiCommand& c);
+  std::vector<UiCommand> cmds_, last_;
+  std::vector<const engine::GameObject*> canvases_;
+  std::vector<ArtInfo> arts_; // by sprite id
+  std::vector<SDL_Vertex> verts_;
+  std::vector<int> indices_;
+  engine::UiScale scale_;
+  Letterbox box_;
+  float k_ = 1; // pixels per reference unit
+  engine::SpriteId sparkle_ = 0, bar_ = 0, barFill_ = 0;
+  std::uint64_t signature_ = 0;
+};
+
+} // namespace platform

@@ -32,7 +32,7 @@ struct Overlay {
       : surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888),
                 SDL_FreeSurface),
         renderer(SDL_CreateSoftwareRenderer(surface.get()), SDL_DestroyRenderer), box(w, h, w, h),
-        overlay(renderer.get(), platform::fontFiles(""), err) {
+        overlay(renderer.get(), platform::findFontFiles("", err), err) {
     overlay.resize(box);
   }
   // The picture filled with kFill, then `view` drawn over it.

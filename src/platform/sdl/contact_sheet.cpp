@@ -23,7 +23,7 @@ ContactSheet::ContactSheet(int width, int height, std::uint32_t background, std:
     err << "sheet: no software renderer (" << SDL_GetError() << ")\n";
     return;
   }
-  const FontFiles fonts = fontFiles("");
+  const FontFiles fonts = findFontFiles("", err);
   texts_ = std::make_unique<TextCache>(renderer_, fonts.regular, fonts.bold, err);
 }
 

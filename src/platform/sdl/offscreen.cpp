@@ -29,7 +29,7 @@ std::optional<Picture> drawOffscreen(engine::Runtime& rt, int width, int height,
   const Letterbox box(width, height, width, height);
   rt.screen() = box.screen();
   {
-    GameRenderer draw(renderer.get(), fontFiles(""), err, onlyChanges);
+    GameRenderer draw(renderer.get(), findFontFiles("", err), err, onlyChanges);
     draw.resize(box);
     rt.setDrawHook([&] { draw.draw(rt, false); });
     for (int i = 0; i < frames; ++i) rt.frame(1.0f / 60.0f);

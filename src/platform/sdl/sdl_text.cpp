@@ -1,16 +1,12 @@
 #include "platform/sdl/sdl_text.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <ostream>
 
 namespace platform {
 namespace {
 
-constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* kDejaVuBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr int kMinPx = 4, kMaxPx = 400;
 
 std::uint64_t keyHash(std::string_view text, int px, bool bold, bool shadow, std::uint32_t rgb) {
@@ -23,18 +19,6 @@ std::uint32_t rgbOf(SDL_Color c) { return (std::uint32_t{c.r} << 16) | (c.g << 8
 
 } // namespace
 
-FontFiles fontFiles(const std::string& overridePath) {
-  std::string path = overridePath;
-  if (path.empty())
-    if (const char* env = std::getenv("BRICKBREAKER_FONT")) path = env;
-  if (path.empty()) return {kDejaVu, kDejaVuBold};
-  // A bold face next to the given one ("X.ttf" -> "X-Bold.ttf"), if any.
-  std::filesystem::path p(path), b = p;
-  b.replace_filename(p.stem().string() + "-Bold" + p.extension().string());
-  std::error_code ec;
-  return {path, std::filesystem::exists(b, ec) ? b.string() : path};
-}
-
 TextCache::TextCache(SDL_Renderer* renderer, const std::string& regular, const std::string& bold,
                      std::ostream& err)
     : renderer_(renderer) {
@@ -45,10 +29,11 @@ TextCache::TextCache(SDL_Renderer* renderer, const std::string& regular, const s
     return;
   }
   ttfStarted_ = true;
+  if (regular.empty()) return; // no font found: the finder has said so
   regular_ = TTF_OpenFont(regular.c_str(), 32);
   if (!regular_) {
     err << "Text: cannot open the font '" << regular << "' (" << TTF_GetError()
-        << "); no text is shown. Install fonts-dejavu-core or set BRICKBREAKER_FONT.\n";
+        << "); no text is shown\n";
     return;
   }
   bold_ = bold == regular ? nullptr : TTF_OpenFont(bold.c_str(), 32);

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/sdl/font_files.h"
+
 namespace platform {
 
 struct TextTexture {
@@ -27,8 +29,9 @@ class TextCache {
 public:
   static constexpr std::size_t kMaxEntries = 192;
 
-  // Opens the regular and bold faces; on failure says so on `err` and
-  // draws no text (the game still plays).
+  // Opens the regular and bold faces (see font_files.h); on failure says so
+  // on `err` and draws no text (the game still plays). An empty `regular`
+  // draws no text without a word: the finder has said why.
   TextCache(SDL_Renderer* renderer, const std::string& regular, const std::string& bold,
             std::ostream& err);
   ~TextCache();
@@ -64,11 +67,5 @@ private:
   std::uint64_t frame_ = 0;
   bool ttfStarted_ = false;
 };
-
-// The font files: the override when given, else the system's DejaVu Sans.
-struct FontFiles {
-  std::string regular, bold;
-};
-FontFiles fontFiles(const std::string& overridePath);
 
 } // namespace platform

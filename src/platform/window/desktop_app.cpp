@@ -88,16 +88,15 @@ class DesktopWindow::Impl {
 public:
   Impl(engine::Runtime& rt, const DesktopOptions& opt, std::ostream& err,
        std::unique_ptr<SdlWindow> w, const FrameStats& started)
-      : rt_(rt), opt_(opt), err_(err), w_(std::move(w)),
-        renderer_(w_->renderer(), fontFiles(opt.fontPath), err,
-                  w_->kind() == RendererKind::Software),
-        audio_(rt), pacer_(rt.targetFrameRate()), stats_(started), steps_(rt, opt.ads) {
+      : rt_(rt), opt_(opt), err_(err), w_(std::move(w)), fonts_(findFontFiles(opt.fontPath, err)),
+        renderer_(w_->renderer(), fonts_, err, w_->kind() == RendererKind::Software), audio_(rt),
+        pacer_(rt.targetFrameRate()), stats_(started), steps_(rt, opt.ads) {
     auto input = std::make_unique<WindowInput>();
     input_ = input.get();
     rt.setInputSource(std::move(input));
     if (opt.ads) {
       adInput_ = std::make_unique<AdInput>(*opt.ads);
-      overlay_ = std::make_unique<AdOverlay>(w_->renderer(), fontFiles(opt.fontPath), err);
+      overlay_ = std::make_unique<AdOverlay>(w_->renderer(), fonts_, err);
     }
     steps_.onAdChange = [this](bool up) { adChanged(up); };
     port_ = std::make_unique<WindowPort>(
@@ -453,6 +452,7 @@ private:
   const DesktopOptions opt_;
   std::ostream& err_;
   std::unique_ptr<SdlWindow> w_;
+  const FontFiles fonts_; // found once: the game and the ads draw with the same
   GameRenderer renderer_;
   AudioSwap audio_;
   WindowInput* input_ = nullptr;

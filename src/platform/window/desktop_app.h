@@ -31,7 +31,7 @@ struct DesktopOptions {
   double screenshotAfter = 0;
   std::string title = "Brick Breaker";
   std::string renderer = "auto"; // auto, software, accelerated
-  std::string fontPath;          // empty: DejaVu Sans
+  std::string fontPath;          // empty: BRICKBREAKER_FONT, else the system sans-serif
   bool audio = true;
   // Where the frame report goes at exit (--stats), one JSON line: frames,
   // frame intervals (of every frame, and of play: from the first press

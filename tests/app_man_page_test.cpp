@@ -57,6 +57,17 @@ TEST(ManPage, ListsEveryVisibleOptionAndCommandOfTheDefinition) {
   EXPECT_TRUE(has(d.page(), "\\fB\\-\\-record\\fR \\fIFILE\\fR\nWrite the run's input to FILE"));
 }
 
+TEST(ManPage, TheDescriptionSaysHowTheGameIsPlayedNotTheNameAgain) {
+  const std::string page = Definition().page();
+  const std::size_t at = page.find(".SH DESCRIPTION\n");
+  ASSERT_NE(at, std::string::npos);
+  const std::string description = page.substr(at, page.find(".SH OPTIONS") - at);
+  EXPECT_FALSE(has(description, "Test game")) << description;
+  EXPECT_TRUE(has(description, "paddle")) << description;
+  EXPECT_TRUE(has(description, "\n.PP\n")) << "two paragraphs: " << description;
+  EXPECT_TRUE(has(page, ".SH \"CONTROLS\"\n")) << page;
+}
+
 TEST(ManPage, TextCannotTurnIntoRoffRequests) {
   const std::string page = Definition().page();
   EXPECT_TRUE(has(page, "\\-dashes and \\ebackslashes"));

@@ -12,6 +12,7 @@
 #include "app/numbers.h"
 #include "app/player_settings.h"
 #include "app/program_info.h"
+#include "app/usage_errors.h"
 #include "engine/wall_clock.h"
 
 namespace app {
@@ -20,6 +21,7 @@ namespace {
 // A refusal: the message (option, value, what it takes) and bad usage.
 struct Refusal {
   std::string message;
+  std::string command = {}; // whose --help tells more ("" for the program)
 };
 
 // Numbers come in as text and are read here, all the same way.
@@ -127,6 +129,12 @@ void chooseMode(const CLI::App& cli, bool autoplay, Options& o) {
   if (o.headless)
     for (const char* option : {"--screenshot", "--after", "--fullscreen", "--renderer"})
       if (given(option)) throw Refusal{std::string(option) + " needs a window (not --headless)"};
+  if (given("--after") && !given("--screenshot")) throw Refusal{"--after goes with --screenshot"};
+}
+
+void readRenderer(const std::string& renderer) {
+  if (renderer != "auto" && renderer != "software" && renderer != "accelerated")
+    throw Refusal{"--renderer: '" + renderer + "' is not auto, software or accelerated"};
 }
 
 // --- The designers' level tools, each a subcommand of `levels` ------------------
@@ -202,13 +210,10 @@ void addLevelsCommands(CLI::App& cli, LevelsOptions& o, LevelsCommands& c) {
       ->type_name("DIR");
   addRange(c.calibrate, t, "to calibrate");
   addRunOptions(c.calibrate, t, "Seeds per level, 1 to K (default 10, at least 5)");
-  auto* write =
-      c.calibrate->add_flag("--write", o.write, "Write the calibrated headers into the files");
-  c.calibrate
-      ->add_flag("--fix", o.fix,
-                 "Write only what is plainly off: a limit the prover's seeds do not hold, "
-                 "stars that say little (for hand-made levels)")
-      ->excludes(write);
+  c.calibrate->add_flag("--write", o.write, "Write the calibrated headers into the files");
+  c.calibrate->add_flag("--fix", o.fix,
+                        "Write only what is plainly off: a limit the prover's seeds do not hold, "
+                        "stars that say little (for hand-made levels); not with --write");
 
   c.sheet = levels->add_subcommand("sheet", "Draw levels as thumbnails into a PNG");
   c.sheet->add_option("dir", o.dir, "Folder of the numbered level files (default: the game's)")
@@ -240,12 +245,17 @@ void readLevelsNumbers(const CLI::App& cmd, const LevelsTexts& t, LevelsOptions&
     o.seeds = wholeAtLeast("--seeds", t.seeds, 1, "a count of seeds (1 or more)");
   if (given("--jobs")) o.jobs = wholeAtLeast("--jobs", t.jobs, 1, "a count of jobs (1 or more)");
   if (given("--max-seconds")) secondsAbove("--max-seconds", t.maxSeconds, false, o.maxSeconds);
+  if (o.from && o.to && *o.from > *o.to)
+    throw Refusal{"--from " + std::to_string(*o.from) + " comes after --to " +
+                  std::to_string(*o.to) + ": no level lies between them"};
+  if (o.write && o.fix) throw Refusal{"--write and --fix do not go together: give one"};
 }
 
 } // namespace
 
 std::optional<int> parseCommandLine(int argc, char** argv, Options& o) {
-  CLI::App cli{"Brick Breaker: break every brick with the ball and keep it in play."};
+  CLI::App cli{"Brick Breaker: break every brick with the ball and keep it in play.",
+               "brickbreaker"};
   cli.set_help_all_flag("--help-all", "Everything the command line takes");
   addProgramInfo(cli);
   NumberTexts numbers;
@@ -295,8 +305,8 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& o) {
   cli.add_flag("--fullscreen", o.fullscreen, "Start in full screen (F11 toggles)");
   bool noAudio = false;
   cli.add_flag("--no-audio", noAudio, "Play without sound");
-  cli.add_option("--renderer", o.renderer, "auto, software or accelerated")
-      ->check(CLI::IsMember({"auto", "software", "accelerated"}));
+  cli.add_option("--renderer", o.renderer, "How frames are drawn: auto, software or accelerated")
+      ->type_name("KIND");
   cli.add_option("--screenshot", o.screenshot, "Write a PNG of the window, then exit")
       ->type_name("PATH");
   cli.add_option("--after", numbers.after, "Seconds before the screenshot")->type_name("S");
@@ -329,24 +339,39 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& o) {
   LevelsCommands levels{};
   addLevelsCommands(cli, o.levelsTool, levels);
 
+  keepUnknownArguments(cli);
   try {
     cli.parse(argc, argv);
+  } catch (const CLI::Success& e) {
+    return cli.exit(e) == 0 ? kExitOk : kExitUsage; // help, version, manual
   } catch (const CLI::ParseError& e) {
-    // Help is a success; every other parse error is bad usage, whatever
-    // code the parser gives it.
-    return cli.exit(e) == 0 ? kExitOk : kExitUsage;
+    // Every other parse error is bad usage, whatever code the parser gives.
+    const Unknown said = parseErrorMessage(cli, e);
+    reportUsage(said.command, said.message);
+    return kExitUsage;
+  }
+  if (const Unknown left = unknownArgument(cli); !left.message.empty()) {
+    reportUsage(left.command, left.message);
+    return kExitUsage;
   }
 
   try {
     readDataDir(emptyDataDir, o);
     if (const CLI::App* tool = levels.chosen()) {
-      readLevelsNumbers(*tool, levels.texts, o.levelsTool);
+      const std::string command = "levels " + tool->get_name();
+      try {
+        readLevelsNumbers(*tool, levels.texts, o.levelsTool);
+      } catch (Refusal& r) {
+        r.command = command;
+        throw;
+      }
       o.mode = levels.modeOf(tool);
       return std::nullopt;
     }
     readNumbers(cli, numbers, o);
     readWindow(cli, window, o);
     readNow(cli, now, o);
+    readRenderer(o.renderer);
     o.audio = !noAudio;
     if (*info)
       o.mode = Mode::LevelInfo;
@@ -363,8 +388,7 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& o) {
     else
       chooseMode(cli, autoplay, o);
   } catch (const Refusal& r) {
-    std::fprintf(stderr, "%s\nRun with --help or --help-all for more information.\n",
-                 r.message.c_str());
+    reportUsage(r.command, r.message);
     return kExitUsage;
   }
   return std::nullopt;

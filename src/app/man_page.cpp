@@ -1,5 +1,6 @@
 #include "app/man_page.h"
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -126,7 +127,13 @@ void writeManPage(const CLI::App& cli, std::ostream& out) {
   out << ".SH NAME\n" << roff(program) << " \\- " << roff(cli.get_description()) << '\n';
   out << ".SH SYNOPSIS\n";
   writeSynopsis(cli, program, true, out);
-  out << ".SH DESCRIPTION\n" << roff(cli.get_description()) << '\n';
+  out << ".SH DESCRIPTION\n";
+  std::string_view text = description();
+  for (bool first = true; !text.empty(); first = false) {
+    const std::size_t end = std::min(text.find('\n'), text.size());
+    out << (first ? "" : ".PP\n") << roff(text.substr(0, end)) << '\n';
+    text.remove_prefix(std::min(end + 1, text.size()));
+  }
   out << ".SH OPTIONS\n";
   writeEntries(optionsOf(cli, true, false), out);
   if (!commandsOf(cli).empty()) {

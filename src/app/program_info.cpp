@@ -15,6 +15,14 @@
 namespace app {
 namespace {
 
+constexpr HelpEntry kControls[] = {
+    {"drag", "move the paddle: the mouse with its button held, or a finger on a touch screen"},
+    {"tap, space", "launch the ball; on the map, a tap (not a drag) opens a level"},
+    {"Escape", "pause and resume a level; on the map, close a panel or go back to the start"},
+    {"F11, Alt+Enter", "full screen on and off"},
+    {"wheel, Page Up, Page Down", "scroll the level map"},
+};
+
 constexpr HelpEntry kExamples[] = {
     {"brickbreaker", "open the game in a window: the start screen, then the level map"},
     {"brickbreaker --level 12 --window 720x1280",
@@ -32,7 +40,8 @@ constexpr HelpEntry kExamples[] = {
 constexpr HelpEntry kFiles[] = {
     {"$XDG_DATA_HOME/brickbreaker/",
      "the player's folder (default ~/.local/share/brickbreaker; --data-dir DIR instead): "
-     "progress.db (the saved progress), settings.toml (the ad network's settings), window.json "
+     "progress.db (the saved progress), settings.toml (the player's settings: [display] "
+     "reduce_motion, and [ads] for the local ad network), window.json "
      "(the window's size and place), analytics-*.jsonl, reminders.sqlite"},
     {"PREFIX/share/brickbreaker/",
      "the game's own data beside the program (PREFIX/bin): Levels/ (the level files) and "
@@ -53,10 +62,8 @@ constexpr HelpEntry kExitStatus[] = {
 };
 
 constexpr HelpSection kSections[] = {
-    {"EXAMPLES", kExamples},
-    {"FILES", kFiles},
-    {"ENVIRONMENT", kEnvironment},
-    {"EXIT STATUS", kExitStatus},
+    {"CONTROLS", kControls},       {"EXAMPLES", kExamples},      {"FILES", kFiles},
+    {"ENVIRONMENT", kEnvironment}, {"EXIT STATUS", kExitStatus},
 };
 
 // `text` broken into lines of at most `width` characters at spaces, every
@@ -108,6 +115,16 @@ std::string helpFooter() {
 // (store get KEY), however deep.
 class CompleteHelp final : public CLI::Formatter {
 public:
+  // An option's value by its name alone ("DIR"): none of the parser's type
+  // words, choices or exclusions, which mean nothing to a player.
+  std::string make_option_opts(const CLI::Option* opt) const override {
+    if (opt->get_positional() || opt->get_type_size() == 0) return {};
+    return " " + opt->get_type_name();
+  }
+  std::string make_option_desc(const CLI::Option* opt) const override {
+    return opt->get_description() +
+           (opt->get_required() && !opt->get_positional() ? " (required)" : "");
+  }
   std::string make_expanded(const CLI::App* sub) const override {
     std::string text = sub->get_display_name(true) + "\n" + make_description(sub) +
                        make_positionals(sub) + make_groups(sub, CLI::AppFormatMode::Sub) +
@@ -121,6 +138,17 @@ public:
 } // namespace
 
 std::span<const HelpSection> helpSections() { return kSections; }
+
+std::string_view description() {
+  return "A brick breaker for touch screens, played here in a portrait window. Drag the paddle "
+         "along the bottom to keep the ball in play and break every brick of the level; the "
+         "ball may come back off the paddle only so many times, and the bar counts them down. "
+         "Each level earns up to three stars by its score; gold buys boosters for the next "
+         "level, and a daily bonus adds to it. The levels lie along a map that scrolls, and "
+         "progress is saved as it happens.\n"
+         "With --headless the game runs without a window in simulated time, for the autoplay "
+         "bot, scripts and replays; the commands under levels make, prove and draw levels.";
+}
 
 std::string versionLine() { return std::string("brickbreaker ") + BB_VERSION; }
 

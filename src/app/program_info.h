@@ -23,6 +23,10 @@ struct HelpSection {
 // The sections after the options, in order.
 std::span<const HelpSection> helpSections();
 
+// What the game is and how it is played, for the manual's DESCRIPTION: its
+// paragraphs apart by line breaks.
+std::string_view description();
+
 // "brickbreaker 0.1.0".
 std::string versionLine();
 

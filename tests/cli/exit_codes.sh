@@ -49,6 +49,39 @@ expect 2 "--record: cannot write" -- --headless --autoplay --level 3 --record "$
 # The same values read in the decimal form.
 "$bin" --headless --autoplay --level 1 --max-seconds 1.5 --seed 1 "${d[@]}" >/dev/null ||
   fail "decimal values refused"
+# Every usage error in one form: the program's name, the message, one
+# trailer naming the command whose help tells more.
+usage() {
+  local words=$1 trailer=$2
+  shift 2
+  expect 2 "brickbreaker: $words" -- "$@"
+  [ "$(wc -l <"$work/err")" -eq 2 ] || fail "$*: not two lines: $(cat "$work/err")"
+  [ "$(tail -n 1 "$work/err")" = "Try '$trailer --help' for more information." ] ||
+    fail "$*: trailer: $(tail -n 1 "$work/err")"
+}
+usage "unknown option '--levle' (did you mean '--level'?)" brickbreaker --levle 3
+usage "unknown option '--bogus'" brickbreaker --bogus
+usage "unexpected argument 'extra'" brickbreaker --headless --autoplay extra "${d[@]}"
+usage "unknown command 'stor' (did you mean 'store'?)" brickbreaker stor get CurrentLevel
+usage "unknown command 'badverb' for 'store' (it takes dump, get, set or delete)" \
+  "brickbreaker store" store badverb
+usage "unknown command 'foo' for 'levels'" "brickbreaker levels" levels foo
+usage "'store' needs a command: dump, get, set or delete" "brickbreaker store" store
+usage "'store get' needs KEY" "brickbreaker store get" store get
+usage "unknown option '--data-dri' (did you mean '--data-dir'?)" "brickbreaker store get" \
+  store get CurrentLevel --data-dri "$work/data"
+usage "option '--level' needs a value" brickbreaker --level
+usage "--level: 'x' is not a level number (1 or more)" brickbreaker --level x
+usage "--renderer: 'fast' is not auto, software or accelerated" brickbreaker --renderer fast
+usage "--after goes with --screenshot" brickbreaker --after 3
+usage "--from 5 comes after --to 3" "brickbreaker levels prove" levels prove --from 5 --to 3
+usage "--write and --fix do not go together" "brickbreaker levels calibrate" \
+  levels calibrate --write --fix
+# The help speaks of values by their names, not the parser's type words.
+"$bin" --help >"$work/help" || fail "--help failed"
+! grep -nE 'TEXT|REQUIRED|Excludes|Needs:|:\{' "$work/help" || fail "parser words in --help"
+grep -q "^Usage: brickbreaker " "$work/help" || fail "--help does not name the program"
+
 # A failed check exits 1.
 expect 1 "NoSuchKey" -- store get NoSuchKey "${d[@]}"
 echo "exit_codes: all checks passed"

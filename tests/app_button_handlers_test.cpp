@@ -1,5 +1,5 @@
 // Every button of the screens carries the name of the handler its press
-// runs, the names scripts press them by (the README lists them).
+// runs, the names scripts press them by (docs/scripts-and-recordings.md lists them).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 

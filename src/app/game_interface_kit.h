@@ -60,7 +60,7 @@ struct ButtonLook {
   float fontSize = 56;
 };
 // What a button's press runs, under the name of the handler (scripts press
-// buttons by it, see the README's list), with the argument that tells
+// buttons by it, see docs/scripts-and-recordings.md), with the argument that tells
 // apart buttons of one handler (a level button's number) when there is one.
 struct Handler {
   std::string_view name;

@@ -1,7 +1,7 @@
 #pragma once
 // Recordings (`--record FILE`, `--replay FILE`): what drove one run, so a
 // replay plays it again to the frame. Text, one JSON object per line
-// (the README shows one):
+// (docs/scripts-and-recordings.md shows one):
 //   1. the header: the format's number, the game's version, the run's setup
 //      (seed, the ad network's settings and seed, the wall clock's start,
 //      the first reminder id, the screen and window size), the scene the run

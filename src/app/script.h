@@ -2,7 +2,7 @@
 // The script language of `--script FILE`: one command per line, `#` starts
 // a comment (at the start of a line or after a space), blank lines are
 // skipped. Positions are fractions of the screen: 0 0 its top left, 1 1
-// its bottom right. The README lists the commands.
+// its bottom right. docs/scripts-and-recordings.md lists the commands.
 #include <string>
 #include <string_view>
 #include <variant>

@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The settings read from a file holding `text`, and what they say of it.
 struct Loaded {
   testing_support::TempDir dir;
-  std::filesystem::path file = app::settingsFile(dir.path());
+  std::filesystem::path file = app::settingsFile(platform::playerFolders(dir.path().string()));
   std::ostringstream warnings;
   app::PlayerSettings settings;
   explicit Loaded(std::string_view text) {
@@ -67,7 +67,8 @@ struct Loaded {
 TEST(PlayerSettings, AbsentFileMeansTheDefaultsAndTheBuildsKey) {
   testing_support::TempDir dir;
   std::ostringstream warnings;
-  const app::PlayerSettings s = app::loadPlayerSettings(app::settingsFile(dir.path()), warnings);
+  const app::PlayerSettings s = app::loadPlayerSettings(
+      app::settingsFile(platform::playerFolders(dir.path().string())), warnings);
   EXPECT_EQ(warnings.str(), "");
   EXPECT_EQ(s.adsAppKey, app::builtInAdsAppKey());
   EXPECT_TRUE(platform::isAppKey(s.adsAppKey));

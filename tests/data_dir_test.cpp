@@ -37,6 +37,58 @@ TEST(DefaultDataDir, WithoutHomeVariableUsesTheAccountsHome) {
   EXPECT_TRUE(dir.is_absolute()) << dir;
 }
 
+struct FolderCase {
+  const char* variable; // its value, or HOME alone
+  std::optional<std::string> value;
+  fs::path (*folder)();
+  fs::path expected;
+};
+
+// Settings are configuration and the window's place state, each in its own
+// XDG folder, with the same fallbacks as the data.
+TEST(PlayerFolders, ConfigurationAndStateFollowTheXdgRulesToo) {
+  const FolderCase cases[] = {
+      {"XDG_CONFIG_HOME", "/cfg", platform::defaultConfigDir, "/cfg/brickbreaker"},
+      {"XDG_CONFIG_HOME", std::nullopt, platform::defaultConfigDir,
+       "/home/player/.config/brickbreaker"},
+      {"XDG_CONFIG_HOME", "relative", platform::defaultConfigDir,
+       "/home/player/.config/brickbreaker"},
+      {"XDG_STATE_HOME", "/st", platform::defaultStateDir, "/st/brickbreaker"},
+      {"XDG_STATE_HOME", std::nullopt, platform::defaultStateDir,
+       "/home/player/.local/state/brickbreaker"},
+      {"XDG_STATE_HOME", "", platform::defaultStateDir, "/home/player/.local/state/brickbreaker"},
+  };
+  ScopedEnv home("HOME", "/home/player");
+  for (const auto& c : cases) {
+    ScopedEnv variable(c.variable, c.value);
+    EXPECT_EQ(c.folder(), c.expected) << c.variable << "=" << c.value.value_or("(unset)");
+  }
+}
+
+TEST(PlayerFolders, AGivenDataFolderHoldsEveryKindOfFile) {
+  ScopedEnv home("HOME", "/home/player");
+  const platform::PlayerFolders given = platform::playerFolders("/tmp/tester");
+  EXPECT_FALSE(given.own);
+  for (const fs::path& dir : {given.data, given.config, given.state}) EXPECT_EQ(dir, "/tmp/tester");
+  const platform::PlayerFolders own = platform::playerFolders("");
+  EXPECT_TRUE(own.own);
+  EXPECT_EQ(own.config, "/home/player/.config/brickbreaker");
+  EXPECT_EQ(own.state, "/home/player/.local/state/brickbreaker");
+}
+
+// A file of an older version is read where it lies until the new place has
+// one; nothing is moved.
+TEST(PlayerFolders, AFileIsReadFromItsNewPlaceElseFromTheOldOne) {
+  testing_support::TempDir dir;
+  const fs::path now = dir / "config/settings.toml", before = dir / "data/settings.toml";
+  EXPECT_EQ(platform::readPlace(now, before), now) << "neither: the new place";
+  testing_support::writeFile(before, "[display]\n");
+  EXPECT_EQ(platform::readPlace(now, before), before);
+  testing_support::writeFile(now, "[ads]\n");
+  EXPECT_EQ(platform::readPlace(now, before), now);
+  EXPECT_TRUE(fs::exists(before)) << "the old file stays";
+}
+
 TEST(DefaultDataDir, KeepsTheStoreInProgressDb) {
   EXPECT_EQ(platform::storeFile("/data/brickbreaker"), fs::path("/data/brickbreaker/progress.db"));
 }

@@ -1,3 +1,4 @@
+#include "platform/desktop/data_dir.h"
 #include "platform/desktop/window_geometry.h"
 #include "platform/window/desktop_app.h"
 #include "support/log_capture.h"
@@ -17,7 +18,8 @@ using testing_support::writeFile;
 class WindowGeometryFile : public testing::Test {
 protected:
   TempDir dir;
-  const fs::path file = platform::windowGeometryFile(dir / "data");
+  const fs::path file =
+      platform::windowGeometryFile(platform::playerFolders((dir / "data").string()));
   engine::Log log;
   LogCapture lines{log};
 };

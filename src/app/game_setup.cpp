@@ -64,7 +64,8 @@ RunSetup setupFor(const Options& opt, bool headless, std::ostream& err) {
     return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   };
   setup.seed = opt.seedGiven ? opt.seed : (headless ? 1 : clockSeed());
-  PlayerSettings settings = loadPlayerSettings(settingsFile(platform::dataDirOr(opt.dataDir)), err);
+  PlayerSettings settings =
+      loadPlayerSettings(settingsFile(platform::playerFolders(opt.dataDir)), err);
   if (!opt.ads.empty()) applyAdsOption(opt.ads, settings.ads); // checked by the command line
   // Headless runs have the local network only when asked for it.
   if (!headless || !opt.ads.empty()) setup.ads = settings.ads;

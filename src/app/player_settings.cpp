@@ -55,8 +55,8 @@ std::string quoted(std::string_view text) {
 
 std::string_view builtInAdsAppKey() { return BB_ADS_APP_KEY; }
 
-std::filesystem::path settingsFile(const std::filesystem::path& dataDir) {
-  return dataDir / "settings.toml";
+std::filesystem::path settingsFile(const platform::PlayerFolders& folders) {
+  return platform::readPlace(folders.config / "settings.toml", folders.data / "settings.toml");
 }
 
 PlayerSettings loadPlayerSettings(const std::filesystem::path& file, std::ostream& warnings) {

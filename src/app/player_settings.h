@@ -1,5 +1,6 @@
 #pragma once
-// The player's settings file, settings.toml in the data folder: what the
+// The player's settings file, settings.toml in the configuration folder
+// (older versions kept it in the data folder, where it is still read): what the
 // local ad network does (the application key, fill and failure rates, the
 // video's length) and how the game moves on screen. An absent file means
 // the defaults; a value the game cannot use is reported and leaves its
@@ -23,6 +24,7 @@
 #include <string_view>
 
 #include "platform/ads/local_ad_network.h"
+#include "platform/desktop/data_dir.h"
 
 namespace app {
 
@@ -35,7 +37,9 @@ struct PlayerSettings {
 // The build's application key, as configured.
 std::string_view builtInAdsAppKey();
 
-std::filesystem::path settingsFile(const std::filesystem::path& dataDir);
+// The file a run reads: the configuration folder's, else the data folder's
+// of older versions.
+std::filesystem::path settingsFile(const platform::PlayerFolders& folders);
 PlayerSettings loadPlayerSettings(const std::filesystem::path& file, std::ostream& warnings);
 
 // Applies "--ads" text such as "fill=0.8,fail=0.1" (names as in the file).

@@ -39,10 +39,17 @@ constexpr HelpEntry kExamples[] = {
 
 constexpr HelpEntry kFiles[] = {
     {"$XDG_DATA_HOME/brickbreaker/",
-     "the player's folder (default ~/.local/share/brickbreaker; --data-dir DIR instead): "
-     "progress.db (the saved progress), settings.toml (the player's settings: [display] "
-     "reduce_motion, and [ads] for the local ad network), window.json "
-     "(the window's size and place), analytics-*.jsonl, reminders.sqlite"},
+     "the player's data (default ~/.local/share/brickbreaker): progress.db (the saved "
+     "progress), analytics-*.jsonl, reminders.sqlite"},
+    {"$XDG_CONFIG_HOME/brickbreaker/",
+     "the player's settings (default ~/.config/brickbreaker): settings.toml ([display] "
+     "reduce_motion, and [ads] for the local ad network); one in the data folder, where "
+     "older versions kept it, is read when there is none here"},
+    {"$XDG_STATE_HOME/brickbreaker/",
+     "what the game keeps for itself (default ~/.local/state/brickbreaker): window.json (the "
+     "window's size and place) and brickbreaker.log (the warnings of a game started from "
+     "the menu, the last run's)"},
+    {"--data-dir DIR", "one folder for all of the above, for one run"},
     {"PREFIX/share/brickbreaker/",
      "the game's own data beside the program (PREFIX/bin): Levels/ (the level files) and "
      "scenes/ (the designer values)"},
@@ -51,7 +58,7 @@ constexpr HelpEntry kFiles[] = {
 constexpr HelpEntry kEnvironment[] = {
     {"BRICKBREAKER_DATA", "a folder of the game's own data to use instead of the installed one"},
     {"XDG_DATA_DIRS", "where else the game's data is looked for (DIR/brickbreaker)"},
-    {"XDG_DATA_HOME", "where the player's folder lies"},
+    {"XDG_DATA_HOME, XDG_CONFIG_HOME, XDG_STATE_HOME", "where the player's folders lie"},
     {"BRICKBREAKER_FONT", "the font file for the text (default: DejaVu Sans)"},
 };
 

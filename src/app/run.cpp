@@ -11,6 +11,7 @@
 
 #include "app/autoplay.h"
 #include "app/game_setup.h"
+#include "app/menu_log.h"
 #include "app/recording.h"
 #include "app/script.h"
 #include "app/script_driver.h"
@@ -187,9 +188,7 @@ bool prepareRun(const Options& opt, const RunSetup& setup, std::optional<Script>
   return true;
 }
 
-} // namespace
-
-int runGame(const Options& opt, std::ostream& out, std::ostream& err) {
+int runGameWith(const Options& opt, std::ostream& out, std::ostream& err) {
   std::optional<Script> script;
   std::optional<Recording> replay;
   if (opt.mode == Mode::Script && !(script = loadScript(opt, err))) return kExitUsage;
@@ -251,10 +250,12 @@ int runGame(const Options& opt, std::ostream& out, std::ostream& err) {
   // the game and its log exist: what it logs waits for them.)
   std::vector<std::string> geometryLog;
   if (opt.record.empty() && opt.mode != Mode::Replay) {
-    d.geometryFile = platform::windowGeometryFile(platform::dataDirOr(opt.dataDir)).string();
+    const platform::PlayerFolders folders = platform::playerFolders(opt.dataDir);
+    d.geometryFile = platform::windowGeometryFile(folders).string();
     engine::Log early;
     early.setSink([&geometryLog](std::string_view line) { geometryLog.emplace_back(line); });
-    if (!opt.sizeGiven) platform::useSavedGeometry(d, d.geometryFile, early);
+    if (!opt.sizeGiven)
+      platform::useSavedGeometry(d, platform::savedWindowGeometry(folders), early);
   }
   // The game is made while SDL opens the window.
   auto prepare = [&]() -> platform::DesktopWindow::Prepared {
@@ -268,6 +269,16 @@ int runGame(const Options& opt, std::ostream& out, std::ostream& err) {
   const int code = playInWindow(prepare, d, err);
   if (run.recorder) run.recorder->finish(run.game->store());
   return code;
+}
+
+} // namespace
+
+int runGame(const Options& opt, std::ostream& out, std::ostream& err) {
+  MenuLog menu(opt, err);
+  if (!menu.open()) return runGameWith(opt, out, err);
+  Options logged = opt;
+  logged.logFile = menu.path();
+  return runGameWith(logged, out, menu.warnings());
 }
 
 } // namespace app

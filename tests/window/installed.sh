@@ -4,7 +4,9 @@
 # from another folder with a fresh player (no data override, no copy of the
 # game in the XDG data folders). Its window shows the first level, carries
 # the icon, and is the one the desktop entry names; the player's progress
-# and the window's size and place land in $XDG_DATA_HOME/brickbreaker.
+# lands in $XDG_DATA_HOME/brickbreaker, the window's size and place and the
+# log of its warnings in $XDG_STATE_HOME/brickbreaker, and the settings of
+# an older version, still in the data folder, are read where they lie.
 #
 #   installed.sh BRICKBREAKER SOURCE_DIR    (run inside xvfb-run)
 set -euo pipefail
@@ -16,6 +18,10 @@ cmake --install "$(dirname "$bin")" --prefix "$work/prefix" >"$work/install.log"
 entry=$work/prefix/share/applications/com.brickbreaker.game.desktop
 unset BRICKBREAKER_DATA
 export PATH="$work/prefix/bin:$PATH" XDG_DATA_DIRS=$work/no-data XDG_DATA_HOME=$work/home
+export XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state
+old_settings=$XDG_DATA_HOME/brickbreaker/settings.toml
+mkdir -p "$(dirname "$old_settings")"
+printf '[display]\nreduce_motion = "yes"\n' >"$old_settings"
 mkdir -p "$work/elsewhere"
 cd "$work/elsewhere"
 W=540 H=960
@@ -42,8 +48,14 @@ xprop -id "$wid" _NET_WM_ICON | grep -q "Icon (64 x 64)" || fail "the window has
 
 stop_game
 [[ -f $XDG_DATA_HOME/brickbreaker/progress.db ]] || fail "no progress in \$XDG_DATA_HOME/brickbreaker"
-grep -q "\"width\":$W,\"height\":$H" "$XDG_DATA_HOME/brickbreaker/window.json" ||
-  fail "the window's size was not kept: $(cat "$XDG_DATA_HOME/brickbreaker/window.json")"
+state=$XDG_STATE_HOME/brickbreaker
+grep -q "\"width\":$W,\"height\":$H" "$state/window.json" ||
+  fail "the window's size was not kept in the state folder: $(ls -R "$work/state" "$work/home")"
+[[ ! -e $XDG_DATA_HOME/brickbreaker/window.json ]] || fail "window.json in the data folder"
+grep -qF "$old_settings" "$state/brickbreaker.log" ||
+  fail "the old settings' warning is not in the log: $(cat "$state/brickbreaker.log" 2>&1)"
+[[ -f $old_settings && ! -e $XDG_CONFIG_HOME/brickbreaker/settings.toml ]] ||
+  fail "the old settings file was moved"
 [[ -z $(ls -A "$work/elsewhere") ]] || fail "the program wrote into its working folder"
 echo "installed: $rows brick rows, class $class"
 keep

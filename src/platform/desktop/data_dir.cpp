@@ -26,13 +26,30 @@ fs::path homeDir() {
   return {};
 }
 
+// $VARIABLE/brickbreaker, else HOME/fallback/brickbreaker.
+fs::path xdgDir(const char* variable, const fs::path& fallback) {
+  if (auto dir = absoluteEnv(variable); !dir.empty()) return dir / "brickbreaker";
+  if (auto home = homeDir(); !home.empty()) return home / fallback / "brickbreaker";
+  // No home at all (a bare service account): keep the files beside the caller.
+  return fs::path("brickbreaker-data");
+}
+
 } // namespace
 
-fs::path defaultDataDir() {
-  if (auto data = absoluteEnv("XDG_DATA_HOME"); !data.empty()) return data / "brickbreaker";
-  if (auto home = homeDir(); !home.empty()) return home / ".local" / "share" / "brickbreaker";
-  // No home at all (a bare service account): keep the data beside the caller.
-  return fs::path("brickbreaker-data");
+fs::path defaultDataDir() { return xdgDir("XDG_DATA_HOME", fs::path(".local") / "share"); }
+fs::path defaultConfigDir() { return xdgDir("XDG_CONFIG_HOME", ".config"); }
+fs::path defaultStateDir() { return xdgDir("XDG_STATE_HOME", fs::path(".local") / "state"); }
+
+PlayerFolders playerFolders(const std::string& givenDataDir) {
+  if (!givenDataDir.empty()) return {givenDataDir, givenDataDir, givenDataDir, false};
+  return {defaultDataDir(), defaultConfigDir(), defaultStateDir(), true};
+}
+
+fs::path readPlace(const fs::path& now, const fs::path& before) {
+  std::error_code error;
+  if (fs::symlink_status(now, error).type() != fs::file_type::not_found) return now;
+  if (fs::symlink_status(before, error).type() != fs::file_type::not_found) return before;
+  return now;
 }
 
 fs::path dataDirOr(const std::string& given) {

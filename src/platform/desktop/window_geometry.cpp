@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/desktop/data_dir.h"
 #include "platform/window/desktop_app.h"
 
 namespace platform {
@@ -30,7 +31,11 @@ std::optional<int> field(const nlohmann::json& j, const char* key, int lo, int h
 
 } // namespace
 
-fs::path windowGeometryFile(const fs::path& dataDir) { return dataDir / "window.json"; }
+fs::path windowGeometryFile(const PlayerFolders& folders) { return folders.state / "window.json"; }
+
+fs::path savedWindowGeometry(const PlayerFolders& folders) {
+  return readPlace(windowGeometryFile(folders), folders.data / "window.json");
+}
 
 std::optional<WindowGeometry> readWindowGeometry(const fs::path& file, const engine::Log& log) {
   std::error_code error;

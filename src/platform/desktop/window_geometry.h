@@ -1,5 +1,5 @@
 #pragma once
-// The window's size and place between runs, in window.json in the data
+// The window's size and place between runs, in window.json in the state
 // folder (not in the progress store: it belongs to this desktop, not to the
 // player's game). A file that cannot be used is logged and ignored.
 #include <SDL.h>
@@ -13,13 +13,17 @@
 namespace platform {
 
 struct DesktopOptions;
+struct PlayerFolders;
 
 struct WindowGeometry {
   int x = 0, y = 0, width = 0, height = 0;
   friend bool operator==(const WindowGeometry&, const WindowGeometry&) = default;
 };
 
-std::filesystem::path windowGeometryFile(const std::filesystem::path& dataDir);
+// Where the window's place is saved (the state folder), and where it is
+// read from (there, else in the data folder of older versions).
+std::filesystem::path windowGeometryFile(const PlayerFolders& folders);
+std::filesystem::path savedWindowGeometry(const PlayerFolders& folders);
 
 // The saved geometry; nothing when there is no file yet, or (with a log
 // line naming the file) when it is damaged or holds no usable window.

@@ -5,7 +5,7 @@
 #include "engine/runtime.h"
 #include "support/probe.h"
 
-#include <box2d/box2d.h>
+#include "engine/box2d/box2d_2_2_adapter.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -501,8 +501,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-// The programs bind Box2D's step timers to no-ops (engine/box2d): a step
-// reads no clock, so its profile stays zero, and the world still steps.
+// Box2D is built with no-op step timers (engine/box2d): a step reads no
+// clock, so its profile stays zero, and the world still steps.
 TEST(EngineBox2dTimers, AreBoundToNoOpsInThisProgram) {
   b2World world({0, -10});
   b2BodyDef def;

@@ -1,7 +1,7 @@
 #pragma once
 // Conversions between the runtime's physics types and Box2D's, shared by
 // the adapter's files.
-#include <box2d/box2d.h>
+#include "engine/box2d/box2d_2_2_adapter.h"
 
 #include "engine/physics_parts.h"
 

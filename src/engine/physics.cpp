@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <box2d/box2d.h>
-
 #include "engine/box2d_types.h"
 #include "engine/game_object.h"
 #include "engine/runtime.h"
@@ -12,9 +10,7 @@
 namespace engine {
 namespace {
 
-GameObject* ownerOf(const b2Fixture* f) {
-  return reinterpret_cast<GameObject*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
-}
+GameObject* ownerOf(const b2Fixture* f) { return static_cast<GameObject*>(ownerPointer(f)); }
 
 // Shapes never shrink to nothing: a zero-size polygon is invalid in Box2D,
 // and objects grow in from scale 0.
@@ -108,7 +104,7 @@ void Physics::createBody(GameObject& o) {
   const Vec3 p = o.position();
   def.position.Set(p.x, p.y);
   def.angle = o.rotation() * kDegToRad;
-  def.userData.pointer = reinterpret_cast<uintptr_t>(&o);
+  setOwner(def, &o);
   if (o.body_) {
     const RigidBody& rb = *o.body_;
     def.type = toBox2d(rb.type_);
@@ -159,11 +155,11 @@ void Physics::buildFixtures(GameObject& o, b2Body* body) {
     fd.shape = &shape;
     fd.isSensor = c.sensor_;
     fd.friction = c.material_.friction;
+    // Bounces keep their energy at any speed: the library is built with no
+    // restitution threshold (box2d_2_2_adapter.h).
     fd.restitution = c.material_.restitution;
-    // Bounces keep their energy at any speed.
-    fd.restitutionThreshold = 0.0f;
     fd.density = c.material_.density;
-    fd.userData.pointer = reinterpret_cast<uintptr_t>(&o);
+    setOwner(fd, &o);
     c.fixture_ = body->CreateFixture(&fd);
   }
 }
@@ -180,7 +176,7 @@ void Physics::syncIn(GameObject& o) {
     body = o.body_ ? o.body_->body_ : o.colliders_.front().fixture_->GetBody();
   }
   const bool enabled = o.activeInHierarchy();
-  if (body->IsEnabled() != enabled) body->SetEnabled(enabled);
+  if (isEnabled(body) != enabled) setEnabled(body, enabled);
   const Vec3 p = o.position();
   const float angle = o.rotation() * kDegToRad;
   if (body->GetPosition() != b2Vec2(p.x, p.y) || body->GetAngle() != angle) {
@@ -235,7 +231,7 @@ bool Physics::moving() const {
   if (!dirty_.empty() || !pending_.empty()) return true;
   for (const GameObject* o : moving_) {
     const b2Body* b = o->body_->body_;
-    if (!b || !b->IsEnabled() || !b->IsAwake() || b->GetType() == b2_staticBody) continue;
+    if (!b || !isEnabled(b) || !b->IsAwake() || b->GetType() == b2_staticBody) continue;
     if (b->GetLinearVelocity() != b2Vec2_zero || b->GetAngularVelocity() != 0.0f) return true;
     // A dynamic body that gravity pulls moves even from standing still.
     if (b->GetType() == b2_dynamicBody && b->GetGravityScale() != 0.0f &&
@@ -251,7 +247,7 @@ void Physics::syncOut() {
     const b2Vec2 p = rb.body_->GetPosition();
     rb.current_ = {p.x, p.y};
     // Kinematic bodies move by their velocity too; static ones never move.
-    if (rb.type_ == BodyType::Static || !rb.body_->IsEnabled()) continue;
+    if (rb.type_ == BodyType::Static || !isEnabled(rb.body_)) continue;
     const Vec3 old = o->position();
     const float angle = rb.body_->GetAngle();
     const bool moved = old.x != p.x || old.y != p.y;

@@ -23,6 +23,11 @@ class Runtime;
 class Physics {
 public:
   static constexpr int kMaxLayers = 32;
+  // The physics every result of the game is made with: the library and its
+  // release, built with the same floating-point flags everywhere
+  // (engine/box2d/box2d_2_2_adapter.h). Recordings name it; another one
+  // plays the same input out differently.
+  static constexpr std::string_view kVersion = "box2d-2.2.1";
 
   explicit Physics(Runtime& rt);
   ~Physics();

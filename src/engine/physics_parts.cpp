@@ -1,7 +1,5 @@
 #include "engine/physics_parts.h"
 
-#include <box2d/box2d.h>
-
 #include "engine/box2d_types.h"
 #include "engine/game_object.h"
 

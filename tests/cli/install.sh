@@ -99,8 +99,10 @@ done
   fail "the package does not hold every level"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for package in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libpng16 libbox2d \
+for package in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libpng16 \
   libsqlite3-0 libtomlplusplus libfmt fonts-dejavu-core; do
   grep -q "$package" <<<"$depends" || fail "the package does not depend on $package"
 done
+# The physics is built into the program, from source, the same everywhere.
+! grep -q libbox2d <<<"$depends" || fail "the package depends on Debian's libbox2d"
 echo "PASS"

@@ -120,8 +120,12 @@ void chooseMode(const CLI::App& cli, bool autoplay, Options& o) {
       if (given(option))
         throw Refusal{std::string(option) + ": a replay takes it from its recording"};
     if (!o.record.empty()) throw Refusal{"--record: a replay is not recorded again"};
-  } else if (o.replayAnyway) {
-    throw Refusal{"--replay-anyway goes with --replay"};
+    if (o.replayOver && o.dataDir.empty())
+      throw Refusal{"--replay-over goes with --data-dir (without it a replay plays in a scratch "
+                    "folder of its own)"};
+  } else {
+    for (const char* option : {"--replay-anyway", "--replay-over"})
+      if (given(option)) throw Refusal{std::string(option) + " goes with --replay"};
   }
   if (o.mode != Mode::Autoplay)
     for (const char* option : {"--levels", "--max-seconds"})
@@ -261,12 +265,13 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& o) {
   NumberTexts numbers;
 
   bool emptyDataDir = false;
-  const auto dataDir = [&](CLI::App* app) {
-    app->add_option("--data-dir", o.dataDir, "Folder of the saved progress")
+  const auto dataDir = [&](CLI::App* app, const char* what) {
+    app->add_option("--data-dir", o.dataDir, what)
         ->type_name("DIR")
         ->each([&](const std::string& dir) { emptyDataDir = emptyDataDir || dir.empty(); });
   };
-  dataDir(&cli);
+  dataDir(&cli, "Folder of the saved progress (default: the player's own in a window; headless "
+                "runs and replays play in a scratch folder of their own, removed at the end)");
   cli.add_option("--level", numbers.level,
                  "Level to play, at once; with --autoplay the bot picks it on the map")
       ->type_name("N");
@@ -286,6 +291,9 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& o) {
   cli.add_option("--record", o.record, "Record what drives this run into FILE")->type_name("FILE");
   cli.add_option("--replay", o.replay, "Play a recording back")->type_name("FILE");
   cli.add_flag("--replay-anyway", o.replayAnyway, "Replay a recording of another version");
+  cli.add_flag("--replay-over", o.replayOver,
+               "Replay into a --data-dir folder that holds progress (kept aside as "
+               "progress.db.before-replay-*)");
   std::string now;
   cli.add_option("--now", now, "Start the wall clock at a local date and time")
       ->type_name("2026-12-25T10:00:00");
@@ -334,7 +342,8 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& o) {
   set->add_flag("--text", o.storeText, "Save VALUE as a text");
   auto* remove = store->add_subcommand("delete", "Take one key out (not while the game runs)");
   remove->add_option("key", o.storeKey, "Key (case-sensitive)")->required();
-  for (CLI::App* app : {store, dump, get, set, remove}) dataDir(app);
+  for (CLI::App* app : {store, dump, get, set, remove})
+    dataDir(app, "Folder of the saved progress (default: the player's own)");
 
   LevelsCommands levels{};
   addLevelsCommands(cli, o.levelsTool, levels);

@@ -37,7 +37,9 @@ enum class Mode {
 struct Options {
   Mode mode = Mode::Play;
   bool headless = false; // simulated time, no window
-  std::string dataDir;   // empty: the player's data folder
+  // Empty: the player's data folder in a window; headless runs and
+  // replays get a scratch folder of their own.
+  std::string dataDir;
   std::string levelsDir; // empty: the game's own Levels/
   bool strict = false;   // check-levels: warnings fail the check too
   std::string logFile;   // "-" for stderr; empty: no diagnostic log
@@ -58,6 +60,7 @@ struct Options {
   std::string record; // "--record FILE"
   std::string replay; // "--replay FILE"
   bool replayAnyway = false;
+  bool replayOver = false;  // a replay over the progress a --data-dir folder holds
   LevelsOptions levelsTool; // `levels generate|prove|calibrate|sheet`
   // The window, or headless the virtual screen.
   int width = 540, height = 960;

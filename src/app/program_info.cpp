@@ -28,7 +28,8 @@ constexpr HelpEntry kExamples[] = {
     {"brickbreaker --level 12 --window 720x1280",
      "play level 12 at once (no start screen, no map) in a larger window"},
     {"brickbreaker --headless --autoplay --levels 5 --seed 3",
-     "the bot plays five levels in simulated time, one JSON line each"},
+     "the bot plays five levels in simulated time, one JSON line each (in a scratch folder: the "
+     "player's progress is left as it is; --data-dir DIR keeps what it plays)"},
     {"brickbreaker --screenshot shot.png --after 3", "a picture of the window after 3 seconds"},
     {"brickbreaker level-info 12", "level 12 as the game loads it (JSON)"},
     {"brickbreaker check-levels ~/my-levels", "check a folder of level files named 1, 2, ..."},
@@ -39,8 +40,10 @@ constexpr HelpEntry kExamples[] = {
 
 constexpr HelpEntry kFiles[] = {
     {"$XDG_DATA_HOME/brickbreaker/",
-     "the player's data (default ~/.local/share/brickbreaker): progress.db (the saved "
-     "progress), analytics-*.jsonl, reminders.sqlite"},
+     "the player's data (default ~/.local/share/brickbreaker), used by the window game and "
+     "the store commands (headless runs and replays play in a scratch folder unless given "
+     "--data-dir): progress.db (the saved progress), analytics-*.jsonl, reminders.sqlite, "
+     "game.lock (names the game running on it: one at a time)"},
     {"$XDG_CONFIG_HOME/brickbreaker/",
      "the player's settings (default ~/.config/brickbreaker): settings.toml ([display] "
      "reduce_motion, and [ads] for the local ad network); one in the data folder, where "

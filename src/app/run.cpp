@@ -13,14 +13,17 @@
 #include "app/game_setup.h"
 #include "app/menu_log.h"
 #include "app/recording.h"
+#include "app/recording_file.h"
 #include "app/script.h"
 #include "app/script_driver.h"
 #include "levels/keys.h"
 #include "platform/ads/local_ad_network.h"
 #include "platform/desktop/data_dir.h"
+#include "platform/desktop/scratch_folder.h"
 #include "platform/desktop/system_clock.h"
 #include "platform/desktop/window_geometry.h"
 #include "platform/run/headless_run.h"
+#include "platform/store/game_lock.h"
 #include "platform/store/sqlite_file.h"
 #include "platform/window/desktop_app.h"
 
@@ -78,20 +81,60 @@ std::optional<Recording> loadRecording(const Options& opt, std::ostream& err) {
   return rec;
 }
 
-// The progress the data folder held is kept aside, never overwritten: the
-// replay starts from its recording's.
-bool clearForReplay(const Options& opt, std::ostream& err) {
+// A replay starts from its recording's progress and adds its events to
+// the folder's analytics. A folder given with --data-dir that holds
+// progress of its own is refused, unless --replay-over: its progress is
+// then kept aside, never overwritten. The exit code to go on with.
+int clearForReplay(const Options& opt, std::ostream& err) {
   const fs::path file = platform::storeFile(platform::dataDirOr(opt.dataDir));
   std::error_code error;
-  if (!fs::exists(fs::symlink_status(file, error))) return true;
+  if (!fs::exists(fs::symlink_status(file, error))) return kExitOk;
+  if (!opt.replayOver) {
+    err << "--replay: " << file.parent_path().string()
+        << " holds progress already; a replay plays in a folder of its own (leave --data-dir "
+           "out, or give an empty folder), or with --replay-over over that progress, which is "
+           "kept aside\n";
+    return kExitUsage;
+  }
   const auto moved = platform::sqlite::moveAside(file, "before-replay");
   if (moved.error) {
     err << "--replay: cannot move the progress in " << file.string() << " aside ("
         << moved.error.message() << "); nothing was replayed\n";
-    return false;
+    return kExitFailed;
   }
   err << "--replay: the progress that was in " << file.string() << " is kept as "
       << moved.to.string() << '\n';
+  return kExitOk;
+}
+
+// The data folder a run keeps what it writes in, held for the run alone:
+// the one given, else the player's for a window; headless runs and
+// replays without one get a scratch folder, gone when the run ends.
+struct RunFolder {
+  std::optional<platform::ScratchFolder> scratch; // outlives the lock
+  std::optional<platform::GameLock> lock;
+};
+
+// Fills in opt.dataDir; false (the reason on err) when the run cannot have it.
+bool takeFolder(Options& opt, RunFolder& folder, std::ostream& err) {
+  if (opt.dataDir.empty() && (opt.headless || opt.mode == Mode::Replay)) {
+    std::string why;
+    folder.scratch = platform::ScratchFolder::make(why);
+    if (!folder.scratch) {
+      err << "brickbreaker: no scratch folder for the run (" << why
+          << "); --data-dir DIR gives it one\n";
+      return false;
+    }
+    opt.dataDir = folder.scratch->path().string();
+  }
+  const fs::path dir = platform::dataDirOr(opt.dataDir);
+  auto taken = platform::GameLock::take(dir);
+  if (taken.refused) {
+    err << platform::refusalLine(*taken.refused, dir) << '\n';
+    return false;
+  }
+  if (!taken.warning.empty()) err << "brickbreaker: " << taken.warning << '\n';
+  folder.lock = std::move(taken.lock);
   return true;
 }
 
@@ -149,7 +192,7 @@ struct Run {
 // Makes the game of a run and starts its first screen; false (the reason
 // on err) when the game cannot start.
 bool prepareRun(const Options& opt, const RunSetup& setup, std::optional<Script> script,
-                std::optional<Recording> replay, std::unique_ptr<std::ofstream> recordTo, Run& run,
+                std::optional<Recording> replay, std::unique_ptr<RecordingFile> recordTo, Run& run,
                 std::ostream& out, std::ostream& err) {
   run.game = makeGame(opt, setup, err);
   if (!run.game) return false;
@@ -188,27 +231,68 @@ bool prepareRun(const Options& opt, const RunSetup& setup, std::optional<Script>
   return true;
 }
 
-int runGameWith(const Options& opt, std::ostream& out, std::ostream& err) {
+// The recording's end; then a run whose progress or recording could not
+// all be written has failed, whatever else it did (exit 1, said on err).
+int endRun(int code, const Options& opt, Run& run, RecordingFile* recording, std::ostream& err) {
+  if (run.recorder) run.recorder->finish(run.game->store()); // each line is flushed
+  const engine::Store::SaveFailures saves = run.game->store().saveFailures();
+  if (saves.streaks > 0) {
+    err << "brickbreaker: progress could not be saved: " << saves.why << " ("
+        << platform::storeFile(platform::dataDirOr(opt.dataDir)).string()
+        << "); what it could not save is lost\n";
+    code = kExitFailed;
+  }
+  if (run.recorder && recording->error() != 0) {
+    err << "--record: the recording could not be written to '" << opt.record << "' ("
+        << writeFailure(recording->error()) << "); it is cut short\n";
+    code = kExitFailed;
+  }
+  return code;
+}
+
+// What a run has before anything of the player's is touched: its script
+// or recording read, the file it records into open, its data folder held.
+struct Ready {
   std::optional<Script> script;
   std::optional<Recording> replay;
-  if (opt.mode == Mode::Script && !(script = loadScript(opt, err))) return kExitUsage;
-  if (opt.mode == Mode::Replay && !(replay = loadRecording(opt, err))) return kExitUsage;
-  // The recording's file is opened before anything is changed.
-  std::unique_ptr<std::ofstream> recordTo;
+  std::unique_ptr<RecordingFile> recordTo;
+  RunFolder folder;
+};
+
+// Fills in opt.dataDir; the exit code when the run cannot go ahead.
+std::optional<int> getReady(Options& opt, Ready& ready, std::ostream& err) {
+  if (opt.mode == Mode::Script && !(ready.script = loadScript(opt, err))) return kExitUsage;
+  if (opt.mode == Mode::Replay && !(ready.replay = loadRecording(opt, err))) return kExitUsage;
+  // Opened before the folder is taken, emptied once it is.
   if (!opt.record.empty()) {
-    recordTo = std::make_unique<std::ofstream>(opt.record, std::ios::binary | std::ios::trunc);
-    if (!*recordTo) {
-      err << "--record: cannot write '" << opt.record << "'\n";
+    std::string why;
+    ready.recordTo = RecordingFile::open(opt.record, why);
+    if (!ready.recordTo) {
+      err << "--record: cannot write '" << opt.record << "' (" << why << ")\n";
       return kExitUsage;
     }
   }
+  if (!takeFolder(opt, ready.folder, err)) {
+    if (ready.recordTo) ready.recordTo->discard();
+    return kExitFailed;
+  }
+  if (ready.recordTo) ready.recordTo->start();
+  return std::nullopt;
+}
+
+int runGameWith(const Options& opt, Ready& ready, std::ostream& out, std::ostream& err) {
+  std::optional<Script>& script = ready.script;
+  std::optional<Recording>& replay = ready.replay;
+  std::unique_ptr<RecordingFile>& recordTo = ready.recordTo;
+  RecordingFile* recording = recordTo.get(); // the recorder's once it has one
 
   RunSetup setup;
   if (replay) {
     setup = replay->header.setup;
     setup.headless = opt.headless;
     if (setup.firstReminderId < 1) setup.firstReminderId = 1;
-    if (!clearForReplay(opt, err)) return kExitFailed;
+    if (!ready.folder.scratch)
+      if (const int code = clearForReplay(opt, err); code != kExitOk) return code;
   } else {
     setup = setupFor(opt, opt.headless, err);
   }
@@ -229,8 +313,7 @@ int runGameWith(const Options& opt, std::ostream& out, std::ostream& err) {
     headless.ads = localAds(*run.game);
     headless.viewAds = opt.mode != Mode::Replay;
     const int code = platform::runHeadless(*run.game, headless);
-    if (run.recorder) run.recorder->finish(run.game->store());
-    return code;
+    return endRun(code, opt, run, recording, err);
   }
 
   platform::DesktopOptions d;
@@ -267,18 +350,23 @@ int runGameWith(const Options& opt, std::ostream& out, std::ostream& err) {
     return {&rt, localAds(rt), run.driver.get(), run.recorder.get()};
   };
   const int code = playInWindow(prepare, d, err);
-  if (run.recorder) run.recorder->finish(run.game->store());
-  return code;
+  if (!run.game) return code;
+  return endRun(code, opt, run, recording, err);
 }
 
 } // namespace
 
-int runGame(const Options& opt, std::ostream& out, std::ostream& err) {
+int runGame(const Options& given, std::ostream& out, std::ostream& err) {
+  // A game refused its folder leaves before the menu's log is started
+  // anew: that log is the running game's.
+  Options opt = given;
+  Ready ready;
+  if (const auto code = getReady(opt, ready, err)) return *code;
   MenuLog menu(opt, err);
-  if (!menu.open()) return runGameWith(opt, out, err);
+  if (!menu.open()) return runGameWith(opt, ready, out, err);
   Options logged = opt;
   logged.logFile = menu.path();
-  return runGameWith(logged, out, menu.warnings());
+  return runGameWith(logged, ready, out, menu.warnings());
 }
 
 } // namespace app

@@ -5,6 +5,7 @@
 #include <limits>
 #include <ostream>
 
+#include "app/game_interface_kit.h"
 #include "engine/scripted_ads.h"
 #include "levels/keys.h"
 #include "platform/ads/local_ad_network.h"
@@ -14,6 +15,7 @@
 #include "platform/notify/reminder_scheduler.h"
 #include "services/ads_manager.h"
 #include "services/analytics_manager.h"
+#include "ui/save_notice.h"
 
 namespace app {
 namespace {
@@ -96,12 +98,31 @@ void setUpBotServices(engine::Runtime& rt, const RunSetup& setup) {
   startAds(rt, setup, nullptr);
 }
 
+namespace {
+// Over every screen's own canvases, below the ad network's views.
+constexpr int kNoticeSortOrder = 100;
+} // namespace
+
+void addSaveNotice(engine::Runtime& rt) {
+  using namespace kit;
+  engine::GameObject& canvas = rt.create("SaveNotice");
+  canvas.add<engine::Canvas>().sortOrder = kNoticeSortOrder;
+  // Under the level's top bar, over the bricks' top rows.
+  engine::GameObject& plate =
+      image(rt, canvas, "Plate", {kTop, {0, -330}, {1000, 120}}, "ui/panel_dark").gameObject();
+  auto& notice = canvas.add<SaveNotice>();
+  notice.text = label(rt, plate, "Text", {kCentre, {}, {940, 80}}, {"", 40, kGold}).self();
+  notice.plate = plate.handle();
+  plate.setActive(false);
+}
+
 void addServiceObjects(engine::Runtime& rt, const std::string& appKey) {
   // Made once: the first screen's builder makes them, they stay.
   if (AdsManager::Instance || AnalyticsManager::Instance) return;
   engine::GameObject& kept = rt.create("Services");
   kept.add<AnalyticsManager>();
   kept.add<AdsManager>().appKey = appKey;
+  addSaveNotice(rt);
 }
 
 } // namespace app

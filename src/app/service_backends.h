@@ -17,10 +17,12 @@ namespace app {
 void setUpServices(engine::Runtime& rt, const RunSetup& setup, const std::filesystem::path& dataDir,
                    std::ostream& err);
 
-// Creates the analytics sender and the ad wrapper, kept across scenes, when
-// they do not exist yet (a scene builder calls it; they start with the
-// scene).
+// Creates the analytics sender, the ad wrapper and the notice of progress
+// that could not be saved, kept across scenes, when they do not exist yet
+// (a scene builder calls it; they start with the scene).
 void addServiceObjects(engine::Runtime& rt, const std::string& appKey);
+// The notice of progress that could not be saved, on a canvas of its own.
+void addSaveNotice(engine::Runtime& rt);
 
 // The services of a bot run that keeps nothing (the prover's): the same as
 // setUpServices headless, but no analytics files.

@@ -63,6 +63,15 @@ public:
   // Every stored key with its value, ordered by key (support and tests).
   virtual std::map<std::string, Value, std::less<>> all() const = 0;
 
+  // Writes that did not reach the disk. The game plays on with the values
+  // in memory; the player is told each time saving begins to fail.
+  struct SaveFailures {
+    int streaks = 0;      // times saving began to fail (a saved write ends a streak)
+    std::string_view why; // why the latest streak began, in a few words: "disk full"
+  };
+  // A store that keeps nothing on disk never fails.
+  virtual SaveFailures saveFailures() const { return {}; }
+
 protected:
   // The backend's side of a batch. `depth` counts the batches open around
   // this one (0: the outermost). `keep` is false when the batch was left by

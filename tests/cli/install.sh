@@ -35,7 +35,9 @@ printf '%s' "$info" | grep -q '"LevelNumber":1,"LimitLevel":30' || fail "level-i
 "$game" check-levels >"$work/check.log" || fail "check-levels: $(cat "$work/check.log")"
 line=$("$game" --headless --autoplay --level 1 --seed 1)
 printf '%s' "$line" | grep -q '"level":1,"result":"Won"' || fail "autoplay: $line"
-[[ -f $XDG_DATA_HOME/brickbreaker/progress.db ]] || fail "progress not kept in \$XDG_DATA_HOME"
+# Headless, the bot plays in a scratch folder: the player's stays as it was (the
+# window test sees the window keep its progress there).
+[[ ! -e $XDG_DATA_HOME/brickbreaker ]] || fail "the headless bot wrote into the player's folder"
 [[ -z $(ls -A "$work/elsewhere") ]] || fail "the program wrote into its working folder"
 
 # It reads the prefix's own data, not a copy elsewhere: a change there shows.

@@ -3,7 +3,7 @@
 # autoplay recording replayed twice gives the bot's lines and the same
 # progress both times; a scripted run with rewarded videos, a day passing
 # and a timed-out level replays exactly; a replay starts from its
-# recording's progress whatever the data folder held (kept aside); other
+# recording's progress whatever the data folder held (--replay-over: kept aside); other
 # versions, broken lines, trimmed and diverging recordings.
 set -euo pipefail
 bin=$1
@@ -65,7 +65,8 @@ grep -c '"result":"Timeout"' "$work/t2.txt" | grep -qx 2 || fail "expected two T
 
 # --- The replay starts from the recording's progress ------------------------------------
 "$bin" --headless --autoplay --level 4 --seed 1 --data-dir "$work/other" >/dev/null
-"$bin" --headless --replay "$work/autoplay.jsonl" --data-dir "$work/other" >/dev/null 2>"$work/err"
+"$bin" --headless --replay "$work/autoplay.jsonl" --data-dir "$work/other" --replay-over >/dev/null \
+  2>"$work/err"
 grep -q "is kept as .*progress.db.before-replay-" "$work/err" || fail "no word of the old progress: $(cat "$work/err")"
 ls "$work/other"/progress.db.before-replay-* >/dev/null || fail "the old progress is gone"
 [ "$(dump "$work/other")" = "$(dump "$work/played")" ] || fail "the replay did not start from its recording"

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include <cerrno>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -225,8 +226,20 @@ void SqliteStore::save(std::string_view key, std::optional<Value> value) {
     return;
   }
   const int code = writeOne(key, value);
-  report(code == SQLITE_OK ? std::nullopt : std::optional(sqlite::reason(db_.get(), code)),
-         inQuotes(key));
+  report(code == SQLITE_OK ? std::nullopt : std::optional(failureOf(code)), inQuotes(key));
+}
+
+SqliteStore::Failure SqliteStore::failureOf(int code) const {
+  sqlite3* db = db_.get();
+  const int error = sqlite3_system_errno(db);
+  std::string_view brief = "the file could not be written";
+  if ((code & 0xff) == SQLITE_FULL || error == ENOSPC || error == EDQUOT)
+    brief = "disk full";
+  else if ((code & 0xff) == SQLITE_READONLY || error == EROFS || error == EACCES)
+    brief = "the data folder is read-only";
+  else if ((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED)
+    brief = "the file is in use";
+  return {sqlite::reason(db, code), brief};
 }
 
 // SQLITE_OK when the statement ran.
@@ -259,7 +272,7 @@ int SqliteStore::writeOne(std::string_view key, const std::optional<Value>& valu
 
 // One transaction: every write reaches the file, or none does. Returns why
 // not when none did.
-std::optional<std::string> SqliteStore::writeTogether(const std::vector<Pending>& writes) {
+std::optional<SqliteStore::Failure> SqliteStore::writeTogether(const std::vector<Pending>& writes) {
   sqlite3* db = db_.get();
   // IMMEDIATE takes the write lock now, so a busy file fails here, not halfway.
   int code = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
@@ -269,7 +282,7 @@ std::optional<std::string> SqliteStore::writeTogether(const std::vector<Pending>
   }
   if (code == SQLITE_OK) code = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
   if (code == SQLITE_OK) return std::nullopt;
-  std::string why = sqlite::reason(db, code);
+  Failure why = failureOf(code);
   if (sqlite3_get_autocommit(db) == 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
   return why;
 }
@@ -292,15 +305,18 @@ void SqliteStore::closeBatch(int depth, bool keep) {
 }
 
 // The running game keeps the values either way; a failure is reported once
-// until writes succeed again, so a full disk does not flood the log.
-void SqliteStore::report(const std::optional<std::string>& failure, const std::string& keys) {
+// until writes succeed again, so a full disk does not flood the log (or
+// the player's screen).
+void SqliteStore::report(const std::optional<Failure>& failure, const std::string& keys) {
   if (!failure) {
     failing_ = false;
     return;
   }
   if (!failing_) {
-    log_.line("progress store ", file_.string(), ": could not save ", keys, ": ", *failure,
+    log_.line("progress store ", file_.string(), ": could not save ", keys, ": ", failure->reason,
               "; changes are kept for this run only");
+    ++streaks_;
+    why_ = failure->brief;
   }
   failing_ = true;
 }

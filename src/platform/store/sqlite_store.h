@@ -75,6 +75,7 @@ public:
   const std::filesystem::path& file() const { return file_; }
   // False when the last write (or batch) did not reach the file.
   bool saved() const { return !failing_; }
+  SaveFailures saveFailures() const override { return {streaks_, why_}; }
 
   // Every entry of a store file, read without creating or changing anything
   // (a missing file is an empty store). After a crash the file's leftover
@@ -92,9 +93,16 @@ private:
   void openBatch(int depth) override;
   void closeBatch(int depth, bool keep) override;
   void save(std::string_view key, std::optional<Value> value);
+  // Why a write did not reach the file: SQLite's words and the few the
+  // player is shown.
+  struct Failure {
+    std::string reason;
+    std::string_view brief;
+  };
   int writeOne(std::string_view key, const std::optional<Value>& value);
-  std::optional<std::string> writeTogether(const std::vector<Pending>& writes);
-  void report(const std::optional<std::string>& failure, const std::string& keys);
+  Failure failureOf(int code) const;
+  std::optional<Failure> writeTogether(const std::vector<Pending>& writes);
+  void report(const std::optional<Failure>& failure, const std::string& keys);
 
   std::filesystem::path file_;
   engine::Log log_;
@@ -106,6 +114,8 @@ private:
   std::vector<Pending> pending_;
   std::vector<std::size_t> marks_; // pending_'s size when each open batch began
   bool failing_ = false;
+  int streaks_ = 0;
+  std::string_view why_;
 };
 
 // Writes every entry into `store` (seeds a fallback store with saved progress).

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# One game at a time on a data folder: a second game on a folder in use
+# says which process holds it and leaves (exit 1) without touching the
+# progress; the store tools still read it; once the first game is gone,
+# however it ended (killed, its lock file left behind), the folder is free.
+set -euo pipefail
+bin=$1
+source "$(dirname "$0")/common.bash"
+data=$work/data
+
+# A bot playing on, held still once it holds the folder (a stopped
+# process keeps its lock as a running one does).
+"$bin" --headless --autoplay --levels 400 --seed 1 --data-dir "$data" >/dev/null 2>&1 &
+first=$!
+for _ in $(seq 500); do
+  [[ -s $data/game.lock ]] && break
+  sleep 0.01
+done
+kill -STOP "$first"
+[ "$(tr -d '\n' <"$data/game.lock")" = "$first" ] || fail "game.lock holds '$(cat "$data/game.lock")', not $first"
+# Held still in the middle of a save, it keeps SQLite's own lock: let it go on a moment.
+before=""
+for _ in $(seq 20); do
+  before=$("$bin" store dump --data-dir "$data" 2>"$work/err") && break
+  kill -CONT "$first"
+  sleep 0.05
+  kill -STOP "$first"
+done
+[ -n "$before" ] || fail "store dump could not read while a game runs: $(cat "$work/err")"
+
+# Every kind of run is kept off the folder.
+printf 'wait 1\nquit\n' >"$work/quit.script"
+for run in "--headless --autoplay" "--headless --script $work/quit.script" "--level 3"; do
+  status=0
+  # shellcheck disable=SC2086 # the run's options, split on purpose
+  DISPLAY=:no-such-display "$bin" $run --data-dir "$data" >/dev/null 2>"$work/err" || status=$?
+  [ "$status" -eq 1 ] || fail "$run: exit $status beside a running game: $(cat "$work/err")"
+  grep -qx "brickbreaker: already running on this data folder (pid $first): $data" "$work/err" ||
+    fail "$run: $(cat "$work/err")"
+done
+[ "$("$bin" store dump --data-dir "$data")" = "$before" ] || fail "a refused run changed the progress"
+"$bin" store get CurrentLevel --data-dir "$data" >/dev/null || fail "store get could not read"
+if "$bin" store set Gold 99 --data-dir "$data" 2>"$work/err"; then fail "store set wrote under a game"; fi
+
+# Killed, the game leaves its lock file with its pid: that keeps nobody out.
+kill -KILL "$first"
+wait "$first" || true
+[ "$(tr -d '\n' <"$data/game.lock")" = "$first" ] || fail "the killed game's pid is not left behind"
+"$bin" --headless --autoplay --seed 1 --data-dir "$data" >/dev/null 2>"$work/err" ||
+  fail "a dead game's lock kept the next out: $(cat "$work/err")"
+[ ! -s "$data/game.lock" ] || fail "a game that ended well left its pid: $(cat "$data/game.lock")"
+
+# A folder the lock file cannot be made in is still played (nothing is saved there).
+mkdir "$work/locked"
+mkfifo "$work/locked/game.lock"
+"$bin" --headless --autoplay --seed 1 --data-dir "$work/locked" >/dev/null 2>"$work/err" ||
+  fail "a pipe in place of game.lock stopped the run: $(cat "$work/err")"
+grep -q "game.lock is not a regular file" "$work/err" || fail "no word of the pipe: $(cat "$work/err")"
+echo "ok"

@@ -1,5 +1,6 @@
 #include "app/run.h"
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -231,10 +232,43 @@ bool prepareRun(const Options& opt, const RunSetup& setup, std::optional<Script>
   return true;
 }
 
+// Ctrl-C or a desktop's SIGTERM ends a headless run after its step, so
+// that it leaves as a run does (its scratch folder removed); a second one
+// ends it at once. (A signal handler can only reach a flag of the file.)
+volatile std::sig_atomic_t stopSignal = 0;
+
+void stopRun(int signal) {
+  if (stopSignal != 0) {
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+  }
+  stopSignal = signal;
+}
+
+class StopOnSignals {
+public:
+  StopOnSignals() {
+    stopSignal = 0;
+    interrupt_ = std::signal(SIGINT, stopRun);
+    terminate_ = std::signal(SIGTERM, stopRun);
+  }
+  ~StopOnSignals() {
+    std::signal(SIGINT, interrupt_);
+    std::signal(SIGTERM, terminate_);
+  }
+  StopOnSignals(const StopOnSignals&) = delete;
+  StopOnSignals& operator=(const StopOnSignals&) = delete;
+
+private:
+  void (*interrupt_)(int) = nullptr;
+  void (*terminate_)(int) = nullptr;
+};
+
 // The recording's end; then a run whose progress or recording could not
 // all be written has failed, whatever else it did (exit 1, said on err).
 int endRun(int code, const Options& opt, Run& run, RecordingFile* recording, std::ostream& err) {
-  if (run.recorder) run.recorder->finish(run.game->store()); // each line is flushed
+  // Stopped by a signal, the recording ends cut, without an end to compare.
+  if (run.recorder && stopSignal == 0) run.recorder->finish(run.game->store());
   const engine::Store::SaveFailures saves = run.game->store().saveFailures();
   if (saves.streaks > 0) {
     err << "brickbreaker: progress could not be saved: " << saves.why << " ("
@@ -312,6 +346,8 @@ int runGameWith(const Options& opt, Ready& ready, std::ostream& out, std::ostrea
     headless.recorder = run.recorder.get();
     headless.ads = localAds(*run.game);
     headless.viewAds = opt.mode != Mode::Replay;
+    const StopOnSignals signals;
+    headless.stop = &stopSignal;
     const int code = platform::runHeadless(*run.game, headless);
     return endRun(code, opt, run, recording, err);
   }

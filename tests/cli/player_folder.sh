@@ -37,6 +37,17 @@ done
 cmp -s "$work/rec.txt" "$work/out" || fail "the replay printed: $(cat "$work/out")"
 [ "$("$bin" store get CurrentLevel)" = 9 ] || fail "the player's next level moved"
 
+# Stopped as a desktop stops it, a headless run still takes its scratch folder away.
+"$bin" --headless --autoplay --levels 400 >/dev/null 2>&1 &
+bot=$!
+for _ in $(seq 500); do [ -n "$(ls -A "$TMPDIR")" ] && break; sleep 0.01; done
+sleep 0.3
+kill -TERM "$bot"
+status=0
+wait "$bot" || status=$?
+[ "$status" -eq 143 ] || fail "the stopped run exited $status"
+[ -z "$(ls -A "$TMPDIR")" ] || fail "the stopped run left its scratch folder: $(ls "$TMPDIR")"
+
 # A replay into a folder given: an empty one is used and kept.
 "$bin" --headless --replay "$work/rec.jsonl" --data-dir "$work/kept" >/dev/null ||
   fail "the replay into an empty folder failed"

@@ -26,7 +26,9 @@ int runHeadless(engine::Runtime& rt, const HeadlessRun& run) {
   std::optional<AdViewer> viewer;
   if (run.ads && run.viewAds) viewer.emplace(rt, *run.ads);
 
+  int stopped = 0;
   for (;;) {
+    if (run.stop && (stopped = *run.stop) != 0) break;
     const float dt = run.driver->beforeStep(input, kHeadlessStep);
     if (viewer) viewer->beforeStep(input);
     if (run.recorder) run.recorder->step(dt);
@@ -36,7 +38,7 @@ int runHeadless(engine::Runtime& rt, const HeadlessRun& run) {
   if (run.ads) run.ads->setObserver(nullptr);
   // The input source is the run's: the runtime goes on without it.
   rt.setInputSource(std::make_unique<engine::ScriptedInput>());
-  return run.driver->exitCode(false);
+  return stopped != 0 ? 128 + stopped : run.driver->exitCode(false);
 }
 
 } // namespace platform

@@ -24,7 +24,7 @@ std::unique_ptr<RecordingFile> RecordingFile::open(const std::filesystem::path& 
     why = std::generic_category().message(errno);
     return nullptr;
   }
-  return std::unique_ptr<RecordingFile>(new RecordingFile(file, fd, created));
+  return std::make_unique<RecordingFile>(file, fd, created);
 }
 
 RecordingFile::RecordingFile(std::filesystem::path file, int fd, bool created)

@@ -17,6 +17,8 @@ class RecordingFile final : public std::ostream {
 public:
   // Nothing when the file cannot be opened for writing; `why` then says why.
   static std::unique_ptr<RecordingFile> open(const std::filesystem::path& file, std::string& why);
+  // Writes to `fd`, open on `file` (which open() made when `created`).
+  RecordingFile(std::filesystem::path file, int fd, bool created);
   ~RecordingFile() override;
 
   // Empties the file: the run goes ahead and records into it.
@@ -25,7 +27,6 @@ public:
   void discard();
   // The first failed write's errno (0: every write so far went through).
   int error() const { return sink_.error; }
-  const std::filesystem::path& file() const { return file_; }
 
 private:
   struct Sink final : public std::streambuf {
@@ -37,8 +38,6 @@ private:
     int sync() override;
     bool drain();
   };
-
-  RecordingFile(std::filesystem::path file, int fd, bool created);
 
   std::filesystem::path file_;
   bool created_;

@@ -10,6 +10,7 @@ data=$work/data
 
 # A bot playing on, held still once it holds the folder (a stopped
 # process keeps its lock as a running one does).
+"$bin" store set CurrentLevel 1 --data-dir "$data" >/dev/null
 "$bin" --headless --autoplay --levels 400 --seed 1 --data-dir "$data" >/dev/null 2>&1 &
 first=$!
 for _ in $(seq 500); do
@@ -39,7 +40,7 @@ for run in "--headless --autoplay" "--headless --script $work/quit.script" "--le
     fail "$run: $(cat "$work/err")"
 done
 [ "$("$bin" store dump --data-dir "$data")" = "$before" ] || fail "a refused run changed the progress"
-"$bin" store get CurrentLevel --data-dir "$data" >/dev/null || fail "store get could not read"
+"$bin" store get CurrentLevel --data-dir "$data" >/dev/null 2>"$work/err" || fail "store get could not read: $(cat "$work/err")"
 if "$bin" store set Gold 99 --data-dir "$data" 2>"$work/err"; then fail "store set wrote under a game"; fi
 
 # Killed, the game leaves its lock file with its pid: that keeps nobody out.

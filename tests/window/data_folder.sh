@@ -50,9 +50,9 @@ expect shown SaveNotice/Plate
 expect text Plate/Text Progress could not be saved: disk full
 screenshot $work/notice.png
 wait 1.6
+expect shown SaveNotice/Plate
 tap 0.5 0.17
 wait 0.5
-expect shown SaveNotice/Plate
 screenshot $work/playing.png
 wait 2
 expect hidden SaveNotice/Plate

@@ -7,10 +7,12 @@
 
 namespace app {
 
+bool startedFromTheMenu(const Options& opt) {
+  return opt.mode == Mode::Play && !opt.headless && opt.dataDir.empty() && opt.logFile.empty();
+}
+
 MenuLog::MenuLog(const Options& opt, std::ostream& err) : err_(err) {
-  const bool fromTheMenu =
-      opt.mode == Mode::Play && !opt.headless && opt.dataDir.empty() && opt.logFile.empty();
-  if (!fromTheMenu) return;
+  if (!startedFromTheMenu(opt)) return;
   const std::filesystem::path dir = platform::playerFolders("").state;
   std::error_code error;
   std::filesystem::create_directories(dir, error);

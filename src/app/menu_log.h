@@ -13,6 +13,10 @@
 
 namespace app {
 
+// A player's window game on the player's own folders without --log: what
+// the desktop's menu starts, with no terminal to tell.
+bool startedFromTheMenu(const Options& opt);
+
 class MenuLog {
 public:
   // Starts the file anew for a player's window game on the player's own

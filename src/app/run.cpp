@@ -20,9 +20,11 @@
 #include "levels/keys.h"
 #include "platform/ads/local_ad_network.h"
 #include "platform/desktop/data_dir.h"
+#include "platform/desktop/desktop_app_info.h"
 #include "platform/desktop/scratch_folder.h"
 #include "platform/desktop/system_clock.h"
 #include "platform/desktop/window_geometry.h"
+#include "platform/notify/desktop_notification.h"
 #include "platform/run/headless_run.h"
 #include "platform/store/game_lock.h"
 #include "platform/store/sqlite_file.h"
@@ -108,6 +110,19 @@ int clearForReplay(const Options& opt, std::ostream& err) {
   return kExitOk;
 }
 
+// A second game started from the menu has no terminal to say it is
+// refused: the desktop says it.
+void tellTheDesktopItRuns() {
+  const engine::Log quiet;
+  const platform::DesktopAppInfo app(quiet);
+  platform::DesktopNotification desktop(app.productName());
+  engine::Reminder notice;
+  notice.title = app.productName() + " is already running";
+  notice.message = "One game at a time plays on the player's progress: switch to its window.";
+  notice.icon = app.identifier();
+  desktop.show(notice);
+}
+
 // The data folder a run keeps what it writes in, held for the run alone:
 // the one given, else the player's for a window; headless runs and
 // replays without one get a scratch folder, gone when the run ends.
@@ -132,6 +147,7 @@ bool takeFolder(Options& opt, RunFolder& folder, std::ostream& err) {
   auto taken = platform::GameLock::take(dir);
   if (taken.refused) {
     err << platform::refusalLine(*taken.refused, dir) << '\n';
+    if (startedFromTheMenu(opt)) tellTheDesktopItRuns();
     return false;
   }
   if (!taken.warning.empty()) err << "brickbreaker: " << taken.warning << '\n';

@@ -3,10 +3,17 @@
 # says which process holds it and leaves (exit 1) without touching the
 # progress; the store tools still read it; once the first game is gone,
 # however it ended (killed, its lock file left behind), the folder is free.
+# A second game started from the menu, with no terminal, is told of by a
+# desktop notification, and leaves the menu's log to the running game.
 set -euo pipefail
 bin=$1
 source "$(dirname "$0")/common.bash"
-data=$work/data
+export XDG_DATA_HOME=$work/home XDG_STATE_HOME=$work/state
+data=$XDG_DATA_HOME/brickbreaker
+# A notify-send of the test's own notes what it is asked to show.
+mkdir "$work/bin"
+printf '#!/bin/sh\nprintf "%%s\\n" "$@" >>"%s"\n' "$work/notified" >"$work/bin/notify-send"
+chmod +x "$work/bin/notify-send"
 
 # A bot playing on, held still once it holds the folder (a stopped
 # process keeps its lock as a running one does).
@@ -39,6 +46,14 @@ for run in "--headless --autoplay" "--headless --script $work/quit.script" "--le
   grep -qx "brickbreaker: already running on this data folder (pid $first): $data" "$work/err" ||
     fail "$run: $(cat "$work/err")"
 done
+# The player's window game from the menu (no options, no display needed to be refused).
+status=0
+PATH=$work/bin:$PATH DISPLAY= "$bin" >/dev/null 2>"$work/err" || status=$?
+[ "$status" -eq 1 ] || fail "the menu's start exited $status: $(cat "$work/err")"
+for _ in $(seq 100); do [ -s "$work/notified" ] && break; sleep 0.02; done
+grep -qx "Brick Breaker is already running" "$work/notified" 2>/dev/null ||
+  fail "the desktop was not told: $(cat "$work/notified" 2>/dev/null)"
+[ ! -e "$XDG_STATE_HOME/brickbreaker/brickbreaker.log" ] || fail "the refused start began a menu log"
 [ "$("$bin" store dump --data-dir "$data")" = "$before" ] || fail "a refused run changed the progress"
 "$bin" store get CurrentLevel --data-dir "$data" >/dev/null 2>"$work/err" || fail "store get could not read: $(cat "$work/err")"
 if "$bin" store set Gold 99 --data-dir "$data" 2>"$work/err"; then fail "store set wrote under a game"; fi

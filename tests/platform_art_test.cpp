@@ -180,10 +180,8 @@ TEST(Art, TheIconIsARoundedSquareOfTheSizeAskedForAtEverySizeTheDesktopUses) {
 
 TEST(Synth, EveryClipTheSoundControllerPlaysIsShortAudibleAndUnclipped) {
   constexpr int rate = 22050;
-  namespace c = engine::clips;
   std::set<std::size_t> lengths;
-  for (std::string_view name : {c::Click, c::Paddle, c::Brick, c::Bonus, c::BuyBooster,
-                                c::ThreeStars, c::Star1, c::Star2, c::Star3, c::Lose}) {
+  for (std::string_view name : platform::clipNames()) {
     SCOPED_TRACE(std::string(name));
     const auto s = platform::synthesize(name, rate);
     ASSERT_FALSE(s.empty());
@@ -193,19 +191,45 @@ TEST(Synth, EveryClipTheSoundControllerPlaysIsShortAudibleAndUnclipped) {
     EXPECT_LT(std::abs(s.back()), 1200) << "ends without a click";
     lengths.insert(s.size());
   }
-  EXPECT_GE(lengths.size(), 7u); // distinct clips, not one reused
+  EXPECT_GE(lengths.size(), 12u); // distinct clips, not one reused
 }
 
-TEST(Synth, TheMusicLoopsWithoutASeam) {
+// The whole sound memory before each band had its song and each brick
+// and pickup its voice: the effects and one 19.2 s loop at 44.1 kHz.
+constexpr std::size_t kSoundBytesBefore = 2'184'714;
+
+TEST(Synth, EveryBandHasItsOwnLoopOfOverAMinuteThatChainsWithoutAClick) {
   constexpr int rate = 22050;
-  const auto m = platform::synthesize(engine::clips::Music, rate);
-  ASSERT_GT(m.size(), static_cast<std::size_t>(8 * rate));
-  EXPECT_GT(peak(m), 0.1);
-  // The jump from the last sample to the first is no bigger than the
-  // steps inside the loop.
-  int biggest = 0;
-  for (std::size_t i = 1; i < m.size(); ++i) biggest = std::max(biggest, std::abs(m[i] - m[i - 1]));
-  EXPECT_LE(std::abs(m.front() - m.back()), biggest);
+  std::set<std::vector<std::int16_t>> firstPhrases;
+  std::size_t effects = 0, biggestLoop = 0;
+  for (std::string_view name : platform::clipNames())
+    effects += platform::synthesize(name, 44100).size() * sizeof(std::int16_t);
+  for (std::string_view name : engine::clips::MusicLoops) {
+    SCOPED_TRACE(std::string(name));
+    const platform::MusicLoop loop = platform::synthesizeMusic(name, rate);
+    ASSERT_GE(loop.phrases.size(), 2u);
+    EXPECT_GE(loop.seconds(), 60.0); // a minute before it comes round
+    for (std::size_t i = 1; i < loop.order.size(); ++i)
+      EXPECT_NE(loop.order[i], loop.order[i - 1]) << "a phrase twice running at " << i;
+    int biggest = 0;
+    for (const auto& p : loop.phrases) {
+      EXPECT_GT(peak(p), 0.1);
+      EXPECT_LE(peak(p), 0.98);
+      for (std::size_t i = 1; i < p.size(); ++i)
+        biggest = std::max(biggest, std::abs(p[i] - p[i - 1]));
+    }
+    // Any phrase after any other: the step across is no bigger than those inside.
+    for (const auto& a : loop.phrases)
+      for (const auto& b : loop.phrases) EXPECT_LE(std::abs(b.front() - a.back()), biggest);
+    firstPhrases.insert(loop.phrases[0]);
+    biggestLoop = std::max(biggestLoop, loop.bytes());
+  }
+  EXPECT_EQ(firstPhrases.size(), engine::clips::MusicLoops.size()); // songs, not one reused
+  // The device keeps the effects and one loop (made at half its rate).
+  const std::size_t now = effects + platform::synthesizeMusic(engine::clips::Music, 22050).bytes();
+  EXPECT_LE(effects + biggestLoop, kSoundBytesBefore);
+  EXPECT_LE(now, kSoundBytesBefore);
+  EXPECT_TRUE(platform::synthesizeMusic("no-such-loop", rate).phrases.empty());
   EXPECT_TRUE(platform::synthesize("no-such-clip", rate).empty());
 }
 

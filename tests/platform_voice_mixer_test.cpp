@@ -76,9 +76,17 @@ TEST(SoundDevice, PlaysTheSynthesizedClipsOnSdlsDummyDevice) {
   std::ostringstream err;
   auto audio = platform::SdlAudio::open(err);
   ASSERT_NE(audio, nullptr) << err.str();
-  audio->startMusic("music"); // asked for before the clips exist
+  const std::size_t effects = platform::ClipSet::synthesizeAll().bytes();
+  audio->startMusic("music/sunset"); // asked for before the clips exist
   audio->load(platform::ClipSet::synthesizeAll());
-  EXPECT_EQ(audio->music(), "music");
+  EXPECT_EQ(audio->music(), "music/sunset");
+  audio->awaitMusic();
+  const std::size_t withSunset = audio->bytes();
+  EXPECT_GT(withSunset, effects + 100'000); // the loop is made and held
+  audio->startMusic("music/neon");          // another band: the sunset's loop goes
+  audio->awaitMusic();
+  EXPECT_EQ(audio->music(), "music/neon");
+  EXPECT_LT(audio->bytes(), effects + (withSunset - effects) * 3 / 2);
   audio->playOneShot("brick");
   audio->setMuted(engine::AudioChannel::Effects, true);
   audio->playOneShot("paddle"); // muted: not played
@@ -90,6 +98,27 @@ TEST(SoundDevice, PlaysTheSynthesizedClipsOnSdlsDummyDevice) {
   EXPECT_TRUE(audio->muted(engine::AudioChannel::Effects));
   audio.reset();
   EXPECT_EQ(err.str(), "");
+}
+
+TEST(VoiceMixer, AVoiceReadsAtItsOwnSpeedBetweenSamplesByStraightLines) {
+  const std::vector<std::int16_t> ramp{0, 100, 200, 300, 400, 500, 600, 700};
+  VoiceMixer m;
+  m.playEffect(ramp, kFull, 2 * platform::VoiceMixer::kUnitSpeed); // an octave up
+  EXPECT_THAT(mixed(m, 5), ElementsAre(0, 200, 400, 600, 0));
+  m.playEffect(ramp, kFull, platform::VoiceMixer::kUnitSpeed / 2); // an octave down
+  EXPECT_THAT(mixed(m, 5), ElementsAre(0, 50, 100, 150, 200));
+}
+
+TEST(VoiceMixer, MusicPlaysItsPhrasesInTurnAndRoundAgain) {
+  const std::vector<std::int16_t> a{1, 2}, b{10, 20, 30}, none{};
+  const std::vector<std::span<const std::int16_t>> chain{a, none, b, a};
+  VoiceMixer m;
+  m.startMusic(chain, kFull, platform::VoiceMixer::kUnitSpeed);
+  EXPECT_THAT(mixed(m, 9), ElementsAre(1, 2, 10, 20, 30, 1, 2, 1, 2));
+  EXPECT_THAT(mixed(m, 3), ElementsAre(10, 20, 30));
+  const std::vector<std::span<const std::int16_t>> silent{none, none};
+  m.startMusic(silent, kFull, platform::VoiceMixer::kUnitSpeed); // nothing to play: silence
+  EXPECT_THAT(mixed(m, 2), ElementsAre(0, 0));
 }
 
 } // namespace

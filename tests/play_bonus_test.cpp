@@ -346,7 +346,8 @@ INSTANTIATE_TEST_SUITE_P(PlayTags, PlayCatchScore,
 
 TEST_F(PlayCatch, FireballSetsEveryBallOnFireForTenSeconds) {
   catchOne(fireball);
-  EXPECT_EQ(sound->paddle, 1);
+  EXPECT_EQ(sound->pickups, std::vector<std::string>{"FireBall"}); // its own sound, no other
+  EXPECT_EQ(sound->paddle, 0);
   EXPECT_TRUE(g.ballScript().isFireBall);
   EXPECT_TRUE(g.ballScript().fireBall->activeSelf());
   EXPECT_TRUE(anySensorBrick());
@@ -371,7 +372,8 @@ TEST_F(PlayCatch, SecondFireballDoesNotPutOffTheFirstEnd) {
 
 TEST_F(PlayCatch, LargePaddleGrowsAndReturnsOnceThirtyFiveSecondsAfterTheFirst) {
   catchOne(largePaddle);
-  EXPECT_EQ(sound->bonus, 1);
+  EXPECT_EQ(sound->pickups, std::vector<std::string>{"LargePaddle"});
+  EXPECT_EQ(sound->bonus, 0);
   EXPECT_TRUE(g.logged("LargePaddle "));
   EXPECT_TRUE(g.gm().paddleIsLarge);
   EXPECT_FLOAT_EQ(g.paddle().box()->size().x, 1.75f);

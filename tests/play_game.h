@@ -36,13 +36,20 @@ class CountingSound : public SoundManager {
 public:
   void PaddleSound() override { ++paddle; }
   void BrickSound() override { ++brick; }
+  void BrickSound(TypeBrick kind) override {
+    ++brick;
+    bricks.push_back(kind);
+  }
+  void PickupSound(std::string_view tag) override { pickups.emplace_back(tag); }
   void BonusSound() override { ++bonus; }
   void PlayLoseSound() override { ++lose; }
   void PlayStar1() override { stars.push_back(1); }
   void PlayStar2() override { stars.push_back(2); }
   void PlayStar3() override { stars.push_back(3); }
   int paddle = 0, brick = 0, bonus = 0, lose = 0;
-  std::vector<int> stars; // the win popup's star sounds, in order
+  std::vector<int> stars;           // the win popup's star sounds, in order
+  std::vector<TypeBrick> bricks;    // the kinds of the bricks hit, in order
+  std::vector<std::string> pickups; // the tags of the pickups caught, in order
 };
 
 class PlayGame {

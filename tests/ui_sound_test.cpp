@@ -5,9 +5,12 @@
 
 #include <memory>
 #include <ostream>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "engine/audio.h"
+#include "front_door.h"
 #include "levels/keys.h"
 #include "play_game.h"
 #include "ui/sound_manager.h"
@@ -47,6 +50,105 @@ TEST(UiSound, EffectsPlayTheirClipAtTheirVolume) {
   }
 }
 
+TEST(UiSound, EachBrickKindHasItsVoiceAndHardBricksRingLowerAsTheyStepDown) {
+  struct Voice {
+    TypeBrick kind;
+    std::string_view clip;
+  };
+  const Voice voices[] = {
+      {TypeBrick::blue, engine::clips::Brick},       {TypeBrick::purple, engine::clips::Brick},
+      {TypeBrick::other, engine::clips::Brick},      {TypeBrick::gold, engine::clips::HardBrick},
+      {TypeBrick::silver, engine::clips::HardBrick}, {TypeBrick::bronze, engine::clips::HardBrick},
+      {TypeBrick::block, engine::clips::Block}};
+  PlayGame g;
+  g.load();
+  SoundManager& sound = *SoundManager::Instance;
+  std::vector<float> ring;
+  for (const Voice& v : voices) {
+    SCOPED_TRACE(static_cast<int>(v.kind));
+    g.run(1.0f); // apart: no run of quick hits
+    sound.BrickSound(v.kind);
+    EXPECT_EQ(audioOf(g).lastClip, v.clip);
+    if (v.clip == engine::clips::HardBrick) {
+      ring.push_back(audioOf(g).lastPitch);
+    } else if (v.clip == engine::clips::Brick) {
+      EXPECT_FLOAT_EQ(audioOf(g).lastPitch, 1.0f);
+    }
+  }
+  ASSERT_EQ(ring.size(), 3u); // gold, then silver, then bronze: each lower
+  EXPECT_GT(ring[0], ring[1]);
+  EXPECT_GT(ring[1], ring[2]);
+}
+
+TEST(UiSound, QuickHitsRiseASemitoneEachUpToAnOctaveAndAPauseStartsAgain) {
+  PlayGame g;
+  g.load();
+  SoundManager& sound = *SoundManager::Instance;
+  std::vector<float> pitches;
+  for (int i = 0; i < 16; ++i) {
+    sound.BrickSound(TypeBrick::blue);
+    pitches.push_back(audioOf(g).lastPitch);
+    g.run(0.1f);
+  }
+  EXPECT_FLOAT_EQ(pitches[0], 1.0f);
+  EXPECT_NEAR(pitches[1], 1.0595f, 1e-3f);
+  for (std::size_t i = 1; i <= 12; ++i) EXPECT_GT(pitches[i], pitches[i - 1]);
+  EXPECT_FLOAT_EQ(pitches[12], 2.0f);
+  EXPECT_FLOAT_EQ(pitches[15], 2.0f); // it stops at an octave
+  g.run(SoundManager::kRunGapSeconds + 0.1);
+  sound.BrickSound(TypeBrick::gold);
+  const float goldAlone = audioOf(g).lastPitch;
+  g.run(0.1f);
+  sound.BrickSound(TypeBrick::gold); // a run counts hard bricks too
+  EXPECT_GT(audioOf(g).lastPitch, goldAlone);
+  g.run(SoundManager::kRunGapSeconds + 0.1);
+  sound.BrickSound(TypeBrick::gold);
+  EXPECT_FLOAT_EQ(audioOf(g).lastPitch, goldAlone);
+}
+
+TEST(UiSound, EveryPickupKindHasItsOwnCatchSound) {
+  PlayGame g;
+  g.load();
+  SoundManager& sound = *SoundManager::Instance;
+  std::set<std::string> clips;
+  for (std::string_view tag : {"Star", "SuperStar", "Live", "FireBall", "LargePaddle"}) {
+    sound.PickupSound(tag);
+    clips.insert(audioOf(g).lastClip);
+  }
+  EXPECT_EQ(clips.size(), 5u);
+  EXPECT_FALSE(clips.count(std::string(engine::clips::Bonus)));
+  const int heard = audioOf(g).heard;
+  sound.PickupSound("Ball"); // not a pickup
+  EXPECT_EQ(audioOf(g).heard, heard);
+}
+
+TEST(UiSound, EachBandOfLevelsPlaysItsOwnLoop) {
+  struct Band {
+    int level;
+    std::string_view loop;
+  };
+  const Band bands[] = {{1, "music/night"},   {20, "music/night"},   {21, "music/sea"},
+                        {45, "music/sunset"}, {160, "music/nebula"}, {161, "music/night"}};
+  for (const Band& b : bands) {
+    SCOPED_TRACE(b.level);
+    PlayGame g({{161, play_test::quietLevel()}}, b.level);
+    g.load();
+    EXPECT_EQ(audioOf(g).music(), b.loop);
+  }
+  std::set<std::string_view> loops(engine::clips::MusicLoops.begin(),
+                                   engine::clips::MusicLoops.end());
+  EXPECT_EQ(loops.size(), 8u);
+}
+
+TEST(UiSound, TheMapPlaysTheSongOfTheBandTheHighestLevelReachedIsIn) {
+  front_door::FrontDoor d(100);
+  keys::CurrentLevel.set(*d.store, 3); // replaying an early level
+  keys::LastLevel.set(*d.store, 64);   // the neon grid reached
+  d.open("Map");
+  d.frames(2);
+  EXPECT_EQ(d.rt.services().audio->music(), "music/neon");
+}
+
 TEST(UiSound, StoredSwitchesSilenceEffectsAndMuteTheMusic) {
   PlayGame g;
   keys::SoundOn.set(*g.store, 1); // 1 = effects off
@@ -71,8 +173,8 @@ TEST(UiSound, MusicPlaysByDefault) {
 // An audio backend that also counts how often the music was started.
 class CountingAudio final : public engine::Audio {
 public:
-  void playOneShot(std::string_view clip, float volume) override {
-    inner.playOneShot(clip, volume);
+  void playOneShot(std::string_view clip, float volume, float pitch) override {
+    inner.playOneShot(clip, volume, pitch);
   }
   void startMusic(std::string_view clip) override {
     ++musicStarts;

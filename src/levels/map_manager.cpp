@@ -49,6 +49,8 @@ void Map_Manager::start() {
     keys::LastLevel.set(store, c);
     last = c;
   }
+  // The map plays the song of the band the player has climbed to.
+  if (SoundManager* sound = SoundManager::Instance.get()) sound->MusicFor(std::max(last, 1));
 
   const int count = static_cast<int>(LevelsButtons.size());
   // A map without hand-made buttons has nothing to repeat.

@@ -71,6 +71,7 @@ void GameManager::awake() {
   if (keys::CurrentLevel.get(store) == 0) keys::CurrentLevel.set(store, 1);
   const int level = levels::currentLevel(store, maxLevel, rt().log());
   rt().setTargetFrameRate(60);
+  if (SoundManager* sound = SoundManager::Instance.get()) sound->MusicFor(level);
 
   LevelsManager* levels = LevelsManager::Instance.get();
   if (!levels) return;
@@ -293,9 +294,13 @@ void GameManager::ReturnPaddleScale() {
 
 void GameManager::BallCollider(engine::GameObject& other) {
   if (!other.compareTag("Brick")) return;
-  if (SoundManager* sound = SoundManager::Instance.get()) sound->BrickSound();
   Block_Script* brick = other.getInChildren<Block_Script>();
-  if (!brick) return;
+  SoundManager* sound = SoundManager::Instance.get();
+  if (!brick) {
+    if (sound) sound->BrickSound();
+    return;
+  }
+  if (sound) sound->BrickSound(brick->CurrentType); // the kind it was before this hit
   const engine::Vec3 at = other.position();
   switch (brick->CurrentType) {
   case TypeBrick::block: return;
@@ -332,8 +337,10 @@ void GameManager::BallCollider(engine::GameObject& other) {
 void GameManager::PaddleCollider(engine::GameObject& other) {
   const std::string& tag = other.tag();
   SoundManager* sound = SoundManager::Instance.get();
-  if (tag != "Ball")
+  if (tag != "Ball") {
     if (Effects* fx = Effects::Instance.get()) fx->PaddleFlash();
+    if (sound) sound->PickupSound(tag);
+  }
   if (tag == "Live") {
     if (uiManager) uiManager->CollectBonus(other);
   } else if (tag == "Star") {
@@ -349,7 +356,6 @@ void GameManager::PaddleCollider(engine::GameObject& other) {
     if (sound) sound->PaddleSound();
     if (auto* levels = LevelsManager::Instance.get()) levels->LimitLevel -= 1;
   } else if (tag == "FireBall") {
-    if (sound) sound->PaddleSound();
     const std::vector<engine::GameObject*> balls = rt().findWithTag("Ball");
     if (!ball)
       if (auto* b = ballScriptOf(trackedBall())) b->SetFireBall(true);
@@ -359,7 +365,6 @@ void GameManager::PaddleCollider(engine::GameObject& other) {
     other.destroy();
     becomeBrickToTrigger(true);
   } else if (tag == "LargePaddle") {
-    if (sound) sound->BonusSound();
     rt().log().write("LargePaddle ");
     if (!paddleIsLarge) endEffectAfter(&GameManager::ReturnPaddleScale, kLargePaddleSeconds);
     PaddleLarge();

@@ -12,7 +12,7 @@
 namespace platform {
 namespace {
 
-constexpr int kRate = 44100;
+constexpr int kRate = kAudioRate;
 constexpr int kMusicVolume = VoiceMixer::kFullVolume * 55 / 100;
 constexpr float kEffectsVolume = 0.85f;
 
@@ -36,6 +36,12 @@ ClipSet ClipSet::synthesizeAll() {
   for (std::string_view name : clipNames())
     set.clips.emplace_back(std::string(name), synthesize(name, kRate));
   return set;
+}
+
+std::size_t ClipSet::bytes() const {
+  std::size_t n = 0;
+  for (const auto& [name, samples] : clips) n += samples.size() * sizeof(std::int16_t);
+  return n;
 }
 
 std::unique_ptr<SdlAudio> SdlAudio::open(std::ostream& err) {
@@ -77,15 +83,13 @@ void SdlAudio::load(ClipSet clips) {
     clip->samples = std::move(samples);
     clips_.push_back(std::move(clip));
   }
+  loaded_ = true;
   // Music asked for before the clips were made starts now.
-  if (!music_.empty()) {
-    const std::string wanted = music_;
-    music_.clear();
-    startMusic(wanted);
-  }
+  if (!music_.empty()) makeMusic(music_);
 }
 
 SdlAudio::~SdlAudio() {
+  if (maker_.joinable()) maker_.join();
   SDL_CloseAudioDevice(device_); // stops the audio thread before the clips go
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -96,13 +100,15 @@ const SdlAudio::Clip* SdlAudio::find(std::string_view name) const {
   return nullptr;
 }
 
-void SdlAudio::playOneShot(std::string_view clip, float volumeScale) {
+void SdlAudio::playOneShot(std::string_view clip, float volumeScale, float pitch) {
   if (effectsMuted_) return;
   const Clip* c = find(clip);
   if (!c) return;
   const float v = std::clamp(volumeScale, 0.0f, 1.0f) * kEffectsVolume;
+  const auto speed = static_cast<std::uint32_t>(
+      std::lround(std::clamp(pitch, 0.25f, 4.0f) * static_cast<float>(VoiceMixer::kUnitSpeed)));
   const Locked lock(device_);
-  mixer_.playEffect(c->samples, static_cast<int>(std::lround(v * VoiceMixer::kFullVolume)));
+  mixer_.playEffect(c->samples, static_cast<int>(std::lround(v * VoiceMixer::kFullVolume)), speed);
 }
 
 void SdlAudio::setPaused(bool paused) { SDL_PauseAudioDevice(device_, paused ? 1 : 0); }
@@ -111,17 +117,62 @@ int SdlAudio::musicVolume() const { return musicMuted_ ? 0 : kMusicVolume; }
 
 void SdlAudio::startMusic(std::string_view clip) {
   if (music_ == clip) return;
-  const Clip* c = find(clip);
   music_ = clip;
-  if (!c) return;
-  const Locked lock(device_);
-  mixer_.startMusic(c->samples, musicVolume());
+  if (loaded_) makeMusic(music_);
+}
+
+void SdlAudio::makeMusic(const std::string& clip) {
+  // One loop at a time: the old one goes before the new one is made (the
+  // band changed; a moment of silence between songs is what a player
+  // expects).
+  MusicLoop old;
+  {
+    const Locked lock(device_);
+    mixer_.stopMusic();
+    chain_.clear();
+    old = std::move(loop_);
+    loop_ = {};
+    wanted_ = clip;
+  }
+  old = {};
+  if (maker_.joinable()) maker_.join();
+  maker_ = std::thread([this, clip] {
+    MusicLoop loop = synthesizeMusic(clip, kRate / 2);
+    std::vector<std::span<const std::int16_t>> chain;
+    for (int i : loop.order) chain.emplace_back(loop.phrases[static_cast<std::size_t>(i)]);
+    const Locked lock(device_);
+    if (wanted_ != clip) return; // asked for another meanwhile
+    loop_ = std::move(loop);
+    chain_ = std::move(chain);
+    // Moving the vectors keeps their buffers, so the spans still show them.
+    mixer_.startMusic(chain_, musicVolume(),
+                      VoiceMixer::kUnitSpeed * static_cast<std::uint32_t>(loop_.sampleRate) /
+                          static_cast<std::uint32_t>(kRate));
+  });
+}
+
+void SdlAudio::awaitMusic() {
+  if (maker_.joinable()) maker_.join();
 }
 
 void SdlAudio::stopMusic() {
   music_.clear();
+  MusicLoop old;
+  {
+    const Locked lock(device_);
+    mixer_.stopMusic();
+    chain_.clear();
+    old = std::move(loop_);
+    loop_ = {};
+    wanted_.clear();
+  }
+}
+
+std::size_t SdlAudio::bytes() const {
+  std::size_t n = 0;
+  for (const auto& c : clips_) n += c->samples.size() * sizeof(std::int16_t);
   const Locked lock(device_);
-  mixer_.stopMusic();
+  return n + loop_.bytes();
 }
 
 void SdlAudio::setMuted(engine::AudioChannel channel, bool muted) {

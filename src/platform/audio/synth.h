@@ -1,7 +1,8 @@
 #pragma once
-// The game's sounds, synthesized at start-up: short, distinct effects and
-// a gentle music loop that repeats without a seam. Output is 16-bit mono
-// at the rate asked for (every sound sits in the middle).
+// The game's sounds, synthesized: short, distinct effects, made at
+// start-up, and a music loop per band of levels, made when its band first
+// plays. Output is 16-bit mono (every sound sits in the middle).
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -9,10 +10,27 @@
 
 namespace platform {
 
-// Every clip name synthesize() knows (the engine's clip names).
+// Every effect clip name synthesize() knows (the engine's clip names).
 std::span<const std::string_view> clipNames();
 
-// The clip, or nothing for an unknown name.
+// The effect clip at `sampleRate`, or nothing for an unknown name.
 std::vector<std::int16_t> synthesize(std::string_view clip, int sampleRate);
+
+// A music loop: a few phrases that it plays in `order`, then round again,
+// so a long loop keeps only its few phrases. Each phrase's last notes ring
+// on into its own start, so that it ends where it began and follows any
+// other phrase without a click.
+struct MusicLoop {
+  int sampleRate = 0; // of the phrases (music is soft and low: made at a low rate)
+  std::vector<std::vector<std::int16_t>> phrases;
+  std::vector<int> order;
+
+  double seconds() const; // one time round, before it repeats
+  std::size_t bytes() const;
+};
+
+// The loop named by one of engine::clips::MusicLoops, made at
+// `sampleRate`; an empty loop for any other name.
+MusicLoop synthesizeMusic(std::string_view clip, int sampleRate);
 
 } // namespace platform

@@ -434,6 +434,12 @@ TEST_P(UiWinNext, NextPlaysTheLevelAfter) {
 INSTANTIATE_TEST_SUITE_P(Ui, UiWinNext, testing::Values(NextCase{7, 8}),
                          [](const auto& info) { return "level" + std::to_string(info.param.won); });
 
+class CountingFanfare : public play_test::CountingSound {
+public:
+  void PlayFanfare() override { ++fanfares; }
+  int fanfares = 0;
+};
+
 // After the last level there is no next one: NEXT shows the end panel with
 // the stars of every level (the one just won included), and the level is
 // not started again behind it; its replay button plays the last level.
@@ -453,6 +459,14 @@ TEST(UiWinEnd, NextAfterTheLastLevelShowsTheEndWithAllTheStars) {
   EXPECT_TRUE(attempt) << "the last level started again";
   ASSERT_TRUE(shown(g.ui()._endCanvas));
   EXPECT_TRUE(g.ui()._endCanvas->get<engine::Animator>()->getBool(engine::kPlayCanvas));
+  // The ending: its stars light one by one, then the stars count up to all of them.
+  EXPECT_EQ(g.ui()._endStars->text, "0/90");
+  for (const engine::ObjRef& star : g.ui()._endCrown) EXPECT_FALSE(star->activeSelf());
+  g.run(0.5f);
+  EXPECT_TRUE(g.ui()._endCrown[0]->activeSelf());
+  EXPECT_FALSE(g.ui()._endCrown[2]->activeSelf());
+  g.run(3);
+  for (const engine::ObjRef& star : g.ui()._endCrown) EXPECT_TRUE(star->activeSelf());
   EXPECT_EQ(g.ui()._endStars->text, "8/90");
 
   ASSERT_TRUE(g.press("EndRetryButton"));
@@ -460,6 +474,29 @@ TEST(UiWinEnd, NextAfterTheLastLevelShowsTheEndWithAllTheStars) {
   EXPECT_FALSE(attempt);
   EXPECT_EQ(g.levels().LevelNumber, 30);
   EXPECT_FALSE(shown(g.ui()._endCanvas));
+}
+
+TEST(UiWinEnd, TheEndingCountsWithChimesAndAFanfareAndItsMapButtonOpensTheMapAtItsTop) {
+  PlayGame g({{30, level900()}}, 30);
+  for (int n = 1; n < 30; ++n) keys::Level(n).set(*g.store, 4);
+  CountingFanfare& sound = g.rt.create("Sound").add<CountingFanfare>();
+  g.rt.addScene("Map", [](engine::Runtime&) {});
+  g.load();
+  g.play();
+  g.win(900);
+  g.run(3);
+  sound.stars.clear();
+  ASSERT_TRUE(g.press("NextButton"));
+  g.run(3);
+  EXPECT_EQ(sound.stars, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(sound.fanfares, 1);
+  EXPECT_EQ(g.ui()._endStars->text,
+            std::to_string(29 * 3 + keys::Level(30).get(*g.store) - 1) + "/90");
+  const float top = g.ui().mapTop;
+  EXPECT_GT(top, 10.0f); // the camera height of the last level's row
+  ASSERT_TRUE(g.press("EndMapButton"));
+  g.frames(1);
+  EXPECT_FLOAT_EQ(keys::Camera.get(*g.store), top);
 }
 
 TEST(UiWinEnd, NoOtherLevelShowsTheEnd) {

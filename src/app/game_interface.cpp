@@ -166,9 +166,10 @@ void buildWin(Runtime& rt, GameObject& canvas, UiManager& ui) {
   buildWinConfetti(rt, win, {*lit[0], *lit[1], *lit[2]}, {slots[0].at, slots[1].at, slots[2].at});
 }
 
-// Every level won: the stars of them all, then the map or the last level
-// once more. Laid out as the win popup it stands in for (same card, glow,
-// stars, plate and buttons), which also lets it share their art.
+// Every level won: the ending. Its stars light one by one, the stars of
+// every level count up on the plate, confetti flies, and the map button
+// (the main way on) opens the map at its top; the last level can be
+// played once more.
 void buildEnd(Runtime& rt, GameObject& canvas, UiManager& ui) {
   const Ref<UiManager> u = ui.self();
   GameObject& end =
@@ -179,21 +180,25 @@ void buildEnd(Runtime& rt, GameObject& canvas, UiManager& ui) {
                                    Place{kTop, {0, -250}, {250, 250}},
                                    Place{kTop, {240, -290}, {190, 190}}};
   for (std::size_t i = 0; i < crown.size(); ++i)
-    image(rt, end, "Star" + std::to_string(i + 1), crown[i], "ui/star");
-  label(rt, end, "AllDone", {kTop, {0, -440}, {800, 70}}, {"ALL LEVELS COMPLETE", 56, kInk, false});
-  label(rt, end, "StarsCaption", {kTop, {0, -500}, {600, 50}},
+    ui._endCrown[i] = starSlot(rt, end, "Star" + std::to_string(i + 1), crown[i]).handle();
+  label(rt, end, "AllDone", {kTop, {0, -440}, {800, 70}},
+        {"EVERY LEVEL COMPLETE!", 54, kInk, false});
+  label(rt, end, "StarsCaption", {kTop, {0, -505}, {600, 50}},
         {"STARS COLLECTED", 36, kInkSoft, false});
   GameObject& plate =
-      image(rt, end, "StarsPlate", {kTop, {0, -600}, {520, 140}}, "ui/panel_dark").gameObject();
-  image(rt, plate, "Star", {{0, 0.5f}, {70, 0}, {86, 86}}, "ui/star");
-  ui._endStars =
-      label(rt, plate, "EndStars", {kCentre, {40, 0}, {400, 100}}, {"0/0", 72, kGold}).self();
+      image(rt, end, "StarsPlate", {kTop, {0, -610}, {560, 140}}, "ui/panel_dark").gameObject();
+  // The star on the left, the figure after it with a clear gap.
+  image(rt, plate, "Star", {{0, 0.5f}, {78, 0}, {86, 86}}, "ui/star");
+  ui._endStars = label(rt, plate, "EndStars", {{0, 0.5f}, {150 + 190, 0}, {380, 100}},
+                       {"0/0", 72, kGold, true, engine::TextAlign::Left})
+                     .self();
 
-  const float row = -820;
-  button(rt, end, "EndMapButton", {kTop, {-150, row}, {170, 160}},
-         {"ui/button_blue", "ui/icon_map"}, call(u, "GoMap", &UiManager::GoMap));
-  button(rt, end, "EndRetryButton", {kTop, {150, row}, {170, 160}},
+  const float row = -830;
+  button(rt, end, "EndMapButton", {kTop, {-105, row}, {440, 170}},
+         {"ui/button", "ui/icon_map", "TO THE MAP", 48}, call(u, "GoMap", &UiManager::GoMap));
+  button(rt, end, "EndRetryButton", {kTop, {235, row}, {170, 160}},
          {"ui/button_orange", "ui/icon_retry"}, call(u, "RetryLevel", &UiManager::RetryLevel));
+  buildWinConfetti(rt, end, ui._endCrown, {crown[0].at, crown[1].at, crown[2].at}).waves = 3;
 }
 
 void buildRateUs(Runtime& rt, GameObject& canvas, UiManager& ui) {

@@ -1,5 +1,7 @@
 #include "app/game_scene.h"
 
+#include "app/map_layout.h"
+
 #include <vector>
 
 #include "app/game_interface.h"
@@ -355,6 +357,7 @@ void buildGameScene(Runtime& rt, const GameSceneSettings& s) {
   game.BScale = largePaddle.handle();
   game.BLive = live.handle();
   game.maxLevel = levels::lastLevel(rt.resources());
+  ui.mapTop = map_layout::endMap(game.maxLevel);
   game.uiManager = ui.self();
   game.tutorialFinger = finger.handle();
   game._textScorePooling = pool.self();

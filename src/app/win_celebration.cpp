@@ -21,8 +21,9 @@ engine::ParticleBurst& burst(Runtime& rt, GameObject& parent, std::string name, 
 
 } // namespace
 
-void buildWinConfetti(Runtime& rt, GameObject& popup, const std::array<engine::ObjRef, 3>& lit,
-                      const std::array<Vec2, 3>& at) {
+WinConfetti& buildWinConfetti(Runtime& rt, GameObject& popup,
+                              const std::array<engine::ObjRef, 3>& lit,
+                              const std::array<Vec2, 3>& at) {
   auto& show = box(rt, popup, "Celebration", {kCentre, {0, 0}, {10, 10}}).add<WinConfetti>();
   // Little stars out of each star as it lights, the big middle one most.
   for (std::size_t i = 0; i < lit.size(); ++i) {
@@ -52,6 +53,7 @@ void buildWinConfetti(Runtime& rt, GameObject& popup, const std::array<engine::O
     c.reseed(0x9E3779B9u * static_cast<std::uint32_t>(i + 1));
     show.confetti[i] = c.self();
   }
+  return show;
 }
 
 } // namespace app

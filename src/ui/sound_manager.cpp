@@ -80,6 +80,7 @@ void SoundManager::PlayBuyBoost() { play(engine::clips::BuyBooster, 1.0f); }
 void SoundManager::PlayStar1() { play(engine::clips::Star1, 1.0f); }
 void SoundManager::PlayStar2() { play(engine::clips::Star2, 1.0f); }
 void SoundManager::PlayStar3() { play(engine::clips::Star3, 1.0f); }
+void SoundManager::PlayFanfare() { play(engine::clips::ThreeStars, 1.0f); }
 
 bool SoundManager::SoundOnOff() {
   engine::Store& store = rt().store();

@@ -34,6 +34,7 @@ public:
   virtual void PlayStar1();
   virtual void PlayStar2();
   virtual void PlayStar3();
+  virtual void PlayFanfare(); // the ending: every level won
 
   // The music of the band of levels that `level` belongs to (its backdrop
   // theme's loop); a loop already playing goes on.

@@ -258,12 +258,40 @@ void UiManager::ShowEnd() {
   int stars = 0;
   // A won level's state is its stars plus one (Level(n) reads 2 to 4).
   for (int n = 1; n <= last; ++n) stars += std::clamp(levelState(store, n) - 1, 0, 3);
-  if (_endStars) _endStars->text = std::to_string(stars) + "/" + std::to_string(3 * last);
+  for (const engine::ObjRef& star : _endCrown)
+    if (star) star->setActive(false);
+  if (_endStars) _endStars->text = "0/" + std::to_string(3 * last);
   showPopup(_endCanvas);
+  startSequence(EndRun(stars, 3 * last));
+}
+
+engine::Sequence UiManager::EndRun(int stars, int total) {
+  co_await engine::Wait{0.4f}; // the panel pops in first
+  SoundManager* sound = SoundManager::Instance.get();
+  void (SoundManager::*chimes[3])() = {&SoundManager::PlayStar1, &SoundManager::PlayStar2,
+                                       &SoundManager::PlayStar3};
+  for (std::size_t i = 0; i < _endCrown.size(); ++i) {
+    if (engine::GameObject* star = _endCrown[i].get()) star->setActive(true);
+    if ((sound = SoundManager::Instance.get())) (sound->*chimes[i])();
+    co_await engine::Wait{0.25f};
+  }
+  // The count runs for its set time whatever the total, ending on it exactly.
+  const std::string of = "/" + std::to_string(total);
+  for (float t = 0; t < kEndCountSeconds;) {
+    co_await engine::NextFrame{};
+    t += rt().deltaTime();
+    const float share = std::min(t / kEndCountSeconds, 1.0f);
+    if (_endStars)
+      _endStars->text = std::to_string(static_cast<int>(static_cast<float>(stars) * share)) + of;
+  }
+  if (_endStars) _endStars->text = std::to_string(stars) + of;
+  if ((sound = SoundManager::Instance.get())) sound->PlayFanfare();
 }
 
 void UiManager::GoMap() {
   click();
+  // From the ending, the map opens at its top: the whole road climbed.
+  if (shown(_endCanvas) && mapTop > 0) keys::Camera.set(rt().store(), mapTop);
   rt().loadScene("Map");
 }
 

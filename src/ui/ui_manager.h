@@ -4,6 +4,7 @@
 // prompt, the lose popup with the rewarded continue, retry, the flight of
 // caught bonuses to their counters, pause, and the two sound switches.
 // Every widget it drives is set up in the scene.
+#include <array>
 #include <cstdint>
 
 #include "engine/runtime.h"
@@ -26,8 +27,10 @@ public:
   engine::ObjRef _star1, _star2, _star3; // HUD stars, hidden at start
 
   engine::ObjRef _winCanvas, _loseCanvas, _pauseCanvas, _rewardCanvas, _rateUsCanvas;
-  engine::ObjRef _endCanvas;                      // every level won; may be absent
-  engine::Ref<engine::Label> _endStars;           // the stars of all levels, "41/90"
+  engine::ObjRef _endCanvas;                 // every level won; may be absent
+  engine::Ref<engine::Label> _endStars;      // the stars of all levels, "41/90"
+  std::array<engine::ObjRef, 3> _endCrown{}; // the ending's stars, lit one by one
+  float mapTop = 0; // the map camera's height at the map's top (the ending's way back)
   engine::ObjRef _winStar1, _winStar2, _winStar3; // hidden until lit
   engine::Ref<engine::Label> _winScore;
   engine::Ref<engine::Label> _loseScore, _loseTarget, _loseBricks;
@@ -65,9 +68,13 @@ public:
   engine::Sequence ShowAdDelay(float delay, int random);
   void NextLevel();
   void GoMap();
-  // After the last level: the panel that says every level is won, with
-  // the stars of them all, where the next level would be.
+  // After the last level: the ending, where the next level would be. It
+  // lights its stars one by one, counts up the stars of every level with a
+  // fanfare, throws confetti, and its map button opens the map at its top.
   void ShowEnd();
+  engine::Sequence EndRun(int stars, int total);
+  // Seconds of the ending's star count.
+  static constexpr float kEndCountSeconds = 1.6f;
 
   // Lose, continue and retry.
   void GameOver();

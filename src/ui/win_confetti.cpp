@@ -20,4 +20,5 @@ void WinConfetti::Play() {
   if (reduceMotion) return;
   for (const auto& c : confetti)
     if (engine::ParticleBurst* b = c.get()) b->play();
+  if (++_thrown < waves) invoke(&WinConfetti::Play, kWaveGap);
 }

@@ -18,15 +18,19 @@ public:
   std::array<engine::Ref<engine::ParticleBurst>, 3> starBursts{};
   std::array<engine::Ref<engine::ParticleBurst>, kColours> confetti{};
   bool reduceMotion = false;
+  int waves = 1; // confetti throws, kWaveGap apart (the ending throws more)
+  static constexpr float kWaveGap = 0.8f;
 
   void update(float dt) override;
   void onDisable() override {
     _opened = false;
     _burst = {};
+    _thrown = 0;
   }
   void Play();
 
 private:
   bool _opened = false;
   std::array<bool, 3> _burst{}; // each star's burst has played
+  int _thrown = 0;              // confetti waves thrown since the popup opened
 };

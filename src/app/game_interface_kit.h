@@ -22,9 +22,10 @@ inline constexpr Vec2 kTopLeft{0, 1};
 inline constexpr Vec2 kTopRight{1, 1};
 inline constexpr Vec2 kBottom{0.5f, 0};
 
-// Text on the light cards, and on the dark plates.
+// Text on the light cards, and on the dark plates. Even the soft ink of
+// the captions keeps 4.5:1 against the card.
 inline constexpr Color kInk{78, 52, 140, 255};
-inline constexpr Color kInkSoft{132, 112, 182, 255};
+inline constexpr Color kInkSoft{112, 90, 166, 255};
 inline constexpr Color kCaption{186, 196, 255, 255};
 inline constexpr Color kGold{255, 218, 96, 255};
 inline constexpr Color kWhite{};

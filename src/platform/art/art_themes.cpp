@@ -168,6 +168,26 @@ Rgba feature(std::string_view name, Rgba col, float u, float v) {
   return col;
 }
 
+float toLinear(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
+float toSrgb(float c) {
+  return c <= 0.0031308f ? c * 12.92f : 1.055f * std::pow(c, 1 / 2.4f) - 0.055f;
+}
+
+// The ball, the paddle and the pickups are mid to light colours: they keep
+// 3:1 against the backdrop wherever they go only while its light stays
+// below kMostLight. Brighter parts (a sun, a glow, a pale sky) are dimmed
+// toward it, smoothly above kKnee, keeping their hue.
+constexpr float kKnee = 0.035f, kMostLight = 0.062f;
+Rgba keepDark(Rgba col) {
+  const float r = toLinear(col.r), g = toLinear(col.g), b = toLinear(col.b);
+  const float light = 0.2126f * r + 0.7152f * g + 0.0722f * b;
+  if (light <= kKnee) return col;
+  const float room = kMostLight - kKnee;
+  const float kept = kKnee + room * (1 - std::exp(-(light - kKnee) / room));
+  const float k = kept / light;
+  return {toSrgb(r * k), toSrgb(g * k), toSrgb(b * k), col.a};
+}
+
 } // namespace
 
 void paintBackground(Ctx& c, std::string_view name) {
@@ -186,7 +206,7 @@ void paintBackground(Ctx& c, std::string_view name) {
     }
     col = feature(name, col, p.x / hw, p.y / hh);
     // Darker sides keep the eye on the field.
-    return darken(col, 0.28f * (p.x * p.x) / (hw * hw));
+    return keepDark(darken(col, 0.28f * (p.x * p.x) / (hw * hw)));
   });
 }
 

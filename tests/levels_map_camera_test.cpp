@@ -121,7 +121,7 @@ TEST_F(Camera, ADragStartingOnALevelScrollsWithoutOpeningIt) {
   keys::Level(2).set(*d.store, 1);
   open(0);
   const auto at = engine::screenCenterOf(d.map().buttonOf(2)->gameObject(), d.rt.screen()).value();
-  d.drag(at, {at.x, at.y - 30}); // the camera follows the finger
+  d.drag(at, {at.x, at.y - 15}); // the camera follows the finger (the level stays above the dock)
   EXPECT_GT(y(), 0);
   EXPECT_FALSE(d.map().playPanel->activeSelf());
   d.frames(1);

@@ -22,9 +22,7 @@ double channel(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055
 double luminance(Colour c) {
   return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
 }
-double contrast(double a, double b) {
-  return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
-}
+double contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
 Colour pixel(const platform::paint::Bitmap& bm, int x, int y) {
   const auto& p = bm.at(x, y);
   const double a = std::max<double>(p[3], 1);
@@ -76,10 +74,10 @@ TEST(Legibility, BallPaddleAndPickupsStandOutFromEveryThemesBackdropWherePlayHap
     const auto bg = platform::paintArt(theme.background, kBackdropW * kPixelsPerUnit,
                                        kBackdropH * kPixelsPerUnit, 0, 0);
     const auto at = [&](float x, float y) {
-      const int px = std::clamp(static_cast<int>((x + kBackdropW / 2) * kPixelsPerUnit), 0,
-                                bg.width() - 1);
-      const int py = std::clamp(static_cast<int>((kBackdropH / 2 - y) * kPixelsPerUnit), 0,
-                                bg.height() - 1);
+      const int px =
+          std::clamp(static_cast<int>((x + kBackdropW / 2) * kPixelsPerUnit), 0, bg.width() - 1);
+      const int py =
+          std::clamp(static_cast<int>((kBackdropH / 2 - y) * kPixelsPerUnit), 0, bg.height() - 1);
       return luminance(pixel(bg, px, py));
     };
     std::vector<double> worst(std::size(kThings), 1e9);

@@ -21,10 +21,14 @@ using engine::Vec2;
 using namespace kit;
 
 // The heads-up display covers the strip above the brick field.
-constexpr float kHudHeight = 236;
+constexpr float kHudHeight = 272;
 constexpr float kRowOne = 44, kRowTwo = 98; // captions, then figures, from the top
-constexpr float kBarRow = 182;
-constexpr float kBarLeft = 140, kBarWidth = 480, kBarHeight = 36;
+// The second row: pause, the star bar, the next star's score, the switches.
+// Buttons are kTapSide square with kTapGap between them (48 and 8 dp on a
+// 360 dp wide phone: 1080 reference units are 360 dp).
+constexpr float kBarRow = 196;
+constexpr float kTapSide = 150, kTapGap = 24;
+constexpr float kBarLeft = 184, kBarWidth = 336, kBarHeight = 36;
 constexpr float kHudStar = 70;
 constexpr float kLimitRest = UiManager::kLimitRestScale;
 
@@ -94,11 +98,12 @@ void buildStarBar(Runtime& rt, GameObject& hud, UiManager& ui) {
     *lit[i] = star.handle();
     marks.marks[i] = star.parent()->handle();
   }
-  // The next star's score, beside the bar.
-  const float x = kBarLeft + kBarWidth + 56;
+  // The next star's score, beside the bar, clear of the last star mark,
+  // which sits on the bar's end.
+  const float x = kBarLeft + kBarWidth + kHudStar / 2 + 32;
   image(rt, hud, "TargetStar", {kTopLeft, {x, -kBarRow}, {40, 40}}, "ui/star");
-  ui._target = label(rt, hud, "Target", {kTopLeft, {x + 84, -kBarRow}, {130, 50}},
-                     {"0", 36, kGold, true, engine::TextAlign::Left})
+  ui._target = label(rt, hud, "Target", {kTopLeft, {x + 30 + 55, -kBarRow}, {110, 50}},
+                     {"0", 34, kGold, true, engine::TextAlign::Left})
                    .self();
 }
 
@@ -109,9 +114,10 @@ void buildSwitches(Runtime& rt, GameObject& hud, UiManager& ui) {
   ui._musicOn = rt.sprite("ui/round_music_on");
   ui._musicOff = rt.sprite("ui/round_music_off");
   // The face is the button's own picture: the controller swaps it.
-  auto& sound = button(rt, hud, "SoundButton", {kTopLeft, {924, -kBarRow}, {92, 92}},
+  const float musicX = 1080 - kTapGap - kTapSide / 2, soundX = musicX - kTapSide - kTapGap;
+  auto& sound = button(rt, hud, "SoundButton", {kTopLeft, {soundX, -kBarRow}, {kTapSide, kTapSide}},
                        {"ui/round_sound_on"}, call(u, "SoundClick", &UiManager::SoundClick));
-  auto& music = button(rt, hud, "MusicButton", {kTopLeft, {1024, -kBarRow}, {92, 92}},
+  auto& music = button(rt, hud, "MusicButton", {kTopLeft, {musicX, -kBarRow}, {kTapSide, kTapSide}},
                        {"ui/round_music_on"}, call(u, "MusicClick", &UiManager::MusicClick));
   ui._soundButton = sound.self();
   ui._musicButton = music.self();
@@ -122,14 +128,15 @@ void buildHud(Runtime& rt, GameObject& canvas, UiManager& ui) {
   // The plate runs past the top edge, so only its lower corners show.
   image(rt, hud, "Plate", {kCentre, {0, 30}, {1120, kHudHeight + 60}}, "ui/panel_dark");
 
-  ui._level = counter(rt, hud, "Level", 150, "LEVEL", {"1", 64});
+  ui._level = counter(rt, hud, "Level", 200, "LEVEL", {"1", 64});
   ui._score = counter(rt, hud, "Score", 540, "SCORE", {"0", 76, kGold});
   ui._limit = counter(rt, hud, "Moves", 930, "MOVES", {"0", 64 / kLimitRest}, kLimitRest);
   ui.scoreParticles = burstAt(rt, hud, "ScoreBurst", 540, kGold);
   ui.movesParticles = burstAt(rt, hud, "MovesBurst", 930, {150, 255, 190, 255});
 
-  button(rt, hud, "PauseButton", {kTopLeft, {66, -kBarRow}, {96, 96}}, {"ui/round_pause"},
-         call(ui.self(), "ShowPause", &UiManager::ShowPause));
+  button(rt, hud, "PauseButton",
+         {kTopLeft, {kTapGap / 2 + kTapSide / 2, -kBarRow}, {kTapSide, kTapSide}},
+         {"ui/round_pause"}, call(ui.self(), "ShowPause", &UiManager::ShowPause));
   buildStarBar(rt, hud, ui);
   buildSwitches(rt, hud, ui);
 }
@@ -221,7 +228,7 @@ void buildRateUs(Runtime& rt, GameObject& canvas, UiManager& ui) {
     if (RateUs* rateUs = r.get()) rateUs->Rateus();
     if (UiManager* m = u.get()) m->CloseRateUs();
   });
-  button(rt, rate, "CloseButton", {kTopRight, {-18, -18}, {110, 110}},
+  button(rt, rate, "CloseButton", {kTopRight, {-12, -12}, {150, 150}},
          {"ui/button_red", "ui/icon_close"}, call(u, "CloseRateUs", &UiManager::CloseRateUs));
 }
 
@@ -309,10 +316,10 @@ void buildPause(Runtime& rt, GameObject& canvas, UiManager& ui) {
   button(rt, pause, "ResumeButton", {kTop, {0, -270}, {460, 170}},
          {"ui/button", "ui/icon_play", "RESUME", 58},
          call(u, "ContinueGame", &UiManager::ContinueGame));
-  button(rt, pause, "PauseAgainButton", {kTop, {-155, -460}, {300, 150}},
+  button(rt, pause, "PauseAgainButton", {kTop, {-165, -460}, {300, 150}},
          {"ui/button_orange", "ui/icon_retry", "AGAIN", 42},
          call(u, "AgainLevel", &UiManager::AgainLevel));
-  button(rt, pause, "PauseMapButton", {kTop, {155, -460}, {300, 150}},
+  button(rt, pause, "PauseMapButton", {kTop, {165, -460}, {300, 150}},
          {"ui/button_blue", "ui/icon_map", "MAP", 42}, call(u, "GoMap", &UiManager::GoMap));
 
   // The switches show the same faces as the HUD's: the controller sets both.

@@ -56,13 +56,14 @@ DailyBonus& buildDailyBonusButton(Runtime& rt, GameObject& canvas) {
   auto& bonus = rt.create("DailyBonus").add<DailyBonus>();
   const Ref<DailyBonus> b = bonus.self();
 
-  GameObject& open = button(rt, canvas, "DailyBonusButton", {{0, 0}, {190, 290}, {170, 170}},
+  // On the map's dock: the gift at the left, its countdown beside it.
+  GameObject& open = button(rt, canvas, "DailyBonusButton", {{0, 0}, {110, 90}, {150, 150}},
                             {"ui/button_orange", "ui/icon_gift"},
                             clicking(b, "ShowHideDailyBonus", &DailyBonus::ShowHideDailyBonus))
                          .gameObject();
   bonus._buttonDailyBonus = open.handle();
   // The countdown on a plate of its own under the button; hiding it hides both.
-  GameObject& time = box(rt, canvas, "DailyTime", {{0, 0}, {190, 140}, {340, 110}});
+  GameObject& time = box(rt, canvas, "DailyTime", {{0, 0}, {430, 90}, {380, 110}});
   time.add<engine::Image>().sprite = rt.sprite("ui/panel_dark");
   auto& text = time.add<engine::Label>();
   text.fontSize = 36;
@@ -86,7 +87,7 @@ GameObject& buildDailyBonusPanel(Runtime& rt, GameObject& canvas, DailyBonus& bo
                                    {"ui/button", "ui/icon_video", "CLAIM", 64},
                                    clicking(b, "WatchVideo", &DailyBonus::WatchVideo))
                                 .self();
-  button(rt, panel, "CloseButton", {kTopRight, {-18, -18}, {110, 110}},
+  button(rt, panel, "CloseButton", {kTopRight, {-12, -12}, {150, 150}},
          {"ui/button_red", "ui/icon_close"},
          clicking(b, "ShowHideDailyBonus", &DailyBonus::ShowHideDailyBonus));
   return panel;

@@ -17,16 +17,22 @@ using engine::Runtime;
 using namespace kit;
 
 constexpr float kBarHeight = 220;
+// Tappable things are at least kTapSide across with kTapGap between them
+// (48 and 8 dp on a 360 dp wide phone: 1080 reference units are 360 dp).
+constexpr float kTapSide = 150;
+// The dock along the bottom holds the daily bonus and the rate button: the
+// road of levels scrolls under it, never under its buttons.
+constexpr float kDockHeight = 200;
 
 void buildTopBar(Runtime& rt, GameObject& canvas, Map_Manager& map) {
   const Ref<Map_Manager> m = map.self();
   GameObject& bar = box(rt, canvas, "TopBar", {kTop, {0, -kBarHeight / 2}, {1080, kBarHeight}});
   // The plate runs past the top edge, so only its lower corners show. The
   // map scrolls under it: a tap on the plate is the bar's, not a level's.
-  image(rt, bar, "Plate", {kCentre, {0, 40}, {1120, kBarHeight + 80}}, "ui/panel_dark")
+  image(rt, bar, "Plate", {kCentre, {0, 40}, {1120, kBarHeight + 80}}, "ui/panel_bar")
       .gameObject()
       .add<engine::TapBlock>();
-  button(rt, bar, "BackButton", {kTopLeft, {100, -100}, {130, 130}},
+  button(rt, bar, "BackButton", {kTopLeft, {100, -100}, {kTapSide, kTapSide}},
          {"ui/button_round", "ui/icon_home"}, call(m, "GoToStart", &Map_Manager::GoToStart));
 
   GameObject& plate =
@@ -34,12 +40,19 @@ void buildTopBar(Runtime& rt, GameObject& canvas, Map_Manager& map) {
   image(rt, plate, "Coin", {{0, 0.5f}, {62, 0}, {88, 88}}, "ui/coin");
   map.Gold = label(rt, plate, "Gold", {kCentre, {40, 0}, {220, 90}}, {"0", 64, kGold}).self();
 
-  button(rt, bar, "SettingsButton", {kTopRight, {-100, -100}, {130, 130}},
+  button(rt, bar, "SettingsButton", {kTopRight, {-100, -100}, {kTapSide, kTapSide}},
          {"ui/button_round", "ui/icon_settings"},
          call(m, "ShowCloseSettings", &Map_Manager::ShowCloseSettings));
+}
 
+void buildDock(Runtime& rt, GameObject& canvas, Map_Manager& map) {
+  const Ref<Map_Manager> m = map.self();
+  GameObject& dock = box(rt, canvas, "Dock", {kBottom, {0, kDockHeight / 2}, {1080, kDockHeight}});
+  image(rt, dock, "Plate", {kCentre, {0, -40}, {1120, kDockHeight + 80}}, "ui/panel_bar")
+      .gameObject()
+      .add<engine::TapBlock>();
   GameObject& rate =
-      button(rt, canvas, "RateButton", {{1, 0}, {-110, 150}, {150, 150}},
+      button(rt, dock, "RateButton", {{1, 0.5f}, {-110, -10}, {kTapSide, kTapSide}},
              {"ui/button_purple", "ui/icon_star"}, call(m, "RateUs", &Map_Manager::RateUs))
           .gameObject();
   map._rateUsButton = rate.handle();
@@ -70,7 +83,7 @@ void buildPlayPopup(Runtime& rt, GameObject& canvas, Map_Manager& map) {
 
   button(rt, play, "PlayButton", {kTop, {0, -1120}, {460, 170}},
          {"ui/button", "ui/icon_play", "PLAY", 66}, call(m, "PlayGame", &Map_Manager::PlayGame));
-  button(rt, play, "CloseButton", {kTopRight, {-18, -18}, {110, 110}},
+  button(rt, play, "CloseButton", {kTopRight, {-12, -12}, {150, 150}},
          {"ui/button_red", "ui/icon_close"}, call(m, "ClosePlay", &Map_Manager::ClosePlay));
 }
 
@@ -88,7 +101,7 @@ void buildSettings(Runtime& rt, GameObject& canvas, Map_Manager& map) {
                          .self();
   label(rt, panel, "SoundCaption", {kTop, {-150, -430}, {260, 60}}, {"SOUND", 44, kInk, false});
   label(rt, panel, "MusicCaption", {kTop, {150, -430}, {260, 60}}, {"MUSIC", 44, kInk, false});
-  button(rt, panel, "CloseButton", {kTopRight, {-18, -18}, {110, 110}},
+  button(rt, panel, "CloseButton", {kTopRight, {-12, -12}, {150, 150}},
          {"ui/button_red", "ui/icon_close"},
          call(m, "ShowCloseSettings", &Map_Manager::ShowCloseSettings));
 }
@@ -108,6 +121,7 @@ void buildMapInterface(Runtime& rt, Map_Manager& map) {
   GameObject& canvas = rt.create("Canvas");
   canvas.add<engine::Canvas>().sortOrder = 10;
   buildTopBar(rt, canvas, map);
+  buildDock(rt, canvas, map);
   DailyBonus& bonus = buildDailyBonusButton(rt, canvas);
   buildRateThanks(rt, canvas, map);
   // Panels later in the list draw over earlier ones.

@@ -83,6 +83,7 @@ const std::array kEntries{
     Entry{"tutorial_finger", art::paintFinger, {0.1f}},
     Entry{"ui/panel", art::paintPanel, kUi},
     Entry{"ui/panel_dark", art::paintPanel, kUi},
+    Entry{"ui/panel_bar", art::paintPanel, kUi},
     Entry{"ui/button", art::paintButton, kUi},
     Entry{"ui/button_blue", art::paintButton, kUi},
     Entry{"ui/button_red", art::paintButton, kUi},

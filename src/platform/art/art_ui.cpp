@@ -28,7 +28,9 @@ bool endsWith(std::string_view s, std::string_view tail) {
 } // namespace
 
 void paintPanel(Ctx& c, std::string_view name) {
-  const bool dark = name == "ui/panel_dark";
+  // The bar is the dark panel without see-through: what scrolls under it is hidden.
+  const bool bar = name == "ui/panel_bar";
+  const bool dark = bar || name == "ui/panel_dark";
   const float hw = c.hw, hh = c.hh, m = c.minHalf();
   const float r = m * 0.12f, border = std::max(2.0f, m * 0.035f);
   auto body = [&](Vec2 p) { return roundBox(p, {0, 0}, {hw - 0.5f, hh - 0.5f}, r); };
@@ -38,13 +40,14 @@ void paintPanel(Ctx& c, std::string_view name) {
       },
       Rgba{0, 0, 0, 0.45f}, c.pad * 0.9f);
   const Rgba rim = dark ? hex(0x8c7cff) : hex(0x6a48d8);
-  const Rgba top = dark ? hex(0x2b2f6e, 0.94f) : hex(0xfdfbff);
-  const Rgba bottom = dark ? hex(0x151840, 0.94f) : hex(0xe6def8);
+  const float see = bar ? 1.0f : 0.94f;
+  const Rgba top = dark ? hex(0x2b2f6e, see) : hex(0xfdfbff);
+  const Rgba bottom = dark ? hex(0x151840, see) : hex(0xe6def8);
   c.fill(body, [&](Vec2 p, float d) {
     const Rgba face = mix(top, bottom, clamp01((p.y + hh) / (2 * hh)));
     if (-d < border)
       return mix(lighten(rim, 0.25f), darken(rim, 0.2f), clamp01((p.y + hh) / (2 * hh)));
-    if (-d < border + 1.5f) return Rgba{1, 1, 1, dark ? 0.35f : 0.9f};
+    if (-d < border + 1.5f) return bar ? lighten(top, 0.35f) : Rgba{1, 1, 1, dark ? 0.35f : 0.9f};
     return face;
   });
 }

@@ -193,17 +193,17 @@ void buildEnd(Runtime& rt, GameObject& canvas, UiManager& ui) {
   label(rt, end, "StarsCaption", {kTop, {0, -505}, {600, 50}},
         {"STARS COLLECTED", 36, kInkSoft, false});
   GameObject& plate =
-      image(rt, end, "StarsPlate", {kTop, {0, -610}, {560, 140}}, "ui/panel_dark").gameObject();
+      image(rt, end, "StarsPlate", {kTop, {0, -610}, {640, 140}}, "ui/panel_dark").gameObject();
   // The star on the left, the figure after it with a clear gap.
   image(rt, plate, "Star", {{0, 0.5f}, {78, 0}, {86, 86}}, "ui/star");
-  ui._endStars = label(rt, plate, "EndStars", {{0, 0.5f}, {150 + 190, 0}, {380, 100}},
-                       {"0/0", 72, kGold, true, engine::TextAlign::Left})
+  ui._endStars = label(rt, plate, "EndStars", {{0, 0.5f}, {150 + 230, 0}, {460, 100}},
+                       {"0/0", 64, kGold, true, engine::TextAlign::Left})
                      .self();
 
   const float row = -830;
-  button(rt, end, "EndMapButton", {kTop, {-105, row}, {440, 170}},
-         {"ui/button", "ui/icon_map", "TO THE MAP", 48}, call(u, "GoMap", &UiManager::GoMap));
-  button(rt, end, "EndRetryButton", {kTop, {235, row}, {170, 160}},
+  button(rt, end, "EndMapButton", {kTop, {-115, row}, {500, 170}},
+         {"ui/button", "ui/icon_map", "TO THE MAP", 44}, call(u, "GoMap", &UiManager::GoMap));
+  button(rt, end, "EndRetryButton", {kTop, {245, row}, {170, 160}},
          {"ui/button_orange", "ui/icon_retry"}, call(u, "RetryLevel", &UiManager::RetryLevel));
   buildWinConfetti(rt, end, ui._endCrown, {crown[0].at, crown[1].at, crown[2].at}).waves = 3;
 }

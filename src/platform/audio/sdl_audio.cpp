@@ -121,10 +121,7 @@ void SdlAudio::startMusic(std::string_view clip) {
   if (loaded_) makeMusic(music_);
 }
 
-void SdlAudio::makeMusic(const std::string& clip) {
-  // One loop at a time: the old one goes before the new one is made (the
-  // band changed; a moment of silence between songs is what a player
-  // expects).
+void SdlAudio::dropMusic(const std::string& wanted) {
   MusicLoop old;
   {
     const Locked lock(device_);
@@ -132,9 +129,16 @@ void SdlAudio::makeMusic(const std::string& clip) {
     chain_.clear();
     old = std::move(loop_);
     loop_ = {};
-    wanted_ = clip;
+    wanted_ = wanted;
   }
-  old = {};
+  // The old loop's memory goes here, outside the device's lock.
+}
+
+void SdlAudio::makeMusic(const std::string& clip) {
+  // One loop at a time: the old one goes before the new one is made (the
+  // band changed; a moment of silence between songs is what a player
+  // expects).
+  dropMusic(clip);
   if (maker_.joinable()) maker_.join();
   maker_ = std::thread([this, clip] {
     MusicLoop loop = synthesizeMusic(clip, kRate / 2);
@@ -157,15 +161,7 @@ void SdlAudio::awaitMusic() {
 
 void SdlAudio::stopMusic() {
   music_.clear();
-  MusicLoop old;
-  {
-    const Locked lock(device_);
-    mixer_.stopMusic();
-    chain_.clear();
-    old = std::move(loop_);
-    loop_ = {};
-    wanted_.clear();
-  }
+  dropMusic({});
 }
 
 std::size_t SdlAudio::bytes() const {

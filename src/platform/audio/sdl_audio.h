@@ -76,6 +76,8 @@ private:
   int musicVolume() const;
   // Makes `clip`'s loop on the music maker and starts it when done.
   void makeMusic(const std::string& clip);
+  // Stops the music and lets its loop go; `wanted` is the loop asked for next.
+  void dropMusic(const std::string& wanted);
 
   SDL_AudioDeviceID device_;
   VoiceMixer mixer_;

@@ -31,16 +31,16 @@ cp -r "$src/scenes" "$work/root/"
 export BRICKBREAKER_DATA=$work/root
 
 # The window is 540 x 960; the interface is laid out on 1080 x 1920, so one
-# pixel is two reference units. The HUD's buttons sit 91 pixels from the
-# top: pause at x 33, sound at 462, music at 512. The pause card is centred
+# pixel is two reference units. The HUD's buttons sit 98 pixels from the
+# top: pause at x 46, sound at 403, music at 490. The pause card is centred
 # 20 pixels above the middle, 360 x 420 (x 90..450, y 250..670), a blue
 # title plate on its top edge and the green resume button at (270, 385),
 # the again and map buttons and its own switches below.
-# The paddle's line is y 845; the play area below the HUD starts at y 120.
+# The paddle's line is y 845; the play area below the HUD starts at y 140.
 W=540 H=960
-HUD_Y=91 PAUSE_X=33 SOUND_X=462 MUSIC_X=512
+HUD_Y=98 PAUSE_X=46 SOUND_X=403 MUSIC_X=490
 RESUME_X=270 RESUME_Y=385
-PADDLE_Y=845 PLAY_TOP=120 PLAY_BOTTOM=825
+PADDLE_Y=845 PLAY_TOP=140 PLAY_BOTTOM=825
 STRIP=86 # the play area left of the pause card, where the ball flies
 
 is_light() { # the card's pale face
@@ -70,7 +70,7 @@ dimmed() {
 }
 
 # A round switch's face: "on" (blue), "off" (grey) or "none", by the
-# colours of the square inside its circle, around the centre at (x, 91).
+# colours of the square inside its circle, around the centre at (x, 98).
 face() {
   convert "$1" -crop "36x36+$(($2 - 18))+$((HUD_Y - 18))" +repage -depth 8 rgb:- |
     od -An -v -tu1 -w3 | awk 'BEGIN{blue=0; grey=0}

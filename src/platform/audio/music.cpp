@@ -5,6 +5,7 @@
 // comes round; only the four phrases are kept.
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string_view>
 

@@ -1,7 +1,8 @@
 #pragma once
 // The game's sounds, synthesized: short, distinct effects, made at
-// start-up, and a music loop per band of levels, made when its band first
-// plays. Output is 16-bit mono (every sound sits in the middle).
+// start-up, and a music loop per band of levels, made when its band comes
+// to play (one loop is kept at a time). Output is 16-bit mono (every sound
+// sits in the middle).
 #include <cstddef>
 #include <cstdint>
 #include <span>

@@ -290,7 +290,8 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& o) {
       ->type_name("FILE");
   cli.add_option("--record", o.record, "Record what drives this run into FILE")->type_name("FILE");
   cli.add_option("--replay", o.replay, "Play a recording back")->type_name("FILE");
-  cli.add_flag("--replay-anyway", o.replayAnyway, "Replay a recording of another version");
+  cli.add_flag("--replay-anyway", o.replayAnyway,
+               "Replay a recording of another version or physics");
   cli.add_flag("--replay-over", o.replayOver,
                "Replay into a --data-dir folder that holds progress (kept aside as "
                "progress.db.before-replay-*)");

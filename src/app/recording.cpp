@@ -162,6 +162,7 @@ Json headerJson(const RecordingHeader& h) {
   j["recording"] = h.format;
   j["game"] = "brickbreaker";
   j["version"] = h.version;
+  j["physics"] = h.physics;
   j["seed"] = s.seed;
   if (s.ads) {
     const platform::AdSettings& a = *s.ads;
@@ -193,6 +194,8 @@ RecordingHeader header(const Json& j) {
     throw Bad{"expected a recording of format " + std::to_string(kRecordingFormat) +
               ", found format " + std::to_string(h.format)};
   h.version = value<std::string>(j, "version");
+  h.physics = j.contains("physics") ? value<std::string>(j, "physics")
+                                    : std::string(kUnnamedRecordingPhysics);
   RunSetup& s = h.setup;
   s.seed = value<std::uint64_t>(j, "seed");
   if (const Json& ads = field(j, "ads"); !ads.is_null()) {

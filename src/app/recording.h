@@ -2,7 +2,8 @@
 // Recordings (`--record FILE`, `--replay FILE`): what drove one run, so a
 // replay plays it again to the frame. Text, one JSON object per line
 // (docs/scripts-and-recordings.md shows one):
-//   1. the header: the format's number, the game's version, the run's setup
+//   1. the header: the format's number, the game's version, the physics it
+//      ran on (engine::Physics::kVersion), the run's setup
 //      (seed, the ad network's settings and seed, the wall clock's start,
 //      the first reminder id, the screen and window size), the scene the run
 //      started in and the starting progress (every stored key);
@@ -19,24 +20,30 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
 #include "app/level_results.h"
 #include "app/run_setup.h"
 #include "engine/input_event.h"
+#include "engine/physics.h"
 #include "engine/run_driver.h"
 #include "engine/runtime.h"
 
 namespace app {
 
 inline constexpr int kRecordingFormat = 1;
+// The physics of a recording whose header names none: every one made before
+// the header named it ran on Debian's Box2D 2.4.1.
+inline constexpr std::string_view kUnnamedRecordingPhysics = "box2d-2.4.1";
 
 using StoreValues = std::map<std::string, engine::Store::Value, std::less<>>;
 
 struct RecordingHeader {
   int format = kRecordingFormat;
   std::string version;
+  std::string physics{engine::Physics::kVersion};
   RunSetup setup;
   int windowWidth = 540, windowHeight = 960;
   std::string scene = "Game";

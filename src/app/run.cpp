@@ -62,7 +62,8 @@ std::optional<Script> loadScript(const Options& opt, std::ostream& err) {
   return std::get<Script>(std::move(parsed));
 }
 
-// The recording, read whole and checked against this game's version.
+// The recording, read whole and checked against this game's version and
+// physics: with either changed the same input plays another game.
 std::optional<Recording> loadRecording(const Options& opt, std::ostream& err) {
   std::ifstream in(opt.replay, std::ios::binary);
   if (!in) {
@@ -75,6 +76,13 @@ std::optional<Recording> loadRecording(const Options& opt, std::ostream& err) {
     return std::nullopt;
   }
   Recording rec = std::get<Recording>(std::move(read));
+  if (rec.header.physics != engine::Physics::kVersion && !opt.replayAnyway) {
+    err << opt.replay << ": recorded on the physics " << rec.header.physics << ", this game runs "
+        << engine::Physics::kVersion
+        << "; the same input plays out differently there, so its replay would not be the same "
+           "game (--replay-anyway replays it all the same)\n";
+    return std::nullopt;
+  }
   if (rec.header.version != BB_VERSION && !opt.replayAnyway) {
     err << opt.replay << ": recorded by version " << rec.header.version << " of the game, this is "
         << BB_VERSION

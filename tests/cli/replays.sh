@@ -4,7 +4,7 @@
 # progress both times; a scripted run with rewarded videos, a day passing
 # and a timed-out level replays exactly; a replay starts from its
 # recording's progress whatever the data folder held (--replay-over: kept aside); other
-# versions, broken lines, trimmed and diverging recordings.
+# versions and physics, broken lines, trimmed and diverging recordings.
 set -euo pipefail
 bin=$1
 source "$(dirname "$0")/common.bash"
@@ -14,8 +14,8 @@ dump() { "$bin" store dump --data-dir "$1"; }
 "$bin" --headless --autoplay --levels 3 --seed 5 --level 1 --data-dir "$work/played" \
   --record "$work/autoplay.jsonl" >"$work/played.txt"
 [ "$(wc -l <"$work/played.txt")" -eq 3 ] || fail "expected 3 lines: $(cat "$work/played.txt")"
-head -1 "$work/autoplay.jsonl" | grep -q '"recording":1,"game":"brickbreaker","version":"' ||
-  fail "no header: $(head -c 300 "$work/autoplay.jsonl")"
+head -1 "$work/autoplay.jsonl" | grep -q '"recording":1,"game":"brickbreaker","version":"[^"]*","physics":"box2d-2.2.1",' ||
+  fail "no header naming the physics: $(head -c 300 "$work/autoplay.jsonl")"
 for run in first second; do
   "$bin" --headless --replay "$work/autoplay.jsonl" --data-dir "$work/$run" >"$work/$run.txt" ||
     fail "$run replay failed"
@@ -82,6 +82,13 @@ sed '1s/"version":"[^"]*"/"version":"0.0.1"/' "$work/autoplay.jsonl" >"$work/old
 expect 2 "recorded by version 0.0.1 of the game" "$work/old.jsonl"
 "$bin" --headless --replay "$work/old.jsonl" --replay-anyway --data-dir "$work/anyway" >/dev/null ||
   fail "--replay-anyway refused"
+# Another physics, and one from before the header named it (Box2D 2.4.1).
+sed '1s/"physics":"[^"]*"/"physics":"box2d-3.0.0"/' "$work/autoplay.jsonl" >"$work/physics.jsonl"
+expect 2 "recorded on the physics box2d-3.0.0, this game runs box2d-2.2.1" "$work/physics.jsonl"
+sed '1s/"physics":"[^"]*",//' "$work/autoplay.jsonl" >"$work/unnamed.jsonl"
+expect 2 "recorded on the physics box2d-2.4.1, this game runs box2d-2.2.1" "$work/unnamed.jsonl"
+"$bin" --headless --replay "$work/unnamed.jsonl" --replay-anyway --data-dir "$work/anyway2" >/dev/null ||
+  fail "--replay-anyway refused another physics"
 sed '1s/"recording":1/"recording":7/' "$work/autoplay.jsonl" >"$work/future.jsonl"
 expect 2 "future.jsonl:1: expected a recording of format 1, found format 7" "$work/future.jsonl"
 sed '3s/.*/{"step":99,"dt":0.1}/' "$work/autoplay.jsonl" >"$work/gap.jsonl"

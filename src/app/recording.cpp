@@ -2,6 +2,7 @@
 
 #include <istream>
 #include <ostream>
+#include <type_traits>
 
 #include <nlohmann/json.hpp>
 
@@ -224,6 +225,21 @@ RecordingHeader header(const Json& j) {
 }
 
 } // namespace
+
+void restoreStore(engine::Store& store, const StoreValues& values) {
+  for (const auto& [key, value] : values)
+    std::visit(
+        [&store, &key = key](const auto& v) {
+          using T = std::decay_t<decltype(v)>;
+          if constexpr (std::is_same_v<T, std::int32_t>)
+            store.setInt(key, v);
+          else if constexpr (std::is_same_v<T, float>)
+            store.setFloat(key, v);
+          else
+            store.setString(key, v);
+        },
+        value);
+}
 
 long long Recording::stepCount() const {
   long long n = 0;

@@ -70,6 +70,9 @@ struct Recording {
   long long stepCount() const;
 };
 
+// Puts a header's progress into a store, as the recording started from it.
+void restoreStore(engine::Store& store, const StoreValues& values);
+
 // The whole file, or what is wrong with it as "FILE:LINE: what was
 // expected, what was found".
 std::variant<Recording, std::string> readRecording(std::istream& in, const std::string& file);

@@ -226,18 +226,7 @@ bool prepareRun(const Options& opt, const RunSetup& setup, std::optional<Script>
   // except for the bot, which goes to the map and picks it there.
   std::string scene = kFirstScene;
   if (replay) {
-    for (const auto& [key, value] : replay->header.store)
-      std::visit(
-          [&rt, &key = key](const auto& v) {
-            using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, std::int32_t>)
-              rt.store().setInt(key, v);
-            else if constexpr (std::is_same_v<T, float>)
-              rt.store().setFloat(key, v);
-            else
-              rt.store().setString(key, v);
-          },
-          value);
+    restoreStore(rt.store(), replay->header.store);
     scene = replay->header.scene;
   } else if (opt.level) {
     keys::CurrentLevel.set(rt.store(), *opt.level);

@@ -30,6 +30,8 @@ void LevelResults::startIfInPlay() {
   timing_ = true;
   startFrame_ = rt_.frameCount();
   startTime_ = rt_.time();
+  bricks_ = gm->bricksNumber;
+  lastBrickTime_ = startTime_;
 }
 
 std::optional<std::string> LevelResults::afterStep() {
@@ -38,6 +40,10 @@ std::optional<std::string> LevelResults::afterStep() {
     return std::nullopt;
   }
   const GameManager* gm = GameManager::Instance.get();
+  if (gm && gm->bricksNumber != bricks_) {
+    bricks_ = gm->bricksNumber;
+    lastBrickTime_ = rt_.time();
+  }
   if (!gm || !decided(gm->CurrentGameState)) return std::nullopt;
   timing_ = false;
   last_ = gm->CurrentGameState;
@@ -64,6 +70,8 @@ std::string LevelResults::line(GameState result) const {
   line["startBricks"] = gm ? gm->startBricks : 0;
   line["sim_seconds"] = std::round(seconds() * 1000.0) / 1000.0;
   line["frames"] = frames();
+  if (result != GameState::Won && result != GameState::Lose)
+    line["since_last_brick"] = std::round((rt_.time() - lastBrickTime_) * 1000.0) / 1000.0;
   return line.dump();
 }
 

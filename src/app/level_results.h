@@ -4,7 +4,10 @@
 // "bricksNumber":0,"startBricks":20,"sim_seconds":63.683,"frames":3821}.
 // A level is timed from the first step after its play controller is seen
 // in play, to the step in which it is won or lost (a continue after a
-// loss starts another attempt), or to its "Timeout".
+// loss starts another attempt), or to its "Timeout". A Timeout's line
+// also says how long the level went on after its last brick broke
+// ("since_last_brick"): a ball bouncing for ever breaks none, the hunt for
+// the last bricks breaks one now and then.
 #include <optional>
 #include <string>
 
@@ -39,6 +42,8 @@ private:
   bool timing_ = false;
   long long startFrame_ = 0;
   double startTime_ = 0;
+  int bricks_ = -1;          // bricksNumber after the last step
+  double lastBrickTime_ = 0; // when it last went down (or timing began)
   GameState last_ = GameState::PreStart;
 };
 

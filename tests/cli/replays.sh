@@ -62,6 +62,10 @@ grep -c '"event":"VideoReward"' "$work/rescripted/analytics-app.jsonl" >/dev/nul
 "$bin" --headless --replay "$work/timeout.jsonl" --data-dir "$work/t2" >"$work/t2.txt"
 cmp -s "$work/t.txt" "$work/t2.txt" || fail "timeouts replayed as: $(cat "$work/t2.txt")"
 grep -c '"result":"Timeout"' "$work/t2.txt" | grep -qx 2 || fail "expected two Timeout lines"
+# A Timeout says what it is: the bricks and returns left, and how long since
+# the last brick broke (within the 3 seconds it had).
+grep -Eq '"result":"Timeout".*"bricksNumber":[1-9][0-9]*,.*"since_last_brick":[0-3](\.[0-9]+)?}' \
+  "$work/t.txt" || fail "a Timeout line without its bricks: $(cat "$work/t.txt")"
 
 # --- The replay starts from the recording's progress ------------------------------------
 "$bin" --headless --autoplay --level 4 --seed 1 --data-dir "$work/other" >/dev/null

@@ -62,32 +62,97 @@ TEST(LevelGenerator, TheSameSeedMakesTheSameLevels) {
 TEST(LevelGenerator, EveryLevelIsPlayableAndNoGridComesTwice) {
   const std::vector<Grid> avoid = handMade();
   const auto made = generateLevels(31, 500, kSeed, avoid);
-  std::set<Grid> seen(avoid.begin(), avoid.end());
+  std::set<Grid> seen;
+  for (const Grid& g : avoid) seen.insert(levels::gen::layoutOf(g));
   std::set<int> codes;
   std::map<std::string, int> motifs;
   for (const auto& level : made) {
     EXPECT_GE(countable(level.grid), 14) << level.number;
     EXPECT_TRUE(levels::unreachableBricks(level.grid).empty()) << level.number;
-    EXPECT_TRUE(seen.insert(level.grid).second) << level.number << " repeats a grid";
+    EXPECT_TRUE(seen.insert(levels::gen::layoutOf(level.grid)).second)
+        << level.number << " repeats a layout (in other colours, perhaps)";
     for (const auto& row : level.grid) codes.insert(row.begin(), row.end());
     ++motifs[level.motif];
   }
   for (int code : {0, 99, 1, 10, 11, 12, 13, 14, 15, 20, 21, 22, 23})
     EXPECT_TRUE(codes.count(code)) << "no level uses code " << code;
-  EXPECT_EQ(motifs.size(), levels::gen::motifs().size());
+  // Every motif, the showpieces and the finale.
+  EXPECT_EQ(motifs.size(), levels::gen::motifs().size() + 2);
+}
+
+TEST(LevelGenerator, NewMotifsBandByBandEachWithManyOutlines) {
+  std::map<std::string, std::set<std::vector<bool>>> outlines;
+  std::map<std::string, int> uses, first;
+  int asymmetric = 0;
+  for (const auto& level : generateLevels(31, 500, kSeed, handMade())) {
+    std::vector<bool> outline;
+    bool mirrored = true;
+    for (const auto& row : level.grid)
+      for (std::size_t c = 0; c < row.size(); ++c) {
+        // Empty, block or brick: the layout without its colours and kinds.
+        outline.push_back(row[c] != 0 && row[c] != 99);
+        outline.push_back(row[c] == 20);
+        mirrored = mirrored && row[c] == row[row.size() - 1 - c];
+      }
+    asymmetric += !mirrored;
+    outlines[level.motif].insert(outline);
+    ++uses[level.motif];
+    first.emplace(level.motif, level.number);
+  }
+  EXPECT_GE(uses.size(), 20u);
+  std::set<int> debutBands;
+  for (const auto& [motif, n] : first) debutBands.insert((n - 1) / 50);
+  EXPECT_GE(debutBands.size(), 7u) << "new motifs keep coming, band by band";
+  for (const auto& [motif, n] : uses)
+    if (n >= 5) {
+      EXPECT_GE(outlines[motif].size() * 3, static_cast<std::size_t>(n) * 2) << motif;
+    }
+  EXPECT_GT(asymmetric, 470 / 4) << "a good share of levels is not its own mirror image";
+}
+
+TEST(LevelGenerator, AShowpieceEveryFiftiethLevelAndAFinaleAtTheEnd) {
+  const auto made = generateLevels(31, 500, kSeed, handMade());
+  std::set<int> kinds;
+  for (const auto& level : made) {
+    const bool fiftieth = level.number % 50 == 0;
+    EXPECT_EQ(level.motif == "showpiece" || level.motif == "finale", fiftieth) << level.number;
+    EXPECT_FALSE(fiftieth && level.breather) << level.number;
+  }
+  const Grid& finale = made.back().grid;
+  EXPECT_EQ(made.back().motif, "finale");
+  for (const auto& row : finale) kinds.insert(row.begin(), row.end());
+  for (int code : {20, 21, 22, 23}) EXPECT_TRUE(kinds.count(code)) << code;
+  EXPECT_GE(countable(finale), 70);
+  // It is the hardest of its band.
+  EXPECT_GE(levels::gen::plannedDifficulty(500), levels::gen::plannedDifficulty(499));
+}
+
+TEST(LevelGenerator, PicturesHoldFewFourHitBricks) {
+  for (const auto& level : generateLevels(31, 500, kSeed)) {
+    if (level.motif != "icon" && level.motif != "letters" && level.motif != "invader") continue;
+    int gold = 0;
+    for (const auto& row : level.grid)
+      gold += static_cast<int>(std::count(row.begin(), row.end(), 23));
+    EXPECT_LE(gold * 100, countable(level.grid) * levels::gen::Plan{}.pictureGoldPercent)
+        << level.number;
+  }
 }
 
 TEST(LevelGenerator, DifficultyRisesWithABreatherEveryFifthLevel) {
+  using levels::gen::isShowpiece;
   using levels::gen::plannedDifficulty;
   for (int n = 31; n < 500; ++n) {
     if (levels::gen::isBreather(n) || levels::gen::isBreather(n + 1)) continue;
+    if (isShowpiece(n) || isShowpiece(n + 1)) continue;
     EXPECT_LT(plannedDifficulty(n), plannedDifficulty(n + 1)) << n;
   }
-  for (int n : {35, 100, 255, 400}) {
+  for (int n : {35, 105, 255, 405}) {
     ASSERT_TRUE(levels::gen::isBreather(n));
     EXPECT_LT(plannedDifficulty(n), plannedDifficulty(n - 1) * 0.7) << n;
   }
-  EXPECT_LT(plannedDifficulty(31), 0.2);
+  // The generated curve starts where the hand-made levels end, not below.
+  EXPECT_GT(plannedDifficulty(31), 0.25);
+  EXPECT_LT(plannedDifficulty(31), 0.4);
   EXPECT_GT(plannedDifficulty(499), 0.85);
   // Harder levels carry more: hard bricks and blocks, on average.
   auto weight = [](int from, int to) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "app/command_line.h"
@@ -12,6 +14,7 @@
 #include "app/level_folder.h"
 #include "app/run.h"
 #include "engine/resources.h"
+#include "levels/run_seeds.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -64,7 +67,8 @@ TEST_F(LevelRun, NeededIsTheTightestLimitThatStillWins) {
 
 TEST_F(LevelRun, PlaysAsTheHeadlessAutoplayDoes) {
   const app::RunResult r = run(41, 2);
-  // `brickbreaker --headless --autoplay --level 41 --seed 2`, with the game's
+  // `brickbreaker --headless --autoplay --level 41 --seed S`, S being seed 2
+  // mixed with the level as every prover run mixes them, with the game's
   // resources in a folder that holds 41 levels, this one the last (the game
   // plays the levels 1 to the number of its files), and the real scene
   // values.
@@ -79,7 +83,7 @@ TEST_F(LevelRun, PlaysAsTheHeadlessAutoplayDoes) {
   opt.mode = app::Mode::Autoplay;
   opt.headless = true;
   opt.level = 41;
-  opt.seed = 2;
+  opt.seed = levels::runSeed(41, 2);
   opt.seedGiven = true;
   opt.dataDir = (temp / "data").string();
   std::ostringstream out, err;
@@ -88,6 +92,21 @@ TEST_F(LevelRun, PlaysAsTheHeadlessAutoplayDoes) {
   EXPECT_NE(line.find("\"result\":\"" + r.result + "\""), std::string::npos) << line;
   EXPECT_NE(line.find("\"Score\":" + std::to_string(r.score) + ","), std::string::npos) << line;
   EXPECT_NE(line.find("\"frames\":" + std::to_string(r.frames) + "}"), std::string::npos) << line;
+}
+
+// The star pickups a run drops, caught or not: at least what it caught
+// (its score beyond the bricks' 700 points), and what a perfect catcher
+// would score on top of them.
+TEST_F(LevelRun, CountsTheStarPickupsItDropped) {
+  int some = 0;
+  for (std::uint64_t seed = 1; seed <= 4; ++seed) {
+    const app::RunResult r = run(40, seed, true);
+    ASSERT_TRUE(r.won()) << app::toJson(r);
+    EXPECT_GE(r.dropped, r.score - 700) << app::toJson(r);
+    EXPECT_EQ(r.dropped % 100, 0);
+    some += r.dropped > 0;
+  }
+  EXPECT_GT(some, 0);
 }
 
 // The bot plans each return anew: a ball coming straight back from a wall
@@ -123,6 +142,7 @@ TEST(LevelRunLines, TasksAndResultsCrossProcessesIntact) {
   r.left = 99960;
   r.needed = 40;
   r.bricksLeft = 3;
+  r.dropped = 700;
   r.simSeconds = 600;
   r.frames = 36000;
   const auto back = app::resultFromJson(app::toJson(r));
@@ -137,6 +157,7 @@ TEST(LevelRunLines, TasksAndResultsCrossProcessesIntact) {
   EXPECT_EQ(t->seed, 5u);
   EXPECT_TRUE(t->noLimit);
   EXPECT_FALSE(app::taskFromLine("12"));
+  EXPECT_EQ(back->dropped, r.dropped);
   EXPECT_FALSE(app::taskFromLine("0 1 0"));
 }
 
@@ -172,6 +193,47 @@ TEST(GeneratorSettings, RoundTripAndBadValues) {
   EXPECT_TRUE(fallback.redraws.empty());
   EXPECT_NE(bad.str().find("levels.from"), std::string::npos) << bad.str();
   EXPECT_NE(bad.str().find("levels.redrawn"), std::string::npos) << bad.str();
+}
+
+TEST(GeneratorSettings, ASaveKeepsTheReasonsAndTheOtherKnobs) {
+  TempDir temp;
+  const fs::path file = temp / "level_generator.toml";
+  writeFile(file,
+            "# why\n[levels]\nfrom = 31\nredrawn = [40]\n\n[stars]\n# two pickups\nstep = 300\n");
+  std::ostringstream warnings, err;
+  app::GeneratorSettings s = app::loadGeneratorSettings(file, warnings);
+  EXPECT_EQ(s.stars.step, 300);
+  s.redraws[41] = 2;
+  ASSERT_TRUE(app::saveGeneratorSettings(file, s, err)) << err.str();
+  std::ifstream in(file);
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_EQ(text, "# why\n[levels]\nfrom = 31\nredrawn = [40, 41, 41]\n\n[stars]\n# two pickups\n"
+                  "step = 300\n");
+  EXPECT_EQ(warnings.str(), "");
+}
+
+TEST(GeneratorSettings, ValidationSeedsNeverCalibrate) {
+  TempDir temp;
+  const fs::path file = temp / "level_generator.toml";
+  writeFile(file, "[seeds]\ncalibration = \"1-40\"\nvalidation = \"40-44\"\n");
+  std::ostringstream warnings;
+  const app::GeneratorSettings s = app::loadGeneratorSettings(file, warnings);
+  EXPECT_NE(warnings.str().find("shares seeds"), std::string::npos) << warnings.str();
+  EXPECT_TRUE(levels::disjoint(s.calibrationSeeds, s.validationSeeds));
+  writeFile(file, "[seeds]\ncalibration = \"1-x\"\n");
+  std::ostringstream bad;
+  EXPECT_EQ(app::loadGeneratorSettings(file, bad).calibrationSeeds.size(), 48u);
+  EXPECT_NE(bad.str().find("seeds.calibration"), std::string::npos) << bad.str();
+}
+
+TEST(GeneratorSettings, BreathersGetMoreSpareReturns) {
+  const app::GeneratorSettings s;
+  EXPECT_DOUBLE_EQ(s.rulesFor(31).margin, s.margins.first);
+  EXPECT_DOUBLE_EQ(s.rulesFor(499).margin,
+                   s.margins.first + (s.margins.last - s.margins.first) * 468.0 / 469.0);
+  EXPECT_DOUBLE_EQ(s.rulesFor(255).margin, s.margins.breather);
+  EXPECT_GT(s.rulesFor(255).margin, s.rulesFor(254).margin);
+  EXPECT_DOUBLE_EQ(s.rulesFor(10).margin, s.margins.first); // hand-made: no breathers
 }
 
 TEST(GeneratorSettings, TheShippedFileReads) {

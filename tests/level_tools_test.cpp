@@ -148,6 +148,21 @@ TEST_F(LevelToolsTest, CheckLevelsReportsEveryProblemOnItsOwnLine) {
   }
 }
 
+TEST_F(LevelToolsTest, CheckLevelsFindsALayoutAgainInOtherColours) {
+  fs::remove(dir / "2");
+  fs::remove(dir / "3");
+  fs::remove(dir / "5");
+  writeFile(dir / "2", "2\n30\n1\n2\n3\n" + kRow + "\n");                  // level 1's grid
+  writeFile(dir / "3", "3\n30\n1\n2\n3\n11 12 13 14 15 10 21 22 23 20\n"); // its colours turned
+  writeFile(dir / "4", "4\n30\n1\n2\n3\n11 11 12 13 14 15 21 22 23 20\n"); // another layout
+  std::ostringstream out;
+  EXPECT_EQ(app::checkLevels(dir, out), 1);
+  const auto lines = linesOf(out.str());
+  ASSERT_EQ(lines.size(), 2u) << out.str();
+  EXPECT_EQ(lines[0], dir.string() + "/2: the same grid as level 1");
+  EXPECT_EQ(lines[1], dir.string() + "/3: the same layout as level 1 (in other colours)");
+}
+
 TEST_F(LevelToolsTest, CheckLevelsListsAllMissingNumbers) {
   std::ostringstream out;
   fs::remove(dir / "2");

@@ -6,6 +6,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,7 +29,12 @@ engine::MemoryResources levelFiles(const std::vector<std::string>& names) {
 TEST(LevelRange, TheLastLevelIsTheNumberOfLevelFiles) {
   EXPECT_EQ(levels::lastLevel(levelFiles({})), 0);
   EXPECT_EQ(levels::lastLevel(levelFiles({"1", "2", "3"})), 3);
-  EXPECT_EQ(levels::lastLevel(engine::FolderResources(engine::FolderResources::defaultRoot())), 500);
+  // The shipped folder: as many levels as it holds files, whatever that is.
+  const auto shipped = engine::FolderResources::defaultRoot() / "Levels";
+  const auto files = std::distance(std::filesystem::directory_iterator(shipped),
+                                   std::filesystem::directory_iterator());
+  EXPECT_EQ(levels::lastLevel(engine::FolderResources(engine::FolderResources::defaultRoot())),
+            files);
 }
 
 struct FilesCase {

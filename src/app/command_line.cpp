@@ -14,6 +14,7 @@
 #include "app/program_info.h"
 #include "app/usage_errors.h"
 #include "engine/wall_clock.h"
+#include "levels/run_seeds.h"
 
 namespace app {
 namespace {
@@ -172,7 +173,7 @@ void addRange(CLI::App* cmd, LevelsTexts& t, const char* what) {
 }
 
 void addRunOptions(CLI::App* cmd, LevelsTexts& t, const char* seedsWhat) {
-  cmd->add_option("--seeds", t.seeds, seedsWhat)->type_name("K");
+  cmd->add_option("--seeds", t.seeds, seedsWhat)->type_name("K|LIST");
   cmd->add_option("--jobs", t.jobs, "Runs at once, each in a process of its own (default: cores)")
       ->type_name("J");
   cmd->add_option("--max-seconds", t.maxSeconds, "Simulated seconds before a run is a Timeout")
@@ -200,30 +201,44 @@ void addLevelsCommands(CLI::App& cli, LevelsOptions& o, LevelsCommands& c) {
       ->type_name("FILE");
   c.generate->add_flag("--no-calibrate", o.noCalibrate,
                        "Leave the bot out: provisional headers (with --check: the grids only)");
-  addRunOptions(c.generate, t, "Seeds the bot calibrates with (default 10)");
+  addRunOptions(c.generate, t, "Seeds the bot calibrates with (default: the settings')");
 
   c.prove = levels->add_subcommand("prove", "The bot plays every level with several seeds");
   c.prove->add_option("dir", o.dir, "Folder of the numbered level files (default: the game's)")
       ->type_name("DIR");
   addRange(c.prove, t, "to prove");
-  addRunOptions(c.prove, t, "Seeds per level, 1 to K (default 5)");
+  c.prove
+      ->add_option(
+          "--settings", o.settings,
+          "Seeds and acceptance from FILE (default: the game's scenes/level_generator.toml)")
+      ->type_name("FILE");
+  addRunOptions(
+      c.prove, t,
+      "Seeds per level: 1 to K, or a list such as 101-140,7 (default: the validation seeds)");
 
   c.calibrate = levels->add_subcommand(
       "calibrate", "The bot plays with no limit; prints the limits and stars that fit");
   c.calibrate->add_option("dir", o.dir, "Folder of the numbered level files (default: the game's)")
       ->type_name("DIR");
   addRange(c.calibrate, t, "to calibrate");
-  addRunOptions(c.calibrate, t, "Seeds per level, 1 to K (default 10, at least 5)");
+  c.calibrate
+      ->add_option("--settings", o.settings,
+                   "Seeds and rules from FILE (default: the game's scenes/level_generator.toml)")
+      ->type_name("FILE");
+  addRunOptions(c.calibrate, t,
+                "Seeds per level: 1 to K, or a list (default: the calibration seeds)");
   c.calibrate->add_flag("--write", o.write, "Write the calibrated headers into the files");
   c.calibrate->add_flag("--fix", o.fix,
-                        "Write only what is plainly off: a limit the prover's seeds do not hold, "
-                        "stars that say little (for hand-made levels); not with --write");
+                        "Keep a limit that holds, set the stars by the rules (for hand-made "
+                        "levels); not with --write");
 
   c.sheet = levels->add_subcommand("sheet", "Draw levels as thumbnails into a PNG");
   c.sheet->add_option("dir", o.dir, "Folder of the numbered level files (default: the game's)")
       ->type_name("DIR");
   addRange(c.sheet, t, "to draw");
   c.sheet->add_option("--out", o.out, "The PNG to write")->type_name("FILE.png")->required();
+  c.sheet->add_flag("--per-band", o.perBand,
+                    "A page per band of 50 levels: FILE-1-50.png, FILE-51-100.png, ...");
 
   // The prover's child processes; not for people.
   c.worker = levels->add_subcommand("worker", "");
@@ -245,8 +260,11 @@ void readLevelsNumbers(const CLI::App& cmd, const LevelsTexts& t, LevelsOptions&
     if (!seed) throw Refusal{"--seed: '" + t.seed + "' is not a seed (a whole number, 0 or more)"};
     o.seed = *seed;
   }
-  if (given("--seeds"))
-    o.seeds = wholeAtLeast("--seeds", t.seeds, 1, "a count of seeds (1 or more)");
+  if (given("--seeds")) {
+    levels::SeedSetRead read = levels::readSeedSet(t.seeds);
+    if (!read.error.empty()) throw Refusal{"--seeds: " + read.error};
+    o.seeds = std::move(read.seeds);
+  }
   if (given("--jobs")) o.jobs = wholeAtLeast("--jobs", t.jobs, 1, "a count of jobs (1 or more)");
   if (given("--max-seconds")) secondsAbove("--max-seconds", t.maxSeconds, false, o.maxSeconds);
   if (o.from && o.to && *o.from > *o.to)

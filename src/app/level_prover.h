@@ -8,19 +8,33 @@
 #include <optional>
 #include <vector>
 
+#include "app/generator_settings.h"
+#include "levels/run_seeds.h"
+
 namespace app {
 
 struct ProveOptions {
   std::filesystem::path dir;   // the folder of numbered level files
   std::optional<int> from, to; // default: every level in the folder
-  int seeds = 5;               // seeds 1..seeds
+  levels::SeedSet seeds = levels::firstSeeds(5);
   int jobs = 1;
   double maxSeconds = 600; // simulated seconds before a run counts as Timeout
+  GeneratorSettings rules; // what a level must do to be accepted, and how to calibrate
 };
 
-// Prints the table and its summary. Exit code 1 when a level is never won
-// within its return limit (or cannot be played), else 0.
+// Prints the table and its summary: per level and per band of 50 the
+// wins, returns, scores, the shares of wins with two and three stars (the
+// bot's, and a player's who catches every star pickup), the bot's median
+// time and every Timeout with the bricks it left. Exit code 1 when a level
+// is never won within its return limit, cannot be played, or is not
+// accepted (fewer wins than the acceptance asks, a Timeout, a median run
+// too long), else 0.
 int proveLevels(const ProveOptions& opt, std::ostream& out, std::ostream& err);
+
+// The levels among `numbers` that are not accepted on opt.seeds (each
+// named with why on `out`).
+std::vector<int> unacceptedLevels(const ProveOptions& opt, const std::vector<int>& numbers,
+                                  std::ostream& out, std::ostream& err);
 
 // What calibrating writes into the level files (their grids stay as they
 // are): nothing, every calibrated header, or only what is plainly off (a

@@ -15,6 +15,7 @@
 #include "app/service_backends.h"
 #include "levels/keys.h"
 #include "levels/levels_manager.h"
+#include "levels/run_seeds.h"
 #include "platform/desktop/desktop_app_info.h"
 #include "platform/run/headless_run.h"
 #include "play/game_manager.h"
@@ -58,24 +59,48 @@ private:
   static constexpr int kLiveReturns = 5; // what a caught "Live" pickup brings
 };
 
+// Adds up the star pickups a run drops, caught or not: what a player who
+// catches every one of them would score on top of the bricks. Each pickup
+// counts once, by its serial, from the frame it first falls in.
+class StarWatch {
+public:
+  void afterFrame(const engine::Runtime& rt) {
+    seenNow_.clear();
+    for (const auto& [tag, value] : kStars)
+      rt.forEachWithTag(tag, [&](engine::GameObject& o) {
+        seenNow_.push_back(o.serial());
+        if (std::find(seen_.begin(), seen_.end(), o.serial()) == seen_.end()) dropped += value;
+      });
+    seen_.swap(seenNow_);
+  }
+  int dropped = 0;
+
+private:
+  static constexpr std::pair<const char*, int> kStars[] = {{"Star", 100}, {"SuperStar", 200}};
+  std::vector<std::uint64_t> seen_, seenNow_;
+};
+
 // The headless autoplay of one level, watched after every step.
 class WatchedAutoplay final : public engine::RunDriver {
 public:
   WatchedAutoplay(engine::Runtime& rt, const AutoplayOptions& opt)
-      : autoplay_(rt, opt, lines, errors) {}
+      : rt_(rt), autoplay_(rt, opt, lines, errors) {}
   float beforeStep(engine::InputPort& in, float measured) override {
     return autoplay_.beforeStep(in, measured);
   }
   bool afterStep(engine::InputPort& in) override {
     watch.afterFrame();
+    stars.afterFrame(rt_);
     return autoplay_.afterStep(in);
   }
   int exitCode(bool windowClosed) override { return autoplay_.exitCode(windowClosed); }
 
   std::ostringstream lines, errors;
   ReturnsWatch watch;
+  StarWatch stars;
 
 private:
+  engine::Runtime& rt_;
   AutoplayDriver autoplay_;
 };
 
@@ -84,8 +109,8 @@ private:
 // no analytics files.
 std::unique_ptr<engine::Runtime> botRuntime(const RunTask& task, const ProverSetup& setup) {
   RunSetup run;
-  run.seed = task.seed;
-  run.adsSeed = task.seed;
+  run.seed = levels::runSeed(task.level, task.seed);
+  run.adsSeed = run.seed;
   run.adsAppKey = std::string(builtInAdsAppKey());
   run.wallStart = kWallStart;
   auto rt = std::make_unique<engine::Runtime>(); // its store lives in memory
@@ -123,7 +148,7 @@ RunResult runLevel(const RunTask& task, const ProverSetup& setup) {
   AutoplayOptions opt;
   opt.levels = 1;
   opt.maxSeconds = setup.maxSeconds;
-  opt.seed = task.seed;
+  opt.seed = levels::runSeed(task.level, task.seed);
   WatchedAutoplay driver(*rt, opt);
   platform::HeadlessRun run;
   run.driver = &driver;
@@ -144,6 +169,7 @@ RunResult runLevel(const RunTask& task, const ProverSetup& setup) {
   r.frames = line.value("frames", 0LL);
   r.limit = driver.watch.start.value_or(r.left);
   r.needed = std::max(0, r.limit - driver.watch.tightest);
+  r.dropped = driver.stars.dropped;
   return r;
 }
 
@@ -157,6 +183,7 @@ std::string toJson(const RunResult& r) {
   j["LimitLevel"] = r.left;
   j["needed"] = r.needed;
   j["bricksNumber"] = r.bricksLeft;
+  j["dropped"] = r.dropped;
   j["sim_seconds"] = std::round(r.simSeconds * 1000.0) / 1000.0;
   j["frames"] = r.frames;
   if (!r.error.empty()) j["error"] = r.error;
@@ -176,6 +203,7 @@ std::optional<RunResult> resultFromJson(const std::string& line) {
     r.left = j.at("LimitLevel");
     r.needed = j.at("needed");
     r.bricksLeft = j.at("bricksNumber");
+    r.dropped = j.at("dropped");
     r.simSeconds = j.at("sim_seconds");
     r.frames = j.at("frames");
     r.error = j.value("error", "");

@@ -4,7 +4,8 @@
 // the run's one loop), with a store in memory (nothing is written to disk)
 // and a watch that records the tightest moment of the run's returns. A run
 // is a function of the level file, the seed and the game: the same task
-// gives the same result in any process, in any order.
+// gives the same result in any process, in any order. The run's random
+// source is seeded from the level and the seed together (levels::runSeed).
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -20,8 +21,8 @@ inline constexpr int kNoLimit = 100000;
 
 struct RunTask {
   int level = 1;
-  std::uint64_t seed = 1;
-  bool noLimit = false; // play with kNoLimit returns instead of the file's
+  std::uint64_t seed = 1; // of the prover's set: the run plays runSeed(level, seed)
+  bool noLimit = false;   // play with kNoLimit returns instead of the file's
 };
 
 struct RunResult {
@@ -33,6 +34,7 @@ struct RunResult {
   int left = 0;       // LimitLevel at the end
   int needed = 0;     // the least return limit with which this very run goes as it went
   int bricksLeft = 0; // bricksNumber at the end
+  int dropped = 0;    // points of the star pickups dropped, caught or not
   double simSeconds = 0;
   long long frames = 0;
   std::string error;

@@ -74,6 +74,22 @@ std::optional<Shot> shoot(int n, const fs::path& dir, const GameSceneSettings& s
 
 } // namespace
 
+namespace {
+
+// One sheet of the levels `numbers` into the PNG `file`.
+int drawSheet(const std::vector<int>& numbers, const fs::path& dir,
+              const GameSceneSettings& settings, const std::string& file, std::ostream& out,
+              std::ostream& err);
+
+// "sheet.png" for levels 51-100: "sheet-51-100.png".
+std::string bandFile(const std::string& file, int from, int to) {
+  const fs::path p(file);
+  const std::string stem = (p.parent_path() / p.stem()).string();
+  return fmt::format("{}-{}-{}{}", stem, from, to, p.extension().string());
+}
+
+} // namespace
+
 int levelsSheet(const LevelsOptions& o, std::ostream& out, std::ostream& err) {
   ProveOptions range;
   range.dir = o.dir.empty() ? engine::FolderResources::defaultRoot() / "Levels" : fs::path(o.dir);
@@ -84,10 +100,29 @@ int levelsSheet(const LevelsOptions& o, std::ostream& out, std::ostream& err) {
   std::ostringstream warnings;
   const GameSceneSettings settings = loadGameSceneSettings(
       engine::FolderResources::defaultRoot() / "scenes" / "game.toml", warnings);
+  if (!o.perBand) return drawSheet(*numbers, range.dir, settings, o.out, out, err);
+  // A page per band of fifty levels, as the prover's summary counts them.
+  constexpr int kBand = 50;
+  for (std::size_t i = 0; i < numbers->size();) {
+    const int band = ((*numbers)[i] - 1) / kBand;
+    std::vector<int> page;
+    for (; i < numbers->size() && ((*numbers)[i] - 1) / kBand == band; ++i)
+      page.push_back((*numbers)[i]);
+    const std::string file = bandFile(o.out, band * kBand + 1, (band + 1) * kBand);
+    if (const int code = drawSheet(page, range.dir, settings, file, out, err); code != 0)
+      return code;
+  }
+  return 0;
+}
 
+namespace {
+
+int drawSheet(const std::vector<int>& numbers, const fs::path& dir,
+              const GameSceneSettings& settings, const std::string& file, std::ostream& out,
+              std::ostream& err) {
   std::vector<std::pair<int, Shot>> shots;
-  for (int n : *numbers) {
-    auto shot = shoot(n, range.dir, settings, err);
+  for (int n : numbers) {
+    auto shot = shoot(n, dir, settings, err);
     if (!shot) return 1;
     shots.emplace_back(n, std::move(*shot));
   }
@@ -114,10 +149,11 @@ int levelsSheet(const LevelsOptions& o, std::ostream& out, std::ostream& err) {
                            shot.star2, shot.star3),
                x + 2, cy + 24, 14, kStarInk);
   }
-  if (!sheet.savePng(o.out, err)) return 1;
-  out << "drew levels " << numbers->front() << " to " << numbers->back() << " into " << o.out
-      << '\n';
+  if (!sheet.savePng(file, err)) return 1;
+  out << "drew levels " << numbers.front() << " to " << numbers.back() << " into " << file << '\n';
   return 0;
 }
+
+} // namespace
 
 } // namespace app

@@ -13,6 +13,7 @@
 #include "app/level_folder.h"
 #include "app/level_warnings.h"
 #include "engine/runtime.h"
+#include "levels/generator.h"
 #include "levels/levels_manager.h"
 #include "levels/reach.h"
 #include "play/block_script.h"
@@ -158,7 +159,10 @@ int checkLevels(const fs::path& levelsDir, std::ostream& out, bool strict) {
            ": not a level number (level files are named 1, 2, 3, ... without leading zeros)");
   std::vector<std::string> warnings;
   const engine::FolderResources files(levelsDir);
-  std::map<levels::Grid, int> grids; // each grid with the first level that has it
+  // Each layout (the grid with its colours renamed) with the first level
+  // that has it, and that level's own grid.
+  std::map<levels::Grid, int> grids;
+  std::map<int, levels::Grid> gridOf;
   for (int n : listing.levels) {
     const LoadedLevel level = loadAsGame(n, levelsDir);
     if (level.error) {
@@ -169,8 +173,12 @@ int checkLevels(const fs::path& levelsDir, std::ostream& out, bool strict) {
       report(fileOf(n, levelsDir) + ": no countable brick (the level would be won at once)");
     if (const auto shut = levels::unreachableBricks(level.matrix); !shut.empty())
       report(fileOf(n, levelsDir) + ": " + walledIn(shut));
-    if (const auto [at, fresh] = grids.emplace(level.matrix, n); !fresh)
-      report(fileOf(n, levelsDir) + ": the same grid as level " + std::to_string(at->second));
+    gridOf[n] = level.matrix;
+    if (const auto [at, fresh] = grids.emplace(levels::gen::layoutOf(level.matrix), n); !fresh) {
+      const bool same = gridOf[at->second] == level.matrix;
+      report(fileOf(n, levelsDir) + ": the same " + (same ? "grid" : "layout") + " as level " +
+             std::to_string(at->second) + (same ? "" : " (in other colours)"));
+    }
     const auto more =
         headerWarnings(files.text(std::to_string(n)).value_or(""), fileOf(n, levelsDir));
     warnings.insert(warnings.end(), more.begin(), more.end());

@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -21,18 +22,23 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kCalibrationSeeds = 10;
-
 fs::path levelsDirOf(const std::string& dir) {
   return dir.empty() ? engine::FolderResources::defaultRoot() / "Levels" : fs::path(dir);
 }
 
-ProveOptions proveOptions(const LevelsOptions& o, fs::path dir, int defaultSeeds) {
+GeneratorSettings settingsOf(const LevelsOptions& o, std::ostream& err) {
+  return loadGeneratorSettings(o.settings.empty() ? generatorSettingsFile() : fs::path(o.settings),
+                               err);
+}
+
+ProveOptions proveOptions(const LevelsOptions& o, fs::path dir, const GeneratorSettings& rules,
+                          const levels::SeedSet& defaultSeeds) {
   ProveOptions p;
   p.dir = std::move(dir);
   p.from = o.from;
   p.to = o.to;
-  p.seeds = o.seeds > 0 ? o.seeds : defaultSeeds;
+  p.rules = rules;
+  p.seeds = o.seeds.empty() ? defaultSeeds : o.seeds;
   p.jobs = o.jobs > 0 ? o.jobs : availableCores();
   p.maxSeconds = o.maxSeconds;
   return p;
@@ -170,19 +176,20 @@ void printMotifs(const std::vector<levels::gen::GeneratedLevel>& made, std::ostr
 
 namespace {
 
-constexpr int kRedrawRounds = 6;
+constexpr int kRedrawRounds = 12;
 
 struct GenerateRun {
   int from = 0, to = 0;
   std::uint64_t seed = 0;
   std::map<int, int> redraws;
+  levels::gen::Plan plan;
 };
 
 // Writes the levels in `which` with provisional headers into `dir`.
 bool writeDesigns(const GenerateRun& g, const std::vector<levels::Grid>& avoid,
                   const std::vector<int>& which, const fs::path& dir, std::ostream& out,
                   std::ostream& err) {
-  const auto made = levels::gen::generateLevels(g.from, g.to, g.seed, avoid, g.redraws);
+  const auto made = levels::gen::generateLevels(g.from, g.to, g.seed, avoid, g.redraws, g.plan);
   if (static_cast<int>(which.size()) == g.to - g.from + 1) printMotifs(made, out);
   for (int n : which) {
     const auto& level = made[static_cast<std::size_t>(n - g.from)];
@@ -200,11 +207,12 @@ bool writeDesigns(const GenerateRun& g, const std::vector<levels::Grid>& avoid,
 
 int levelsGenerate(const LevelsOptions& o, std::ostream& out, std::ostream& err) {
   const fs::path settingsFile = o.settings.empty() ? generatorSettingsFile() : fs::path(o.settings);
-  GeneratorSettings settings = loadGeneratorSettings(settingsFile, err);
+  GeneratorSettings settings = settingsOf(o, err);
   GenerateRun g{o.from.value_or(settings.from),
                 o.to.value_or(settings.to),
                 o.seed.value_or(settings.seed),
-                {}};
+                {},
+                settings.plan};
   if (g.to < g.from) {
     err << "brickbreaker: levels generate: --from " << g.from << " --to " << g.to
         << " is not a range of levels\n";
@@ -230,7 +238,15 @@ int levelsGenerate(const LevelsOptions& o, std::ostream& out, std::ostream& err)
   const std::vector<levels::Grid> avoid = gridsBelow(target, g.from);
   std::vector<int> pending;
   for (int n = g.from; n <= g.to; ++n) pending.push_back(n);
-  const ProveOptions calibration = proveOptions(o, dir, kCalibrationSeeds);
+  const ProveOptions calibration = proveOptions(o, dir, settings, settings.calibrationSeeds);
+  ProveOptions validation = calibration;
+  validation.seeds = settings.validationSeeds;
+  if (!levels::disjoint(calibration.seeds, validation.seeds)) {
+    err << "brickbreaker: levels generate: the seeds " << levels::describeSeeds(calibration.seeds)
+        << " share seeds with the validation seeds " << levels::describeSeeds(validation.seeds)
+        << "; a level is only accepted on seeds its calibration did not see\n";
+    return 2;
+  }
   bool redrawn = false;
   for (int round = 0; !pending.empty(); ++round) {
     if (!writeDesigns(g, avoid, pending, dir, out, err)) return 1;
@@ -238,7 +254,18 @@ int levelsGenerate(const LevelsOptions& o, std::ostream& out, std::ostream& err)
     const CalibrationRun c =
         calibrateLevels(calibration, pending, CalibrationWrites::Everything, out, err);
     if (c.failed) return 1;
+    // What calibrated is then played on the validation seeds, with the
+    // limits just written: a level ships only when it holds there too.
+    std::vector<int> calibrated;
+    for (int n : pending)
+      if (std::find(c.unproven.begin(), c.unproven.end(), n) == c.unproven.end())
+        calibrated.push_back(n);
     pending = c.unproven;
+    if (!calibrated.empty()) {
+      const std::vector<int> rejected = unacceptedLevels(validation, calibrated, out, err);
+      pending.insert(pending.end(), rejected.begin(), rejected.end());
+      std::sort(pending.begin(), pending.end());
+    }
     if (pending.empty()) break;
     // A check reports what the bot cannot prove now; it draws nothing anew.
     if (checking || round + 1 == kRedrawRounds) {
@@ -274,15 +301,14 @@ int levelsGenerate(const LevelsOptions& o, std::ostream& out, std::ostream& err)
 }
 
 int levelsProve(const LevelsOptions& o, std::ostream& out, std::ostream& err) {
-  return proveLevels(proveOptions(o, levelsDirOf(o.dir), levels::kProofSeeds), out, err);
+  const GeneratorSettings settings = settingsOf(o, err);
+  return proveLevels(proveOptions(o, levelsDirOf(o.dir), settings, settings.validationSeeds), out,
+                     err);
 }
 
 int levelsCalibrate(const LevelsOptions& o, std::ostream& out, std::ostream& err) {
-  const ProveOptions opt = proveOptions(o, levelsDirOf(o.dir), kCalibrationSeeds);
-  if (opt.seeds < levels::kProofSeeds) {
-    err << "brickbreaker: calibrating takes at least " << levels::kProofSeeds << " seeds\n";
-    return 2;
-  }
+  const GeneratorSettings settings = settingsOf(o, err);
+  const ProveOptions opt = proveOptions(o, levelsDirOf(o.dir), settings, settings.calibrationSeeds);
   const auto numbers = levelsToRun(opt, err);
   if (!numbers) return 1;
   const CalibrationWrites writes = o.fix     ? CalibrationWrites::WhatIsOff

@@ -6,20 +6,23 @@
 #include <optional>
 #include <string>
 
+#include "levels/run_seeds.h"
+
 namespace app {
 
 struct LevelsOptions {
   std::string dir; // the folder of level files (default: the game's Levels/)
   std::optional<int> from, to;
   std::optional<std::uint64_t> seed;
-  int seeds = 0; // 0: the tool's own default
-  int jobs = 0;  // 0: every core this process may use
+  levels::SeedSet seeds; // empty: the tool's own default
+  int jobs = 0;          // 0: every core this process may use
   double maxSeconds = 600;
   std::string out;   // generate: where to write; sheet: the PNG
   std::string check; // generate: compare with this folder instead of writing
   bool noCalibrate = false;
   bool write = false;   // calibrate: write the results into the files
   bool fix = false;     // calibrate: write only what is plainly off
+  bool perBand = false; // sheet: a page per band of 50 levels
   std::string settings; // generate: the generator's settings file (default: the game's)
 };
 

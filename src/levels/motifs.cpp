@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "levels/glyphs.h"
+#include "levels/late_motifs.h"
 
 namespace levels::gen {
 namespace {
@@ -339,11 +340,14 @@ void paintRings(Sketch& s, Random& rng, const Knobs& k) {
   const int radius = std::clamp(draw(rng, 3, 4), 2, (k.rows - 2) / 2);
   const int rc = draw(rng, radius, std::max(radius, k.rows - 2 - radius));
   const int shift = draw(rng, 0, 3);
+  // Off the middle by up to two columns, and round or square.
+  const int off = draw(rng, -2, 2);
+  const bool square = chance(rng, 35);
   const Role core = hardKind(k.difficulty < 0.5 ? 1 : 2);
   for (int r = 0; r < kRows; ++r)
     for (int c = 0; c < kCols; ++c) {
-      const int dr = r - rc, dc = fromMiddle(c);
-      const int d = std::abs(dr) + dc;
+      const int dr = r - rc, dc = std::abs(2 * c - (kCols - 1 + 2 * off)) / 2;
+      const int d = square ? std::max(std::abs(dr), dc) : std::abs(dr) + dc;
       if (d > radius + 2) continue;
       if (d == radius) {
         // The ring, open underneath (and at the sides when easy).
@@ -389,12 +393,31 @@ void paintFortress(Sketch& s, Random& rng, const Knobs& k) {
 }
 
 constexpr Motif kMotifs[] = {
-    {"invader", paintInvader, false},    {"cage", paintCage, true},
-    {"corridors", paintCorridors, true}, {"core", paintCore, false},
-    {"stairs", paintStairs, false},      {"checker", paintChecker, false},
-    {"letters", paintLetters, false},    {"icon", paintIcon, false},
-    {"stripes", paintStripes, false},    {"bonanza", paintBonanza, false},
-    {"rings", paintRings, true},         {"fortress", paintFortress, true},
+    {"invader", paintInvader, false, 31, true},
+    {"cage", paintCage, true},
+    {"corridors", paintCorridors, true},
+    {"core", paintCore, false},
+    {"stairs", paintStairs, false},
+    {"checker", paintChecker, false},
+    {"letters", paintLetters, false, 31, true},
+    {"icon", paintIcon, false, 31, true},
+    {"stripes", paintStripes, false},
+    {"bonanza", paintBonanza, false},
+    {"rings", paintRings, true},
+    {"fortress", paintFortress, true},
+    // One or two new ideas per band of fifty levels.
+    {"pyramid", paintPyramid, false, 61},
+    {"skyline", paintSkyline, false, 91},
+    {"waves", paintWaves, false, 121},
+    {"islands", paintIslands, false, 151},
+    {"zigzag", paintZigzag, false, 181},
+    {"target", paintTarget, false, 211},
+    {"lattice", paintLattice, false, 241},
+    {"arrow", paintArrow, false, 271},
+    {"comb", paintComb, false, 301},
+    {"maze", paintMaze, true, 331},
+    {"spiral", paintSpiral, false, 361},
+    {"clusters", paintClusters, false, 391},
 };
 
 } // namespace

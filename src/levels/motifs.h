@@ -14,10 +14,13 @@ using MotifPainter = void (*)(Sketch&, engine::Random&, const Knobs&);
 struct Motif {
   std::string_view name;
   MotifPainter paint;
-  bool walled; // builds walls of blocks of its own (not for breathers)
+  bool walled;          // builds walls of blocks of its own (not for breathers)
+  int debut = 31;       // the first level it may be drawn for
+  bool picture = false; // a picture (creature, letters, icon): few 4-hit bricks
 };
 
-// Every motif, in a fixed order (the generator draws from it by index).
+// Every motif, in a fixed order (the generator draws from it by index),
+// those that appear later last.
 std::span<const Motif> motifs();
 
 // A row of blocks across the field under the design, with gaps of the

@@ -65,13 +65,16 @@ if "$bin" --headless --autoplay --ads fill=2 --data-dir "$work/x" 2>"$work/err";
   fail "--ads fill=2 accepted"
 fi
 grep -q "fill takes a chance from 0 to 1" "$work/err" || fail "no message for --ads fill=2"
-# A level past the last is refused before anything is stored.
+# A level past the last (the number of level files) is refused before
+# anything is stored.
+last=$(find "$2/Levels" -maxdepth 1 -type f -name '[1-9]*' | wc -l)
+past=$((last + 1))
 status=0
-"$bin" --headless --autoplay --level 501 --data-dir "$work/past" 2>"$work/err" || status=$?
-[ "$status" -eq 2 ] || fail "--level 501 exited $status"
-grep -q -- "--level 501: there is no such level; the levels are 1 to 500" "$work/err" ||
-  fail "no message for --level 501: $(cat "$work/err")"
-[ ! -e "$work/past" ] || fail "--level 501 stored something"
+"$bin" --headless --autoplay --level $past --data-dir "$work/past" 2>"$work/err" || status=$?
+[ "$status" -eq 2 ] || fail "--level $past exited $status"
+grep -q -- "--level $past: there is no such level; the levels are 1 to $last" "$work/err" ||
+  fail "no message for --level $past: $(cat "$work/err")"
+[ ! -e "$work/past" ] || fail "--level $past stored something"
 
 # A level that does not load says why itself (no log was asked for).
 { echo 1; echo 30; echo 1; echo 2; echo 3; echo "10 10"; } >"$work/root/Levels/1"

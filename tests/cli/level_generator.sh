@@ -50,17 +50,42 @@ if "$bin" levels prove "$work/b" --from 31 --to 31 --seeds 2 >"$work/p.txt"; the
 fi
 grep -q "never won within the limit: 1 (31)" "$work/p.txt" || fail "prove: $(cat "$work/p.txt")"
 
+# Any seeds, each mixed with the level: a list, its count in the summary,
+# and the shares of two and three stars per band.
+"$bin" levels prove "$work/a" --seeds 7,9,1001-1002 --jobs 2 >"$work/list.txt" ||
+  fail "prove with a list: $(cat "$work/list.txt")"
+grep -q "seeds 7,9,1001-1002 (4 each, mixed with the level), 16 runs" "$work/list.txt" ||
+  fail "prove with a list: $(cat "$work/list.txt")"
+grep -Eq "^ +1-50 +4 .*% +[0-9]+% +[0-9]+%" "$work/list.txt" || fail "no star shares: $(cat "$work/list.txt")"
+for bad in 0 1-x 5-3 3,3; do
+  if "$bin" levels prove "$work/a" --seeds "$bad" 2>"$work/err"; then fail "--seeds $bad taken"; fi
+  grep -q -- "--seeds: " "$work/err" || fail "--seeds $bad: $(cat "$work/err")"
+done
+# A run out of time is a Timeout, with the bricks and returns it left, and
+# the level is not accepted.
+if "$bin" levels prove "$work/a" --from 32 --to 32 --seeds 1 --max-seconds 3 >"$work/t.txt"; then
+  fail "a level that timed out was accepted"
+fi
+grep -Eq "level 32 seed 1: [0-9]+ bricks and [0-9]+ returns left after 3 simulated s" "$work/t.txt" ||
+  fail "Timeout line: $(cat "$work/t.txt")"
+grep -Eq "level 32: 1 of 1 runs Timeout, [0-9]+ bricks left" "$work/t.txt" || fail "Timeout verdict: $(cat "$work/t.txt")"
+
 # The sheet: one thumbnail per level, captions and all.
 "$bin" levels sheet "$work/a" --out "$work/sheet.png" >/dev/null || fail "sheet"
 [ "$(identify -format '%w' "$work/sheet.png")" -eq $((2 * 16 + 4 * 282 - 12)) ] ||
   fail "sheet size $(identify -format '%wx%h' "$work/sheet.png")"
+"$bin" levels sheet "$src/Levels" --from 45 --to 60 --per-band --out "$work/band.png" >/dev/null ||
+  fail "sheet per band"
+[ -s "$work/band-1-50.png" ] && [ -s "$work/band-51-100.png" ] || fail "pages: $(ls "$work")"
 
-# Hand-made levels: --fix writes only what is plainly off (here stars that
-# every win reaches), and keeps a limit that holds.
+# Hand-made levels: --fix keeps a limit that holds and sets the stars by
+# the rules (here over stars that every win reaches).
 mkdir "$work/hand"
 { echo 3; echo 60; echo 100; echo 200; echo 300; sed -n '6,$p' "$src/Levels/3"; } >"$work/hand/3"
 "$bin" levels calibrate "$work/hand" --seeds 5 --fix >"$work/fix.txt" || fail "$(cat "$work/fix.txt")"
-grep -q "fixed stars said little" "$work/fix.txt" || fail "calibrate --fix: $(cat "$work/fix.txt")"
+grep -Eq "wins 5: 2 stars [0-9]+ %, 3 stars [0-9]+ %, catching all [0-9]+ %" "$work/fix.txt" ||
+  fail "calibrate --fix: $(cat "$work/fix.txt")"
+[ "$(sed -n 5p "$work/hand/3")" -ge 880 ] || fail "three stars not two pickups over two"
 [ "$(sed -n 2p "$work/hand/3")" = 60 ] || fail "calibrate --fix changed a limit that holds"
 [ "$(sed -n 3p "$work/hand/3")" = 480 ] || fail "star 1 is not the bricks' points"
 

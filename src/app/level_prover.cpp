@@ -277,9 +277,11 @@ int proveLevels(const ProveOptions& opt, std::ostream& out, std::ostream& err) {
       rejections.push_back(fmt::format("  level {}: {}", s.level, why));
     }
     for (const TimedOut& t : s.timeouts)
-      timeoutLines.push_back(fmt::format("  level {} seed {}: {} bricks and {} returns left after "
-                                         "{:.0f} simulated s",
-                                         s.level, t.seed, t.bricks, t.returns, opt.maxSeconds));
+      timeoutLines.push_back(
+          fmt::format("  level {} seed {}: {} brick{} and {} return{} left after "
+                      "{:.0f} simulated s",
+                      s.level, t.seed, t.bricks, t.bricks == 1 ? "" : "s", t.returns,
+                      t.returns == 1 ? "" : "s", opt.maxSeconds));
   }
   const std::size_t runs = t.results.size();
   const Acceptance& a = opt.rules.acceptance;

@@ -66,7 +66,7 @@ done
 if "$bin" levels prove "$work/a" --from 32 --to 32 --seeds 1 --max-seconds 3 >"$work/t.txt"; then
   fail "a level that timed out was accepted"
 fi
-grep -Eq "level 32 seed 1: [0-9]+ bricks and [0-9]+ returns left after 3 simulated s" "$work/t.txt" ||
+grep -Eq "level 32 seed 1: [0-9]+ bricks? and [0-9]+ returns? left after 3 simulated s" "$work/t.txt" ||
   fail "Timeout line: $(cat "$work/t.txt")"
 grep -Eq "level 32: 1 of 1 runs Timeout, [0-9]+ bricks left" "$work/t.txt" || fail "Timeout verdict: $(cat "$work/t.txt")"
 

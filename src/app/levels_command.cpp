@@ -227,6 +227,14 @@ int levelsGenerate(const LevelsOptions& o, std::ostream& out, std::ostream& err)
     err << "brickbreaker: levels generate needs --out DIR (or --check DIR)\n";
     return 2;
   }
+  const levels::SeedSet calibrationSeeds = o.seeds.empty() ? settings.calibrationSeeds : o.seeds;
+  if (!levels::disjoint(calibrationSeeds, settings.validationSeeds)) {
+    err << "brickbreaker: levels generate: the seeds " << levels::describeSeeds(calibrationSeeds)
+        << " share seeds with the validation seeds "
+        << levels::describeSeeds(settings.validationSeeds)
+        << "; a level is only accepted on seeds its calibration did not see\n";
+    return 2;
+  }
   const ScratchDir scratch(checking);
   const fs::path dir = checking ? scratch.path() : target;
   std::error_code error;
@@ -241,12 +249,6 @@ int levelsGenerate(const LevelsOptions& o, std::ostream& out, std::ostream& err)
   const ProveOptions calibration = proveOptions(o, dir, settings, settings.calibrationSeeds);
   ProveOptions validation = calibration;
   validation.seeds = settings.validationSeeds;
-  if (!levels::disjoint(calibration.seeds, validation.seeds)) {
-    err << "brickbreaker: levels generate: the seeds " << levels::describeSeeds(calibration.seeds)
-        << " share seeds with the validation seeds " << levels::describeSeeds(validation.seeds)
-        << "; a level is only accepted on seeds its calibration did not see\n";
-    return 2;
-  }
   bool redrawn = false;
   for (int round = 0; !pending.empty(); ++round) {
     if (!writeDesigns(g, avoid, pending, dir, out, err)) return 1;

@@ -89,6 +89,13 @@ grep -Eq "wins 5: 2 stars [0-9]+ %, 3 stars [0-9]+ %, catching all [0-9]+ %" "$w
 [ "$(sed -n 2p "$work/hand/3")" = 60 ] || fail "calibrate --fix changed a limit that holds"
 [ "$(sed -n 3p "$work/hand/3")" = 480 ] || fail "star 1 is not the bricks' points"
 
+# A level is only accepted on seeds its calibration did not see.
+if "$bin" levels generate --settings "$settings" --out "$work/c" --seeds 1000-1001 2>"$work/err"; then
+  fail "generate calibrated on a validation seed"
+fi
+grep -q "share seeds with the validation seeds 1001-1005" "$work/err" || fail "$(cat "$work/err")"
+[ ! -e "$work/c" ] || fail "a refused generate made its folder"
+
 # Bad usage and a bad task for a worker.
 if "$bin" levels generate --settings "$settings" 2>"$work/err"; then fail "generate without --out"; fi
 grep -q -- "--out" "$work/err" || fail "no word of --out: $(cat "$work/err")"

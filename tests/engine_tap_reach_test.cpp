@@ -147,4 +147,59 @@ TEST_F(TapReach, ButtonsInTheWorldPlugIntoTheSameAnswer) {
   EXPECT_EQ(engine::reachOf(rt, b).by, &popup);
 }
 
+// A panel opened by a tap: the second tap of a double tap (83 ms later, as
+// a quick finger does) lands on the opening panel, not on the button that
+// grows in under it, with the pop-in and without; once open, a tap presses.
+TEST_F(TapReach, APanelsButtonsTakeNoTapWhileItOpens) {
+  for (const bool popIn : {true, false}) {
+    SCOPED_TRACE(popIn ? "with its pop-in" : "shown at once");
+    presses = 0;
+    engine::Button& opener = button(*canvas, "Opener", {0, 0});
+    GameObject& popup = panel(popIn ? "PlayPopup" : "RewardPanel");
+    engine::Button& play = button(popup, "Play", {0, 0});
+    popup.setActive(false);
+    opener.onClick.clear();
+    opener.addListener([&] {
+      popup.setActive(true);
+      if (popIn) popup.add<engine::Animator>().setBool(engine::kPlayCanvas, true);
+    });
+    rt.frame(kDt);
+    const Vec2 at = engine::reachOf(rt, opener).at;
+    tap(at); // opens the panel; its button now sits under the finger
+    ASSERT_TRUE(popup.activeSelf());
+    EXPECT_NE(engine::reachOf(rt, play).reach, Reach::Reachable);
+    rt.frame(0.083f - 2 * kDt);
+    EXPECT_EQ(engine::tapAt(rt, at).by, &popup);
+    tap(at);
+    EXPECT_EQ(presses, 0) << "the second tap pressed through the opening panel";
+    rt.run(0.5f, kDt);
+    EXPECT_EQ(engine::reachOf(rt, play).reach, Reach::Reachable);
+    tap(at);
+    EXPECT_EQ(presses, 1);
+    popup.destroy();
+    opener.gameObject().destroy();
+    rt.frame(kDt);
+  }
+}
+
+// A finger already down when a panel appears under it lifts without
+// pressing what appeared, however long it stays.
+TEST_F(TapReach, ATouchThatBeganBeforeAPanelShowedPressesNothingOnIt) {
+  GameObject& popup = panel("LosePopup");
+  button(popup, "TryAgain", {0, 0});
+  popup.setActive(false);
+  rt.frame(kDt);
+  auto* in = dynamic_cast<engine::ScriptedInput*>(rt.inputSource());
+  const Vec2 at{270, 480};
+  in->now().down(0, at);
+  rt.frame(kDt);
+  popup.setActive(true); // the ball fell while the finger held the paddle
+  rt.run(1, kDt);
+  in->now().up(0, at);
+  rt.frame(kDt);
+  EXPECT_EQ(presses, 0);
+  tap(at);
+  EXPECT_EQ(presses, 1);
+}
+
 } // namespace

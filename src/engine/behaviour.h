@@ -44,6 +44,9 @@ public:
   virtual void onContactBegin(GameObject& /*other*/) {}
   virtual void onOverlapBegin(GameObject& /*other*/) {}
   virtual void onDisable() {}
+  // Shown again: its object (or one above it) became active after it had
+  // been hidden. Not called for objects created shown.
+  virtual void onEnable() {}
   // The app went to the background (true) or came back (false).
   virtual void onApplicationPause(bool /*paused*/) {}
   // Whether its frame update changes something by itself over time (a

@@ -102,6 +102,13 @@ void GameObject::hierarchyActiveChanged(bool wasActive) {
     };
     disable(disable, *this);
   } else if (!wasActive && isActive) {
+    auto enable = [](auto& self, GameObject& o) -> void {
+      for (auto& b : o.behaviours_)
+        if (b->awoken_) b->onEnable();
+      for (auto* c : o.children_)
+        if (c->active_) self(self, *c);
+    };
+    enable(enable, *this);
     rt_->activated(*this);
   }
 }

@@ -39,7 +39,8 @@ public:
   int layer() const { return layer_; }
   void setLayer(int layer);
 
-  // Shown and hidden. Hiding calls onDisable of the behaviours it reaches.
+  // Shown and hidden. Hiding calls onDisable of the behaviours it reaches,
+  // showing again their onEnable.
   bool activeSelf() const { return active_; }
   bool activeInHierarchy() const;
   void setActive(bool active);

@@ -134,7 +134,11 @@ TapLayer::Hit Canvas::hitAt(Vec2 screenPoint) const {
                   if (const Panel* panel = o.get<Panel>(); panel && panel->modal)
                     hit = {nullptr, &o};
                   if (o.get<TapBlock>() && place.rect.contains(p)) hit = {nullptr, &o};
-                  if (Button* b = o.get<Button>(); b && place.rect.contains(p)) hit = {b, &o};
+                  if (Button* b = o.get<Button>(); b && place.rect.contains(p)) {
+                    // A button of an opening panel: the panel takes the tap.
+                    const GameObject* opening = openingPanelOver(o);
+                    hit = opening ? Hit{nullptr, opening} : Hit{b, &o};
+                  }
                 });
   return hit;
 }
@@ -292,6 +296,20 @@ float Slider::normalized() const {
   const float span = maxValue - minValue;
   if (span <= 0) return value >= maxValue ? 1.0f : 0.0f;
   return std::clamp((value - minValue) / span, 0.0f, 1.0f);
+}
+
+bool Panel::opening() const {
+  if (rt().time() - shownAt_ < openGuard) return true;
+  const Animator* pop = gameObject().get<Animator>();
+  return pop && pop->playing();
+}
+
+void Panel::onEnable() { shownAt_ = rt().time(); }
+
+const GameObject* openingPanelOver(const GameObject& widget) {
+  for (const GameObject* o = &widget; o && !o->get<Canvas>(); o = o->parent())
+    if (const Panel* panel = o->get<Panel>(); panel && panel->opening()) return o;
+  return nullptr;
 }
 
 void Animator::setBool(std::string_view name, bool value) {

@@ -243,11 +243,28 @@ public:
 
 // A popup panel: shown and hidden as a whole (its object's active flag),
 // dimming what lies below; a modal one takes every touch not on it.
+//
+// While it opens (its pop-in plays, and for at least `openGuard` seconds
+// after it was shown) its buttons take no tap: the second tap of a double
+// tap that opened it, or a tap already on its way when it appeared, lands
+// on the panel instead of pressing what grows in under the finger.
 class Panel final : public BehaviourOf<Panel> {
 public:
+  static constexpr float kOpenGuard = 0.25f;
+
   Color backdrop{0, 0, 0, 150};
   bool modal = true;
+  float openGuard = kOpenGuard;
+
+  bool opening() const;
+  void onEnable() override;
+
+private:
+  double shownAt_ = -1e9; // game time it was last shown; created shown: long ago
 };
+
+// The opening panel a widget lies in (itself or one above it), if any.
+const GameObject* openingPanelOver(const GameObject& widget);
 
 // A widget that takes the taps landing on its own rect, so that nothing
 // under it is pressed: a bar's plate over a scrolling world.

@@ -330,7 +330,7 @@ TEST(MapBack, TheBackKeyClosesWhatIsOpenFirstThenGoesToTheStartScreen) {
   EXPECT_EQ(d.rt.sceneName(), "Start");
 }
 
-TEST(MapRate, SendsItsEventWithTheLastLevelAndThanksWhereNoPageOpens) {
+TEST(MapRate, SendsItsEventWithTheLastLevelAndShowsNothingWhereNoPageOpens) {
   FrontDoor d(30);
   keys::Level(6).set(*d.store, 1);
   keys::LastLevel.set(*d.store, 12);
@@ -343,9 +343,12 @@ TEST(MapRate, SendsItsEventWithTheLastLevelAndThanksWhereNoPageOpens) {
   EXPECT_EQ(d.analytics->events[0].params[0].first, "Level");
   EXPECT_EQ(std::get<std::string>(d.analytics->events[0].params[0].second), "Level_12");
   EXPECT_FALSE(d.store->hasKey(keys::RateUs.name())); // the map's button does not store it
-  EXPECT_TRUE(shown(d.map()._rateThanks));
-  d.run(2.1f);
-  EXPECT_FALSE(shown(d.map()._rateThanks));
+  // Nothing opened on this desktop, so no thank-you covers the map.
+  EXPECT_TRUE(d.logged("RateUs: no store page to open on Headless"));
+  for (const auto& o : d.rt.objects()) {
+    const auto* l = o->get<engine::Label>();
+    if (l && o->activeInHierarchy()) EXPECT_EQ(l->text.find("Thanks"), std::string::npos);
+  }
 }
 
 TEST(MapGold, TheDisplayFollowsTheStoredGold) {

@@ -106,15 +106,6 @@ void buildSettings(Runtime& rt, GameObject& canvas, Map_Manager& map) {
          call(m, "ShowCloseSettings", &Map_Manager::ShowCloseSettings));
 }
 
-void buildRateThanks(Runtime& rt, GameObject& canvas, Map_Manager& map) {
-  GameObject& note =
-      image(rt, canvas, "RateThanks", {kBottom, {0, 380}, {760, 150}}, "ui/panel_dark")
-          .gameObject();
-  label(rt, note, "Text", {kCentre, {}, {700, 90}}, {"Thanks for rating!", 56, kGold});
-  note.setActive(false);
-  map._rateThanks = note.handle();
-}
-
 } // namespace
 
 void buildMapInterface(Runtime& rt, Map_Manager& map) {
@@ -123,7 +114,6 @@ void buildMapInterface(Runtime& rt, Map_Manager& map) {
   buildTopBar(rt, canvas, map);
   buildDock(rt, canvas, map);
   DailyBonus& bonus = buildDailyBonusButton(rt, canvas);
-  buildRateThanks(rt, canvas, map);
   // Panels later in the list draw over earlier ones.
   buildSettings(rt, canvas, map);
   buildPlayPopup(rt, canvas, map);

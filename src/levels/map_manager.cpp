@@ -14,8 +14,6 @@ engine::Ref<Map_Manager> Map_Manager::Instance;
 
 namespace {
 
-constexpr float kThanksSeconds = 2.0f;
-
 void click() {
   if (SoundManager* sound = SoundManager::Instance.get()) sound->PlaySound();
 }
@@ -213,14 +211,10 @@ void Map_Manager::GoToStart() {
 
 void Map_Manager::RateUs() {
   click();
-  // Where no store page opens (this desktop), a thank-you says it counted.
-  if (!openStorePage(rt()) && _rateThanks) {
-    show(_rateThanks, true);
-    invoke(&Map_Manager::hideThanks, kThanksSeconds);
-  }
+  // Where no store page opens (this desktop) nothing is shown: a thank-you
+  // for a rating that never happened would be a lie.
+  openStorePage(rt());
   if (engine::Analytics* analytics = rt().services().engineAnalytics.get())
     analytics->send("rate_us_map",
                     {{"Level", "Level_" + std::to_string(keys::LastLevel.get(rt().store()))}});
 }
-
-void Map_Manager::hideThanks() { show(_rateThanks, false); }

@@ -33,7 +33,6 @@ public:
   engine::SpriteId _musicOn = engine::kNoSprite, _musicOff = engine::kNoSprite;
   engine::Ref<engine::Button> _soundButton, _musicButton; // faces: their Image
   // Shown for a moment after the rate button where no store page opens.
-  engine::ObjRef _rateThanks;
   // The daily bonus calendar: the back key closes it first.
   engine::ObjRef _dailyBonusPanel;
   std::int32_t maxLevel = 0; // levels to show; counted down while the map is built
@@ -66,7 +65,6 @@ public:
 private:
   void buildButtons();
   void markCurrent(int last);
-  void hideThanks();
   std::vector<engine::Ref<Level>> buttons_;
   int shownGold_ = -1;
   bool goldShown_ = false;

@@ -30,7 +30,7 @@ TEST(ButtonHandlers, EveryButtonOfTheLevelNamesItsHandler) {
   EXPECT_THAT(handlers(g.rt),
               testing::UnorderedElementsAre("ShowPause", "SoundClick", "MusicClick", "ContinueGame",
                                             "AgainLevel", "ShowRewarded", "GoMap", "NextLevel",
-                                            "RetryLevel", "Rateus", "CloseRateUs"));
+                                            "RetryLevel", "Rateus", "CloseRateUs", "WatchAgain"));
 }
 
 TEST(ButtonHandlers, EveryButtonOfTheMapNamesItsHandlerAndLevelButtonsTheirNumber) {

@@ -347,7 +347,9 @@ TEST(MapRate, SendsItsEventWithTheLastLevelAndShowsNothingWhereNoPageOpens) {
   EXPECT_TRUE(d.logged("RateUs: no store page to open on Headless"));
   for (const auto& o : d.rt.objects()) {
     const auto* l = o->get<engine::Label>();
-    if (l && o->activeInHierarchy()) EXPECT_EQ(l->text.find("Thanks"), std::string::npos);
+    if (l && o->activeInHierarchy()) {
+      EXPECT_EQ(l->text.find("Thanks"), std::string::npos);
+    }
   }
 }
 

@@ -188,6 +188,22 @@ TEST(Shop, TheGoldOnTheMapChangesInTheFrameOfTheTap) {
   EXPECT_EQ(s.d.map().Gold->text, "6");
 }
 
+// The popup's returns are what the level will start with: the five of the
+// returns booster count as soon as it is bought, and go when it is given back.
+TEST(Shop, TheReturnsBoosterShowsInThePopupsReturnsAtOnce) {
+  Shop s(12, [](engine::Store& st) { keys::TargetLevel(1).set(st, 30); });
+  EXPECT_EQ(s.d.map().targetScore->text, "30");
+  ASSERT_TRUE(s.press(kLimits));
+  s.d.frames(1);
+  EXPECT_EQ(s.d.map().targetScore->text, "35");
+  ASSERT_TRUE(s.press(kFireball)); // another booster changes nothing here
+  s.d.frames(1);
+  EXPECT_EQ(s.d.map().targetScore->text, "35");
+  ASSERT_TRUE(s.press(kLimits));
+  s.d.frames(1);
+  EXPECT_EQ(s.d.map().targetScore->text, "30");
+}
+
 TEST(Shop, AllThreeForFifteenAreMarkedAgainOnTheNextVisit) {
   Shop s(15);
   for (const Booster* b : {&kFireball, &kPaddle, &kLimits}) ASSERT_TRUE(s.press(*b));

@@ -299,6 +299,50 @@ TEST_F(UiLose, AFailedShowOffersOnlyARestart) {
   restartsFromTheFailureFace();
 }
 
+// A video closed before its end offers another while one is ready: the
+// lose popup comes back under it (not filled again), and a second video
+// watched to its end continues the level.
+TEST_F(UiLose, AVideoClosedEarlyOffersAnotherWhileOneIsReady) {
+  loseAndAskForTheVideo();
+  ads->close();
+  ASSERT_TRUE(shown(ui()._watchAgainButton));
+  ASSERT_TRUE(g.press("WatchAgainButton"));
+  EXPECT_FALSE(shown(ui()._rewardCanvas));
+  EXPECT_TRUE(shown(ui()._loseCanvas));
+  EXPECT_EQ(ads->videosShown, 2);
+  ads->payOut();
+  EXPECT_TRUE(shown(ui()._rewardSuccsess));
+  ASSERT_TRUE(g.press("ContinueButton"));
+  EXPECT_EQ(g.levels().LimitLevel, 3);
+  EXPECT_EQ(g.gm().CurrentGameState, GameState::Again);
+}
+
+TEST_F(UiLose, AVideoClosedEarlyWithNoOtherReadyOffersOnlyARestart) {
+  loseAndAskForTheVideo();
+  ads->rewardedAvailable = false;
+  ads->close();
+  EXPECT_FALSE(shown(ui()._watchAgainButton));
+  restartsFromTheFailureFace();
+}
+
+// The popup says why the level was lost; the bar shows the balls in play.
+TEST_F(UiLose, ThePopupSaysWhyTheLevelWasLost) {
+  EXPECT_EQ(ui()._balls->text, "1");
+  g.loseAfter(3); // the returns ran out
+  g.frames(1);
+  EXPECT_EQ(ui()._loseReason->text, "No returns left");
+  EXPECT_EQ(ui()._balls->text, "0");
+}
+
+TEST_F(UiLose, AFallenBallIsNamedAsTheReason) {
+  g.levels().LimitLevel = 12;
+  for (engine::GameObject* b : g.tagged("Ball")) g.gm().FloorCollider(*b);
+  g.frames(1);
+  ASSERT_TRUE(shown(ui()._loseCanvas));
+  EXPECT_EQ(ui()._loseReason->text, "The ball fell");
+  EXPECT_EQ(ui()._balls->text, "0");
+}
+
 TEST_F(UiLose, AnAnswerAfterTheContinueOnlyReportsAndReleases) {
   loseAndAskForTheVideo();
   ads->payOut();

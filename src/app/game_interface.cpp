@@ -63,8 +63,10 @@ private:
 
 // A caption over a figure, as the HUD shows level, score and moves.
 Ref<engine::Label> counter(Runtime& rt, GameObject& hud, std::string name, float x,
-                           std::string_view caption, const Text& figure, float figureScale = 1) {
-  label(rt, hud, name + "Caption", {kTopLeft, {x, -kRowOne}, {260, 44}}, {caption, 30, kCaption});
+                           std::string_view caption, const Text& figure, float figureScale = 1,
+                           float captionSize = 30) {
+  label(rt, hud, name + "Caption", {kTopLeft, {x, -kRowOne}, {280, 44}},
+        {caption, captionSize, kCaption});
   const Vec2 size{300 / figureScale, 84 / figureScale};
   engine::Label& l = label(rt, hud, std::move(name), {kTopLeft, {x, -kRowTwo}, size}, figure);
   l.gameObject().setLocalScale({figureScale, figureScale, 1});
@@ -130,7 +132,13 @@ void buildHud(Runtime& rt, GameObject& canvas, UiManager& ui) {
 
   ui._level = counter(rt, hud, "Level", 200, "LEVEL", {"1", 64});
   ui._score = counter(rt, hud, "Score", 540, "SCORE", {"0", 76, kGold});
-  ui._limit = counter(rt, hud, "Moves", 930, "MOVES", {"0", 64 / kLimitRest}, kLimitRest);
+  // The balls in play beside the returns left: one ball past the paddle
+  // ends the level, however many returns are left.
+  ui._balls = counter(rt, hud, "Balls", 345, "BALLS", {"1", 64});
+  image(rt, hud, "BallIcon", {kTopLeft, {345 - 52, -kRowTwo}, {40, 40}}, "ball");
+  // A return is a ball coming back off the paddle; the caption says so.
+  ui._limit =
+      counter(rt, hud, "Moves", 930, "PADDLE RETURNS", {"0", 64 / kLimitRest}, kLimitRest, 24);
   ui.scoreParticles = burstAt(rt, hud, "ScoreBurst", 540, kGold);
   ui.movesParticles = burstAt(rt, hud, "MovesBurst", 930, {150, 255, 190, 255});
 
@@ -257,6 +265,10 @@ void buildLose(Runtime& rt, GameObject& canvas, UiManager& ui) {
                             {"1", 50, kInk, false, engine::TextAlign::Left})
                           .self();
 
+  // Why: the ball fell, or the returns ran out.
+  ui._loseReason = label(rt, lose, "LoseReason", {kTop, {0, -248}, {760, 60}},
+                         {"The ball fell", 46, {200, 40, 60, 255}, false})
+                       .self();
   ui._loseScore = stat(rt, lose, "LoseScore", -265, "SCORE").figure;
   // The next star's score, named by the controller ("2 STARS AT").
   const Stat target = stat(rt, lose, "LoseTarget", 0, "1 STAR AT");
@@ -274,7 +286,7 @@ void buildLose(Runtime& rt, GameObject& canvas, UiManager& ui) {
                         .self();
   // The continue offer hangs below the card; it shows only when a video is ready.
   auto& reward = button(rt, lose, "RewardButton", {kBottom, {0, -130}, {560, 170}},
-                        {"ui/button", "ui/icon_video", "+3 MOVES", 58},
+                        {"ui/button", "ui/icon_video", "NEW BALL\n+3 RETURNS", 44},
                         call(u, "ShowRewarded", &UiManager::ShowRewarded));
   ui._rewardButton = reward.self();
   reward.gameObject().setActive(false);
@@ -288,16 +300,23 @@ void buildReward(Runtime& rt, GameObject& canvas, UiManager& ui) {
 
   const Place face{kCentre, {0, 40}, {820, 640}};
   GameObject& good = card(rt, panel, "RewardEarned", face, "ui/button", "REWARD EARNED");
-  label(rt, good, "Text", {kTop, {0, -250}, {700, 110}}, {"+3 MOVES", 96, kInk, false});
+  label(rt, good, "Text", {kTop, {0, -250}, {700, 150}},
+        {"New ball on the paddle\n+3 returns", 56, kInk, false});
   button(rt, good, "ContinueButton", {kTop, {0, -470}, {480, 160}},
          {"ui/button", "ui/icon_play", "CONTINUE", 54},
          call(u, "AgainLevel", &UiManager::AgainLevel));
   ui._rewardSuccsess = good.handle();
 
   GameObject& bad = card(rt, panel, "RewardMissed", face, "ui/button_grey", "NO REWARD");
-  label(rt, bad, "Text", {kTop, {0, -250}, {700, 80}}, {"Video not finished", 52, kInk, false});
-  button(rt, bad, "RestartButton", {kTop, {0, -470}, {480, 160}},
-         {"ui/button_orange", "ui/icon_retry", "RESTART", 54},
+  label(rt, bad, "Text", {kTop, {0, -215}, {700, 80}}, {"Video not finished", 52, kInk, false});
+  // Another video for the continue, while one is ready; else a restart.
+  auto& again = button(rt, bad, "WatchAgainButton", {kTop, {0, -370}, {520, 150}},
+                       {"ui/button", "ui/icon_video", "WATCH AGAIN", 52},
+                       call(u, "WatchAgain", &UiManager::WatchAgain));
+  ui._watchAgainButton = again.self();
+  again.gameObject().setActive(false);
+  button(rt, bad, "RestartButton", {kTop, {0, -535}, {520, 150}},
+         {"ui/button_orange", "ui/icon_retry", "RESTART", 52},
          call(u, "AgainLevel", &UiManager::AgainLevel));
   ui._rewardUnSuccsess = bad.handle();
 

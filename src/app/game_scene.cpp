@@ -25,6 +25,7 @@
 #include "play/rotate_script.h"
 #include "play/tap_pulse.h"
 #include "play/text_score_script.h"
+#include "play/tutorial_hint.h"
 #include "ui/sound_manager.h"
 #include "ui/ui_manager.h"
 #include "ui/win_confetti.h"
@@ -308,10 +309,20 @@ ObjectPool& makePopupPool(Runtime& rt, const GameSceneSettings& s) {
   return pool;
 }
 
-GameObject& makeTutorialFinger(Runtime& rt) {
+// The hint of the first levels: the hand drags under the paddle, and the
+// words over the floor say what must not happen there.
+GameObject& makeTutorialFinger(Runtime& rt, GameObject& paddle) {
   GameObject& finger = rt.create("TutorialFinger");
-  finger.setLocalPosition({0.6f, kPaddleY - 0.6f, 0});
-  finger.addSprite(rt.sprite("tutorial_finger"), {}, kFingerOrder, {0.8f, 0.8f});
+  GameObject& hand = rt.create("Hand", &finger);
+  hand.setLocalPosition({0.6f, kPaddleY - 0.6f, 0});
+  hand.addSprite(rt.sprite("tutorial_finger"), {}, kFingerOrder, {0.8f, 0.8f});
+  GameObject& warning = rt.create("Warning", &finger);
+  warning.setLocalPosition({0, kFloorY + 0.1f, 0});
+  warning.addText({"Don't let the ball fall!", 0.22f, {255, 150, 150, 255}, kFingerOrder});
+  auto& hint = finger.add<TutorialHint>();
+  hint.paddle = paddle.handle();
+  hint.hand = hand.handle();
+  hint.warning = warning.handle();
   return finger;
 }
 
@@ -337,7 +348,7 @@ void buildGameScene(Runtime& rt, const GameSceneSettings& s) {
   levels.walls = walls.placer->self();
 
   ObjectPool& pool = makePopupPool(rt, s);
-  GameObject& finger = makeTutorialFinger(rt);
+  GameObject& finger = makeTutorialFinger(rt, paddle);
   auto& ui = rt.create("UiManager").add<UiManager>();
   buildGameInterface(rt, ui);
   for (WinConfetti* c : rt.findAll<WinConfetti>()) c->reduceMotion = s.reduceMotion;

@@ -75,7 +75,7 @@ void buildPlayPopup(Runtime& rt, GameObject& canvas, Map_Manager& map) {
 
   GameObject& moves =
       image(rt, play, "MovesPlate", {kTop, {0, -590}, {420, 110}}, "ui/panel_dark").gameObject();
-  label(rt, moves, "MovesCaption", {kCentre, {-70, 0}, {220, 60}}, {"MOVES", 40, kCaption});
+  label(rt, moves, "MovesCaption", {kCentre, {-70, 0}, {220, 60}}, {"RETURNS", 36, kCaption});
   map.targetScore =
       label(rt, moves, "Moves", {kCentre, {110, 0}, {140, 80}}, {"0", 60, kGold}).self();
 

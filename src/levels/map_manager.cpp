@@ -148,6 +148,19 @@ void Map_Manager::lateUpdate(float) {
     shownGold_ = gold;
     goldShown_ = true;
   }
+  if (shown(playPanel)) showReturns();
+}
+
+void Map_Manager::showReturns() {
+  // The level's returns, with the five of the returns booster once bought:
+  // what the level will start with.
+  const engine::Store& store = rt().store();
+  int returns = keys::TargetLevel(currentLevel).get(store);
+  if (keys::Limit.get(store) == 1) returns += kBoosterReturns;
+  engine::Label* label = targetScore.get();
+  if (!label || returns == shownReturns_) return;
+  label->text = std::to_string(returns);
+  shownReturns_ = returns;
 }
 
 void Map_Manager::OnClickLevels(engine::GameObject& button) {
@@ -162,8 +175,8 @@ void Map_Manager::OnClickLevels(engine::GameObject& button) {
   }
   engine::Store& store = rt().store();
   if (engine::Label* l = levelText.get()) l->text = std::to_string(currentLevel);
-  if (engine::Label* l = targetScore.get())
-    l->text = std::to_string(keys::TargetLevel(currentLevel).get(store));
+  shownReturns_ = -1;
+  showReturns();
   switch (keys::Level(currentLevel).get(store)) {
   case 1: show(star1, false), show(star2, false), show(star3, false); break;
   case 2: show(star1, true), show(star2, false), show(star3, false); break;

@@ -17,6 +17,7 @@ public:
   static constexpr float kMarkerSeconds = 1.2f;
   static constexpr int kRateButtonLevel = 6; // shown once this level is unlocked
   static constexpr int kFirstTargetLevel = 30;
+  static constexpr int kBoosterReturns = 5; // what the returns booster adds
 
   // --- Set up in the scene ----------------------------------------------------
   std::vector<engine::Ref<Level>> LevelsButtons; // the hand-made block, in level order
@@ -32,7 +33,6 @@ public:
   engine::SpriteId _soundOn = engine::kNoSprite, _soundOff = engine::kNoSprite;
   engine::SpriteId _musicOn = engine::kNoSprite, _musicOff = engine::kNoSprite;
   engine::Ref<engine::Button> _soundButton, _musicButton; // faces: their Image
-  // Shown for a moment after the rate button where no store page opens.
   // The daily bonus calendar: the back key closes it first.
   engine::ObjRef _dailyBonusPanel;
   std::int32_t maxLevel = 0; // levels to show; counted down while the map is built
@@ -65,7 +65,9 @@ public:
 private:
   void buildButtons();
   void markCurrent(int last);
+  void showReturns(); // the play popup's returns figure
   std::vector<engine::Ref<Level>> buttons_;
   int shownGold_ = -1;
+  int shownReturns_ = -1;
   bool goldShown_ = false;
 };

@@ -141,6 +141,9 @@ void UiManager::update(float) {
     }
   }
 
+  // The balls still in play (none once the last has fallen).
+  setNumber(_balls, game->CurrentGameState == GameState::Lose ? 0 : std::max(game->CountBalls, 0));
+
   const int score = game->Score;
   setNumber(_score, score);
   if (_sliderBar) _sliderBar->value = static_cast<float>(score);
@@ -306,6 +309,11 @@ void UiManager::GameOver() {
   if (_levelTextLose && _level) _levelTextLose->text = _level->text;
   setNumber(_loseScore, game.Score);
   showNextStar(game.Score);
+  // Returns run out during play (the count below 0), else the last ball fell.
+  if (_loseReason) {
+    const LevelsManager* levels = LevelsManager::Instance.get();
+    _loseReason->text = levels && levels->LimitLevel < 0 ? "No returns left" : "The ball fell";
+  }
   if (_loseBricks)
     _loseBricks->text = std::to_string(game.bricksNumber) + "/" + std::to_string(game.startBricks);
 
@@ -365,6 +373,22 @@ void UiManager::RewardCallback(bool result) {
   if (_rewardCanvas) _rewardCanvas->setActive(true);
   if (_rewardSuccsess) _rewardSuccsess->setActive(result);
   if (_rewardUnSuccsess) _rewardUnSuccsess->setActive(!result);
+  if (_watchAgainButton) {
+    AdsManager* ads = AdsManager::Instance.get();
+    _watchAgainButton->gameObject().setActive(!result && ads && ads->IsAdReady());
+  }
+}
+
+void UiManager::WatchAgain() {
+  const GameManager* game = GameManager::Instance.get();
+  if (!shown(_rewardCanvas) || !game || game->CurrentGameState != GameState::Lose) return;
+  click();
+  hide(_rewardCanvas);
+  // The lose popup is up again as it was (not filled anew, no second
+  // interstitial chance) while the video plays over it; its report then
+  // swaps it for the result panel as the first one did.
+  if (_loseCanvas) _loseCanvas->setActive(true);
+  ShowRewarded();
 }
 
 void UiManager::AgainLevel() {
@@ -482,6 +506,11 @@ void UiManager::showSoundFace(bool on) {
 void UiManager::showMusicFace(bool on) {
   setFace(_musicButton, on ? _musicOn : _musicOff);
   setFace(_pauseMusicButton, on ? _musicOn : _musicOff);
+}
+
+bool UiManager::popupShown() const {
+  return shown(_winCanvas) || shown(_loseCanvas) || shown(_pauseCanvas) || shown(_rewardCanvas) ||
+         shown(_rateUsCanvas) || shown(_endCanvas);
 }
 
 bool UiManager::blocksTouch(engine::Vec2 screenPoint) const {

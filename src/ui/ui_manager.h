@@ -35,8 +35,14 @@ public:
   engine::Ref<engine::Label> _winScore;
   engine::Ref<engine::Label> _loseScore, _loseTarget, _loseBricks;
   engine::Ref<engine::Label> _loseTargetCaption; // which star _loseTarget is for; may be absent
+  // Why the level was lost ("The ball fell", "No returns left"); may be absent.
+  engine::Ref<engine::Label> _loseReason;
+  // The balls in play, beside the returns on the bar; may be absent.
+  engine::Ref<engine::Label> _balls;
   engine::Ref<engine::Button> _rewardButton, _againButton;
   engine::ObjRef _rewardSuccsess, _rewardUnSuccsess; // faces of the reward panel
+  // On the failure face: another video for the continue; may be absent.
+  engine::Ref<engine::Button> _watchAgainButton;
 
   engine::Ref<engine::ParticleBurst> scoreParticles, movesParticles; // may be absent
 
@@ -83,6 +89,9 @@ public:
   void RewardCallback(bool result);
   void AgainLevel();
   void RetryLevel();
+  // A video closed before its end: back to the lose popup and another
+  // video, instead of only a restart.
+  void WatchAgain();
 
   // Bonus flights, pause, switches.
   void CollectBonus(engine::GameObject& bonus);
@@ -94,6 +103,9 @@ public:
   // Whether a screen point lies on the interface (a button or an open
   // popup) rather than on the game, so that the touch is not also a launch.
   bool blocksTouch(engine::Vec2 screenPoint) const;
+  // Whether one of the level's popups (win, lose, pause, reward, rate-us,
+  // the end) is up.
+  bool popupShown() const;
 
 private:
   void onBack();

@@ -41,10 +41,11 @@ TEST(ButtonHandlers, EveryButtonOfTheMapNamesItsHandlerAndLevelButtonsTheirNumbe
   rt.addScene("Map", [](engine::Runtime& r) { app::buildMapScene(r); });
   rt.loadSceneNow("Map");
   rt.frame(1 / 60.0f); // the copies of the hand-made buttons
-  EXPECT_THAT(handlers(rt), testing::UnorderedElementsAre(
-                                "OnClickLevels", "ClosePlay", "PlayGame", "ShowCloseSettings",
-                                "SoundClick", "MusicClick", "GoToStart", "RateUs", "BuyFireball",
-                                "BuyPaddle", "BuyLimits", "ShowHideDailyBonus", "WatchVideo"));
+  EXPECT_THAT(handlers(rt),
+              testing::UnorderedElementsAre(
+                  "OnClickLevels", "ClosePlay", "PlayGame", "ShowCloseSettings", "SoundClick",
+                  "MusicClick", "GoToStart", "RateUs", "BuyFireball", "BuyPaddle", "BuyLimits",
+                  "ShowHideDailyBonus", "WatchVideo", "GoToMyLevel"));
   const auto levels = engine::buttonsRunning(rt, "OnClickLevels");
   ASSERT_EQ(levels.size(), 45u);
   for (int n : {1, 20, 21, 45}) {

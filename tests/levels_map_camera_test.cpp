@@ -186,3 +186,134 @@ TEST(MapBounds, FitTheColumnFromLevelOneToTheLast) {
 }
 
 } // namespace
+
+// ---- Fling and the way back to the player's level ---------------------------
+
+namespace {
+
+// A quick drag, the finger lifted while it moves: `pixels` per frame for
+// `frames` frames (upwards on the screen: the camera goes down).
+void flick(FrontDoor& d, float pixels, int frames, Vec2 from = {270, 500}) {
+  d.input->now().down(1, from);
+  d.frames(1);
+  Vec2 at = from;
+  for (int i = 0; i < frames; ++i) {
+    at.y += pixels;
+    d.input->now().move(1, at);
+    d.frames(1);
+  }
+  d.input->now().up(1, at);
+  d.frames(1);
+}
+
+} // namespace
+
+TEST_F(Camera, AFingerLiftedWhileMovingFlingsTheMapOnSlowingDown) {
+  open(20);
+  flick(d, -10, 6); // 1 unit a frame upwards: 60 units a second
+  const float lifted = y();
+  EXPECT_NEAR(lifted, 26, 1e-4);
+  EXPECT_GT(d.camera().flingSpeed(), 20);
+  EXPECT_TRUE(d.camera().animating());
+  d.frames(1);
+  const float first = y() - lifted;
+  EXPECT_GT(first, 0.3f);
+  d.frames(10);
+  const float later = y();
+  d.frames(1);
+  EXPECT_LT(y() - later, first) << "it does not slow down";
+  d.run(5);
+  EXPECT_EQ(d.camera().flingSpeed(), 0);
+  EXPECT_FALSE(d.camera().animating());
+  const float rest = y();
+  d.frames(10);
+  EXPECT_EQ(y(), rest);
+  EXPECT_LT(rest, 50);
+}
+
+TEST_F(Camera, AFlingStopsAtTheBound) {
+  open(45);
+  flick(d, -10, 3);
+  d.run(3);
+  EXPECT_EQ(d.rt.camera().position, (engine::Vec3{0, 50, 0}));
+  EXPECT_EQ(d.camera().flingSpeed(), 0);
+  open(5);
+  flick(d, 10, 3); // downwards
+  d.run(3);
+  EXPECT_EQ(d.rt.camera().position, (engine::Vec3{0, 0, 0}));
+}
+
+TEST_F(Camera, AFingerThatStopsBeforeItLiftsFlingsNothingAndATouchStopsAFling) {
+  open(20);
+  d.input->now().down(1, {270, 500});
+  d.frames(1);
+  d.input->now().move(1, {270, 440});
+  d.frames(1);
+  d.frames(20); // held still
+  d.input->now().up(1, {270, 440});
+  d.frames(1);
+  EXPECT_EQ(d.camera().flingSpeed(), 0);
+  EXPECT_FLOAT_EQ(y(), 26);
+
+  flick(d, -10, 6);
+  d.frames(3);
+  d.input->now().down(1, {270, 500});
+  d.frames(1);
+  const float held = y();
+  EXPECT_EQ(d.camera().flingSpeed(), 0);
+  d.frames(5);
+  EXPECT_EQ(y(), held);
+}
+
+// The map as the game builds it: level 40 reached, opened at the bottom.
+class MyLevel : public testing::Test {
+protected:
+  void open(int last, float stored) {
+    keys::LastLevel.set(*d.store, last);
+    keys::CurrentLevel.set(*d.store, last);
+    keys::Camera.set(*d.store, stored);
+    d.open("Map");
+    d.frames(2);
+  }
+  engine::GameObject& button() { return *d.camera().myLevelButton.get(); }
+  float y() { return d.rt.camera().position.y; }
+  FrontDoor d{100};
+};
+
+TEST_F(MyLevel, ShowsWhileThePlayersLevelIsOffScreenAndGlidesThere) {
+  open(40, 0);
+  ASSERT_TRUE(button().activeSelf());
+  EXPECT_EQ(d.camera().myLevelLabel->text, "MY LEVEL \u25B2");
+  const float to = *d.camera().myLevelHeight();
+  EXPECT_NEAR(to, d.map().buttonOf(40)->gameObject().position().y, 1e-4);
+  ASSERT_TRUE(button().get<engine::Button>()->press());
+  EXPECT_TRUE(d.camera().animating());
+  d.run(d.camera().glideSeconds / 2);
+  EXPECT_GT(y(), 0);
+  EXPECT_LT(y(), to);
+  d.run(d.camera().glideSeconds);
+  EXPECT_FLOAT_EQ(y(), to);
+  EXPECT_FALSE(d.camera().animating());
+  EXPECT_FALSE(button().activeSelf()) << "the level is on the screen now";
+  EXPECT_FLOAT_EQ(keys::Camera.get(*d.store), 0) << "only PLAY stores the camera";
+
+  // Scrolled far above it, the button points down.
+  d.rt.camera().position.y = to + 20;
+  d.frames(1);
+  EXPECT_TRUE(button().activeSelf());
+  EXPECT_EQ(d.camera().myLevelLabel->text, "MY LEVEL \u25BC");
+}
+
+TEST_F(MyLevel, StaysHiddenWhileThePlayersLevelIsOnTheScreenOrAPanelIsOpen) {
+  open(2, 0);
+  EXPECT_FALSE(button().activeSelf());
+  open(40, 0);
+  ASSERT_TRUE(button().activeSelf());
+  d.map().buttonOf(1)->button->press(); // the play popup
+  d.frames(1);
+  EXPECT_TRUE(button().activeSelf()); // under the popup, which takes the taps
+  const float before = y();
+  button().get<engine::Button>()->press();
+  d.run(1);
+  EXPECT_EQ(y(), before) << "the map moved under an open panel";
+}

@@ -106,15 +106,28 @@ void buildSettings(Runtime& rt, GameObject& canvas, Map_Manager& map) {
          call(m, "ShowCloseSettings", &Map_Manager::ShowCloseSettings));
 }
 
+// Over the map's foot, under the panels: shown by the camera while the
+// player's level is off the screen; says which way it lies.
+void buildMyLevelButton(Runtime& rt, GameObject& canvas, MapCamera& camera) {
+  auto& b = button(rt, canvas, "MyLevelButton", {kBottom, {0, 150}, {400, 130}},
+                   {"ui/button_orange", {}, "MY LEVEL \u25B2", 48},
+                   call(camera.self(), "GoToMyLevel", &MapCamera::GoToMyLevel));
+  for (GameObject* c : b.gameObject().children())
+    if (auto* l = c->get<engine::Label>()) camera.myLevelLabel = l->self();
+  camera.myLevelButton = b.gameObject().handle();
+  b.gameObject().setActive(false);
+}
+
 } // namespace
 
-void buildMapInterface(Runtime& rt, Map_Manager& map) {
+void buildMapInterface(Runtime& rt, Map_Manager& map, MapCamera& camera) {
   GameObject& canvas = rt.create("Canvas");
   canvas.add<engine::Canvas>().sortOrder = 10;
   buildTopBar(rt, canvas, map);
   buildDock(rt, canvas, map);
   DailyBonus& bonus = buildDailyBonusButton(rt, canvas);
   // Panels later in the list draw over earlier ones.
+  buildMyLevelButton(rt, canvas, camera);
   buildSettings(rt, canvas, map);
   buildPlayPopup(rt, canvas, map);
   map._dailyBonusPanel = buildDailyBonusPanel(rt, canvas, bonus).handle();

@@ -146,9 +146,9 @@ void buildMapScene(Runtime& rt) {
   map._soundOff = rt.sprite("ui/round_sound_off");
   map._musicOn = rt.sprite("ui/round_music_on");
   map._musicOff = rt.sprite("ui/round_music_off");
-  buildMapInterface(rt, map);
-
   auto& camera = rt.create("MapCamera").add<MapCamera>();
+  buildMapInterface(rt, map, camera);
+
   camera.startMap = layout::kStartMap;
   camera.endMap = layout::endMap(last);
   camera.fitSpeedToScreen = true;

@@ -1,8 +1,13 @@
 #include "levels/map_camera.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "levels/keys.h"
+#include "levels/level.h"
+#include "levels/map_manager.h"
+#include "ui/sound_manager.h"
 
 void MapCamera::awake() {
   cam = &rt().camera();
@@ -22,17 +27,103 @@ bool MapCamera::panelOpen() const {
   return false;
 }
 
-void MapCamera::update(float) {
-  if (panelOpen()) return;
+void MapCamera::update(float dt) {
+  showMyLevelButton();
+  if (panelOpen()) {
+    flingSpeed_ = 0;
+    glideT_ = -1;
+    return;
+  }
   const engine::InputState& in = rt().input();
   if (in.wheel() != 0 || in.pages() != 0) {
+    flingSpeed_ = 0;
+    glideT_ = -1;
     const float page = 2 * cam->orthographicSize * pageShare;
     scrollBy(in.wheel() * wheelStep + static_cast<float>(in.pages()) * page);
   }
+  if (in.touchCount() == 0) {
+    if (gliding())
+      glide(dt);
+    else
+      coast(dt);
+    return;
+  }
+  // A finger on the map holds it: a fling or a glide ends there.
+  flingSpeed_ = 0;
+  glideT_ = -1;
   // Two fingers neither scroll nor clamp.
   if (in.touchCount() != 1) return;
-  drag(in.touch(0));
+  followFinger(in, dt);
   clamp();
+}
+
+void MapCamera::followFinger(const engine::InputState& in, float dt) {
+  const engine::Touch& t = in.touch(0);
+  const bool dragging = finger_ == t.fingerId && t.phase != engine::TouchPhase::Began;
+  drag(t);
+  if (!dragging) {
+    fingerSpeed_ = 0;
+  } else if (dt > 0) {
+    // The last frames count most: a finger that stops before it lifts
+    // leaves the map still.
+    const float now = (cam->position.y - lastY_) / dt;
+    fingerSpeed_ = 0.5f * fingerSpeed_ + 0.5f * now;
+  }
+  lastY_ = cam->position.y;
+  if (t.phase == engine::TouchPhase::Ended && std::fabs(fingerSpeed_) >= flingMinSpeed)
+    flingSpeed_ = fingerSpeed_;
+}
+
+void MapCamera::coast(float dt) {
+  if (flingSpeed_ == 0) return;
+  cam->position.y += flingSpeed_ * dt;
+  flingSpeed_ *= std::exp(-flingFriction * dt);
+  if (std::fabs(flingSpeed_) < flingMinSpeed) flingSpeed_ = 0;
+  // At a bound the fling stops there.
+  if (cam->position.y <= startMap || cam->position.y >= endMap) flingSpeed_ = 0;
+  clamp();
+  currenPos = cam->position;
+}
+
+void MapCamera::GoToMyLevel() {
+  const auto to = myLevelHeight();
+  if (!to) return;
+  if (SoundManager* sound = SoundManager::Instance.get()) sound->PlaySound();
+  flingSpeed_ = 0;
+  glideFrom_ = cam->position.y;
+  glideTo_ = *to;
+  glideT_ = 0;
+}
+
+void MapCamera::glide(float dt) {
+  glideT_ += dt;
+  const float k = std::min(glideT_ / std::max(glideSeconds, 1e-3f), 1.0f);
+  const float eased = k < 0.5f ? 2 * k * k : 1 - 2 * (1 - k) * (1 - k); // quadratic in and out
+  cam->position = {0, glideFrom_ + (glideTo_ - glideFrom_) * eased, cam->position.z};
+  currenPos = cam->position;
+  if (k >= 1) glideT_ = -1;
+}
+
+std::optional<float> MapCamera::myLevelHeight() const {
+  const Map_Manager* map = Map_Manager::Instance.get();
+  if (!map) return std::nullopt;
+  const Level* level = map->buttonOf(std::max(1, keys::LastLevel.get(rt().store())));
+  if (!level) return std::nullopt;
+  return std::clamp(level->gameObject().position().y, startMap, std::max(startMap, endMap));
+}
+
+void MapCamera::showMyLevelButton() {
+  if (!myLevelButton) return;
+  const auto to = myLevelHeight();
+  // Off screen: more than half the visible height (less a button's
+  // margin) from the middle.
+  const float reach = cam->orthographicSize * 0.85f;
+  const bool away = to && !gliding() && std::fabs(*to - cam->position.y) > reach;
+  if (myLevelButton->activeSelf() != away) myLevelButton->setActive(away);
+  if (away && myLevelLabel) {
+    const std::string_view says = *to > cam->position.y ? "MY LEVEL \u25B2" : "MY LEVEL \u25BC";
+    if (myLevelLabel->text != says) myLevelLabel->text = says;
+  }
 }
 
 void MapCamera::drag(const engine::Touch& t) {

@@ -54,7 +54,11 @@ wait 2.8
 expect scene Game
 $to_map
 screenshot $work/map.png
-drag 0.5 0.4 0.5 0.55 0.6
+down 0.5 0.4
+move 0.5 0.475
+move 0.5 0.55
+wait 0.3
+up
 wait 0.3
 screenshot $work/dragged.png
 press OnClickLevels 2

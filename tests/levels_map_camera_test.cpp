@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "app/map_layout.h"
+#include "app/map_sky.h"
 #include "front_door.h"
 #include "levels/keys.h"
 
@@ -316,4 +317,28 @@ TEST_F(MyLevel, StaysHiddenWhileThePlayersLevelIsOnTheScreenOrAPanelIsOpen) {
   button().get<engine::Button>()->press();
   d.run(1);
   EXPECT_EQ(y(), before) << "the map moved under an open panel";
+}
+
+// The sky takes the look of the band of levels in the middle of the
+// screen, fading from one band's to the next.
+TEST(MapSkyTest, FollowsTheThemeOfTheBandInTheMiddleOfTheScreen) {
+  FrontDoor d(100);
+  keys::Camera.set(*d.store, 0);
+  d.open("Map");
+  d.frames(1);
+  auto* themed = d.rt.findAll<app::MapSky>().front();
+  const engine::Image* sky = themed->base.get();
+  EXPECT_EQ(d.rt.spriteName(sky->sprite), "background/night");
+  const float level30 = d.map().buttonOf(30)->gameObject().position().y;
+  EXPECT_EQ(themed->levelAt(level30), 30);
+  EXPECT_EQ(themed->levelAt(-100), 1);
+  EXPECT_EQ(themed->levelAt(1e6f), 100);
+  d.rt.camera().position.y = level30;
+  d.frames(2);
+  EXPECT_TRUE(themed->animating());
+  EXPECT_TRUE(themed->over->gameObject().activeSelf());
+  d.run(1);
+  EXPECT_EQ(d.rt.spriteName(sky->sprite), "background/sea");
+  EXPECT_FALSE(themed->over->gameObject().activeSelf());
+  EXPECT_FALSE(themed->animating());
 }

@@ -317,10 +317,17 @@ TEST_F(UiLose, AVideoClosedEarlyOffersAnotherWhileOneIsReady) {
   EXPECT_EQ(g.gm().CurrentGameState, GameState::Again);
 }
 
-TEST_F(UiLose, AVideoClosedEarlyWithNoOtherReadyOffersOnlyARestart) {
+TEST_F(UiLose, AVideoClosedEarlyOffersAnotherOnlyWhileOneIsReady) {
   loseAndAskForTheVideo();
   ads->rewardedAvailable = false;
   ads->close();
+  g.frames(1);
+  EXPECT_FALSE(shown(ui()._watchAgainButton));
+  ads->rewardedAvailable = true; // the next video has loaded
+  g.frames(1);
+  EXPECT_TRUE(shown(ui()._watchAgainButton));
+  ads->rewardedAvailable = false;
+  g.frames(1);
   EXPECT_FALSE(shown(ui()._watchAgainButton));
   restartsFromTheFailureFace();
 }

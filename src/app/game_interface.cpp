@@ -259,15 +259,15 @@ void buildLose(Runtime& rt, GameObject& canvas, UiManager& ui) {
                            "ui/button_red", "LEVEL FAILED");
   ui._loseCanvas = lose.handle();
 
-  label(rt, lose, "LevelCaption", {kTop, {-90, -175}, {240, 70}},
+  label(rt, lose, "LevelCaption", {kTop, {-90, -165}, {240, 70}},
         {"LEVEL", 50, kInkSoft, false, engine::TextAlign::Right});
-  ui._levelTextLose = label(rt, lose, "LevelNumber", {kTop, {140, -175}, {200, 70}},
+  ui._levelTextLose = label(rt, lose, "LevelNumber", {kTop, {140, -165}, {200, 70}},
                             {"1", 50, kInk, false, engine::TextAlign::Left})
                           .self();
 
   // Why: the ball fell, or the returns ran out.
-  ui._loseReason = label(rt, lose, "LoseReason", {kTop, {0, -248}, {760, 60}},
-                         {"The ball fell", 46, {200, 40, 60, 255}, false})
+  ui._loseReason = label(rt, lose, "LoseReason", {kTop, {0, -222}, {760, 50}},
+                         {"The ball fell", 42, {200, 40, 60, 255}, false})
                        .self();
   ui._loseScore = stat(rt, lose, "LoseScore", -265, "SCORE").figure;
   // The next star's score, named by the controller ("2 STARS AT").

@@ -8,6 +8,7 @@
 #include "app/game_interface_kit.h"
 #include "app/map_interface.h"
 #include "app/map_layout.h"
+#include "app/map_sky.h"
 #include "levels/level.h"
 #include "levels/level_range.h"
 #include "levels/map_camera.h"
@@ -114,11 +115,21 @@ void buildMapScene(Runtime& rt) {
   // Far behind everything: the sky, fixed to the screen.
   GameObject& back = rt.create("Sky");
   back.add<engine::Canvas>().sortOrder = -10;
-  GameObject& sky = box(rt, back, "Sky", {kCentre, {}, engine::kUiReference});
-  sky.get<engine::Widget>()->anchorMin = {0, 0};
-  sky.get<engine::Widget>()->anchorMax = {1, 1};
-  sky.get<engine::Widget>()->size = {400, 400}; // past the reference area on wide screens
-  sky.add<engine::Image>().sprite = rt.sprite("map/sky");
+  // It takes the look of the band of levels in the middle of the screen.
+  auto sky = [&](std::string name) -> engine::Image& {
+    GameObject& o = box(rt, back, std::move(name), {kCentre, {}, engine::kUiReference});
+    o.get<engine::Widget>()->anchorMin = {0, 0};
+    o.get<engine::Widget>()->anchorMax = {1, 1};
+    o.get<engine::Widget>()->size = {400, 400}; // past the reference area on wide screens
+    auto& image = o.add<engine::Image>();
+    image.sprite = rt.sprite("map/sky");
+    return image;
+  };
+  auto& themed = back.add<MapSky>();
+  themed.base = sky("Sky").self();
+  themed.over = sky("NextSky").self();
+  themed.over->gameObject().setActive(false);
+  themed.lastLevel = last;
 
   // The map itself lies in the world and scrolls with the camera.
   GameObject& world = rt.create("MapCanvas");

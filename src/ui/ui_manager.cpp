@@ -129,6 +129,7 @@ void UiManager::update(float) {
   if (rt().input().backDown()) onBack();
   if (game->CurrentGameState == GameState::Lose) GameOver();
   if (game->CurrentGameState == GameState::Won) GameWin();
+  if (shown(_rewardCanvas)) offerAnotherVideo();
 
   if (const LevelsManager* levels = LevelsManager::Instance.get()) {
     const int left = levels->LimitLevel;
@@ -373,10 +374,17 @@ void UiManager::RewardCallback(bool result) {
   if (_rewardCanvas) _rewardCanvas->setActive(true);
   if (_rewardSuccsess) _rewardSuccsess->setActive(result);
   if (_rewardUnSuccsess) _rewardUnSuccsess->setActive(!result);
-  if (_watchAgainButton) {
-    AdsManager* ads = AdsManager::Instance.get();
-    _watchAgainButton->gameObject().setActive(!result && ads && ads->IsAdReady());
-  }
+  offerAnotherVideo();
+}
+
+void UiManager::offerAnotherVideo() {
+  // On the failure face, as soon as a video is ready (the next one often
+  // loads only after the closed one is gone).
+  if (!_watchAgainButton) return;
+  AdsManager* ads = AdsManager::Instance.get();
+  const bool offer = shown(_rewardCanvas) && shown(_rewardUnSuccsess) && ads && ads->IsAdReady();
+  if (_watchAgainButton->gameObject().activeSelf() != offer)
+    _watchAgainButton->gameObject().setActive(offer);
 }
 
 void UiManager::WatchAgain() {

@@ -110,6 +110,7 @@ public:
 private:
   void onBack();
   void showNextStar(std::int32_t score); // the lose popup's target
+  void offerAnotherVideo();              // the failure face's WATCH AGAIN
   // A switch's face on the HUD and on the pause panel alike.
   void showSoundFace(bool on);
   void showMusicFace(bool on);

@@ -202,4 +202,19 @@ TEST_F(TapReach, ATouchThatBeganBeforeAPanelShowedPressesNothingOnIt) {
   EXPECT_EQ(presses, 1);
 }
 
+// On a screen taller than 9:16 the canvas spans it all: what is anchored to
+// the top or the bottom sits on the screen's edge, what is centred stays
+// centred; at 9:16 the canvas is the reference area exactly.
+TEST_F(TapReach, ACanvasSpansAScreenOfAnyShape) {
+  EXPECT_EQ(canvas->get<engine::Canvas>()->rect(), (engine::Rect{0, 0, 1080, 1920}));
+  rt.screen() = {540, 1200};
+  const engine::Rect r = canvas->get<engine::Canvas>()->rect();
+  EXPECT_FLOAT_EQ(r.y, -240);
+  EXPECT_FLOAT_EQ(r.h, 2400);
+  GameObject& top = engine::makeWidget(rt, *canvas, "Top", {0.5f, 1}, {0, -50}, {100, 100});
+  GameObject& bottom = engine::makeWidget(rt, *canvas, "Bottom", {0.5f, 0}, {0, 50}, {100, 100});
+  EXPECT_FLOAT_EQ(engine::screenCenterOf(top, rt.screen())->y, 1200 - 25);
+  EXPECT_FLOAT_EQ(engine::screenCenterOf(bottom, rt.screen())->y, 25);
+}
+
 } // namespace

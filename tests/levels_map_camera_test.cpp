@@ -342,3 +342,22 @@ TEST(MapSkyTest, FollowsTheThemeOfTheBandInTheMiddleOfTheScreen) {
   EXPECT_FALSE(themed->over->gameObject().activeSelf());
   EXPECT_FALSE(themed->animating());
 }
+
+// The map and the start screen ask for the whole of a tall window (the
+// level keeps its 9:16); on a taller screen the map keeps its width and
+// sees more of its height.
+TEST(MapFill, TheMapAndTheStartScreenFillATallScreenAndTheLevelDoesNot) {
+  FrontDoor d(30);
+  keys::Level(1).set(*d.store, 1);
+  d.open("Start");
+  EXPECT_TRUE(d.rt.fillsScreen());
+  d.open("Map");
+  EXPECT_TRUE(d.rt.fillsScreen());
+  d.frames(1);
+  EXPECT_FLOAT_EQ(d.rt.camera().orthographicSize, app::map_layout::kCameraHalfHeight);
+  d.rt.screen() = {540, 1200};
+  d.frames(1);
+  EXPECT_FLOAT_EQ(d.rt.camera().orthographicSize, app::map_layout::kCameraHalfHeight * 1.25f);
+  d.open("Game");
+  EXPECT_FALSE(d.rt.fillsScreen());
+}

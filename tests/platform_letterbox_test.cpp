@@ -105,3 +105,25 @@ TEST(Letterbox, ACornerTouchReachesTheCornerOfTheWorld) {
 }
 
 } // namespace
+
+// The start screen and the map take a portrait window whole, whatever its
+// shape (a 20:9 phone's 540 x 1200: no bands); a landscape one keeps its
+// bars, and so does the level's play area (no fill).
+TEST(Letterbox, AFillingSceneTakesAPortraitWindowWhole) {
+  const Letterbox tall(540, 1200, 1080, 2400, 0, true);
+  EXPECT_TRUE(tall.fills());
+  EXPECT_EQ(tall.area(), (IRect{0, 0, 540, 1200}));
+  EXPECT_EQ(tall.pixelArea(), (IRect{0, 0, 1080, 2400}));
+  EXPECT_EQ(tall.screen().height, 1200);
+  EXPECT_FLOAT_EQ(tall.windowToScreen({0, 0}).y, 1200);
+  EXPECT_EQ(tall.frameOnly().area(), tall.area());
+
+  const Letterbox play(540, 1200, 540, 1200);
+  EXPECT_FALSE(play.fills());
+  EXPECT_EQ(play.area(), (IRect{0, 120, 540, 960}));
+
+  const Letterbox wide(900, 700, 900, 700, 0, true);
+  EXPECT_FALSE(wide.fills());
+  EXPECT_EQ(wide.area().h, 700);
+  EXPECT_LT(wide.area().w, 900);
+}

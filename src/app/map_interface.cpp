@@ -109,7 +109,7 @@ void buildSettings(Runtime& rt, GameObject& canvas, Map_Manager& map) {
 // Over the map's foot, under the panels: shown by the camera while the
 // player's level is off the screen; says which way it lies.
 void buildMyLevelButton(Runtime& rt, GameObject& canvas, MapCamera& camera) {
-  auto& b = button(rt, canvas, "MyLevelButton", {kBottom, {0, 150}, {400, 130}},
+  auto& b = button(rt, canvas, "MyLevelButton", {kBottom, {90, 150}, {400, 130}},
                    {"ui/button_orange", {}, "MY LEVEL \u25B2", 48},
                    call(camera.self(), "GoToMyLevel", &MapCamera::GoToMyLevel));
   for (GameObject* c : b.gameObject().children())

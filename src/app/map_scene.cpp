@@ -163,6 +163,9 @@ void buildMapScene(Runtime& rt) {
   camera.startMap = layout::kStartMap;
   camera.endMap = layout::endMap(last);
   camera.fitSpeedToScreen = true;
+  camera.viewHalfHeight = layout::kCameraHalfHeight;
+  // The map fills a portrait window of any shape.
+  rt.setFillsScreen(true);
   camera._playPanel = map.playPanel;
   camera._settingsPanel = map.settings;
   camera._dailyBonusPanel = map._dailyBonusPanel;

@@ -41,9 +41,18 @@ engine::Image& buildLoadingBar(Runtime& rt, GameObject& canvas) {
   return fill;
 }
 
+// A box over the whole screen, whatever its shape.
+GameObject& wholeScreen(Runtime& rt, GameObject& canvas, std::string name) {
+  GameObject& o = box(rt, canvas, std::move(name), {kCentre, {}, {0, 0}});
+  engine::Widget& w = *o.get<engine::Widget>();
+  w.anchorMin = {0, 0};
+  w.anchorMax = {1, 1};
+  return o;
+}
+
 // The logo covers the screen; shown only on a cold start.
 void buildLogo(Runtime& rt, GameObject& canvas) {
-  GameObject& logo = box(rt, canvas, "Logo", {kCentre, {}, engine::kUiReference});
+  GameObject& logo = wholeScreen(rt, canvas, "Logo");
   logo.add<engine::Panel>().backdrop = kLogoGround;
   image(rt, logo, "Emblem", {kCentre, {0, 120}, {560, 560}}, "start/logo");
   label(rt, logo, "Name", {kCentre, {0, -260}, {900, 110}}, {"BRICK BREAKER", 92, kWhite});
@@ -56,12 +65,14 @@ void buildLogo(Runtime& rt, GameObject& canvas) {
 void buildStartScene(Runtime& rt, const std::function<void(Runtime&)>& services) {
   rt.camera().orthographicSize = 5;
   rt.camera().position = {0, 0, -10};
+  // The start screen fills a portrait window of any shape.
+  rt.setFillsScreen(true);
   rt.create("Background").addSprite(rt.sprite("background"), {}, -100, {12, 10});
 
   GameObject& canvas = rt.create("Canvas");
   canvas.add<engine::Canvas>();
   // A tap anywhere (once the logo is gone) goes on without waiting.
-  GameObject& skip = box(rt, canvas, "Skip", {kCentre, {}, engine::kUiReference});
+  GameObject& skip = wholeScreen(rt, canvas, "Skip");
   auto& skipButton = skip.add<engine::Button>();
   skipButton.handler = "SwitchScene";
   buildTitle(rt, canvas);

@@ -443,6 +443,7 @@ void Runtime::changeScene(const std::string& name) {
     }
   destroyNow(leaving);
   sceneName_ = name;
+  fillsScreen_ = false;
   accumulator_ = 0;
   camera_.shake = {};
   ++sceneLoads_;

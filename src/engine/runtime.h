@@ -184,6 +184,12 @@ public:
   // Changes scene now (start-up, tests); not from inside a frame.
   void loadSceneNow(std::string_view name);
   const std::string& sceneName() const { return sceneName_; }
+  // Whether the scene shown lays itself out on any portrait shape (the
+  // start screen, the map) and so takes the whole of a tall window; the
+  // others (the level, whose field keeps its proportions) keep the 9:16
+  // play area. Every scene load starts without it; its builder asks.
+  bool fillsScreen() const { return fillsScreen_; }
+  void setFillsScreen(bool fill) { fillsScreen_ = fill; }
   // How many scenes have been loaded (a reload of the same scene counts).
   std::uint64_t sceneLoads() const { return sceneLoads_; }
   bool hasScene(std::string_view name) const { return scenes_.count(std::string(name)) != 0; }
@@ -307,6 +313,7 @@ private:
 
   std::map<std::string, SceneBuilder, std::less<>> scenes_;
   std::string sceneName_;
+  bool fillsScreen_ = false;
   std::string requestedScene_;
   bool applicationPaused_ = false;
   std::uint64_t pressCount_ = 0;

@@ -100,7 +100,16 @@ GameObject& makeWidget(Runtime& rt, GameObject& parent, std::string name, Vec2 a
 
 Rect Canvas::rect() const {
   if (space == CanvasSpace::World) return {};
-  return {0, 0, kUiReference.x, kUiReference.y};
+  // The whole screen in reference units: the reference area, centred, and
+  // the margins a screen of another shape has beside it (none at 9:16),
+  // so that what is anchored to an edge sits on the screen's edge.
+  const UiScale m = UiScale::of(rt().screen());
+  if (std::fabs(m.offset.x) < 0.5f && std::fabs(m.offset.y) < 0.5f)
+    return {0, 0, kUiReference.x, kUiReference.y};
+  const Vec2 a = m.toReference({0, 0});
+  const Screen& s = rt().screen();
+  const Vec2 b = m.toReference({static_cast<float>(s.width), static_cast<float>(s.height)});
+  return {a.x, a.y, b.x - a.x, b.y - a.y};
 }
 
 UiScale Canvas::mapping(const Screen& screen) const {

@@ -28,6 +28,7 @@ bool MapCamera::panelOpen() const {
 }
 
 void MapCamera::update(float dt) {
+  fitView();
   showMyLevelButton();
   if (panelOpen()) {
     flingSpeed_ = 0;
@@ -55,6 +56,13 @@ void MapCamera::update(float dt) {
   if (in.touchCount() != 1) return;
   followFinger(in, dt);
   clamp();
+}
+
+void MapCamera::fitView() {
+  const engine::Screen& s = rt().screen();
+  if (viewHalfHeight <= 0 || s.width <= 0 || s.height <= 0) return;
+  const float tall = static_cast<float>(s.height) * 9 / (static_cast<float>(s.width) * 16);
+  cam->orthographicSize = viewHalfHeight * std::max(1.0f, tall);
 }
 
 void MapCamera::followFinger(const engine::InputState& in, float dt) {

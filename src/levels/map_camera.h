@@ -23,6 +23,9 @@ public:
   // The map follows the finger exactly: speed is the screen's world units
   // per pixel, taken anew each frame (a window can be resized).
   bool fitSpeedToScreen = false;
+  // The camera's half-height on a 9:16 screen; a taller screen sees more
+  // of the map's height at the same width. 0: the size is left alone.
+  float viewHalfHeight = 0;
   float wheelStep = 0.8f; // world units per wheel notch
   float pageShare = 0.8f; // of the visible height per Page Up / Page Down
   engine::ObjRef _playPanel, _settingsPanel, _dailyBonusPanel;
@@ -52,6 +55,7 @@ public:
   bool gliding() const { return glideT_ >= 0; }
 
 private:
+  void fitView();
   void followFinger(const engine::InputState& in, float dt);
   void coast(float dt);
   void glide(float dt);

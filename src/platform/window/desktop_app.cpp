@@ -122,6 +122,7 @@ public:
     pump();
     if (!running_ || !visible_) return;
     // The first frame counts none of the set-up's time.
+    followFill(); // a scene loaded at the end of the last frame
     dt = driving_->before(std::exchange(firstStep_, false) ? 0.0f : dt);
     drain(); // what the driver put in the window's queue (no trip to X)
     driving_->stepping(dt);
@@ -289,7 +290,7 @@ private:
 
   void relayout() {
     warmedFor_ = ~0ull; // art is painted again for the new size
-    box_ = w_->letterbox(bannerStrip_ ? ad_layout::kBanner.h : 0);
+    box_ = w_->letterbox(bannerStrip_ ? ad_layout::kBanner.h : 0, filling_);
     int ww = 0, wh = 0;
     SDL_GetWindowSize(w_->window(), &ww, &wh);
     input_->setWindowSize(ww, wh);
@@ -318,8 +319,19 @@ private:
   // frame drew over it. What the renderer keeps from the last frame must
   // not hold a stale banner: a change of the banner's state redraws
   // everything.
+  // The start screen and the map take the whole of a tall window; the
+  // level keeps its 9:16 play area. A recording or a replay keeps one
+  // screen size from start to end, so there every scene keeps the 9:16.
+  void followFill() {
+    const bool fill = rt_.fillsScreen() && !opt_.recorder && !opt_.replay;
+    if (fill == filling_) return;
+    filling_ = fill;
+    relayout();
+  }
+
   void drawGame(bool all = false) {
     if (!visible_) return;
+    followFill();   // the frame may have loaded a scene of the other kind
     followBanner(); // the frame may have asked for the banner or put it away
     const bool banner = opt_.ads && opt_.ads->view().bannerShown && !opt_.ads->fullScreen();
     drew_ = renderer_.draw(rt_, all || force_ || screenshotDue_ || banner != bannerDrawn_);
@@ -457,6 +469,7 @@ private:
   AudioSwap audio_;
   WindowInput* input_ = nullptr;
   Letterbox box_;
+  bool filling_ = false;
   FramePacer pacer_;
   FrameStats stats_;
   Clock::time_point shotAt_{};

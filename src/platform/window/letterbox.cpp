@@ -46,9 +46,14 @@ Reserved reserve(const IRect& frame, float share) {
 
 } // namespace
 
-Letterbox::Letterbox(int windowW, int windowH, int pixelW, int pixelH, float bottomStrip)
+Letterbox::Letterbox(int windowW, int windowH, int pixelW, int pixelH, float bottomStrip, bool fill)
     : windowW_(windowW), windowH_(windowH), pixelW_(pixelW), pixelH_(pixelH),
-      frame_(fit(windowW, windowH)), area_(frame_), pixelArea_(fit(pixelW, pixelH)) {
+      frame_(fit(windowW, windowH)), area_(frame_), pixelArea_(fit(pixelW, pixelH)),
+      fill_(fill && windowH >= windowW) {
+  if (fill_) {
+    frame_ = area_ = {0, 0, std::max(windowW, 1), std::max(windowH, 1)};
+    pixelArea_ = {0, 0, std::max(pixelW, 1), std::max(pixelH, 1)};
+  }
   if (bottomStrip > 0) {
     const Reserved points = reserve(frame_, bottomStrip);
     const Reserved pixels = reserve(pixelArea_, bottomStrip);
@@ -60,7 +65,7 @@ Letterbox::Letterbox(int windowW, int windowH, int pixelW, int pixelH, float bot
   pixelScale_ = static_cast<float>(pixelArea_.h) / static_cast<float>(area_.h);
 }
 
-Letterbox Letterbox::frameOnly() const { return {windowW_, windowH_, pixelW_, pixelH_}; }
+Letterbox Letterbox::frameOnly() const { return {windowW_, windowH_, pixelW_, pixelH_, 0, fill_}; }
 
 engine::Vec2 Letterbox::windowToScreen(engine::Vec2 p) const {
   const float x = std::clamp(p.x - static_cast<float>(area_.x), 0.0f, static_cast<float>(area_.w));

@@ -28,7 +28,11 @@ public:
   // Window size in window points, drawable size in pixels (larger on a
   // high-density display); `bottomStrip` the share of the frame's height
   // a banner reserves at its bottom (0: none).
-  Letterbox(int windowW, int windowH, int pixelW, int pixelH, float bottomStrip = 0);
+  // `fill`: a portrait window (taller than wide) is the play area whole,
+  // whatever its shape, for a scene that lays itself out on any portrait
+  // shape; a landscape one keeps the bars.
+  Letterbox(int windowW, int windowH, int pixelW, int pixelH, float bottomStrip = 0,
+            bool fill = false);
 
   // The play area in window points and in pixels (top-left origin).
   const IRect& area() const { return area_; }
@@ -40,6 +44,7 @@ public:
   // The reserved strip in window points and pixels (empty: none). Its top
   // is never above the play area's bottom.
   const IRect& strip() const { return strip_; }
+  bool fills() const { return fill_; }
   const IRect& pixelStrip() const { return pixelStrip_; }
   // Pixels per window point.
   float pixelScale() const { return pixelScale_; }
@@ -57,6 +62,7 @@ private:
   int windowW_ = 0, windowH_ = 0, pixelW_ = 0, pixelH_ = 0;
   IRect frame_, area_, pixelArea_, strip_, pixelStrip_;
   float pixelScale_ = 1;
+  bool fill_ = false;
 };
 
 } // namespace platform

@@ -134,7 +134,7 @@ const char* SdlWindow::rendererName() const {
   return "none";
 }
 
-Letterbox SdlWindow::letterbox(float bottomStrip) const {
+Letterbox SdlWindow::letterbox(float bottomStrip, bool fill) const {
   int ww = 0, wh = 0, pw = 0, ph = 0;
   SDL_GetWindowSize(window_, &ww, &wh);
   SDL_GetRendererOutputSize(renderer_, &pw, &ph);
@@ -142,7 +142,7 @@ Letterbox SdlWindow::letterbox(float bottomStrip) const {
     pw = ww;
     ph = wh;
   }
-  return Letterbox(ww, wh, pw, ph, bottomStrip);
+  return Letterbox(ww, wh, pw, ph, bottomStrip, fill);
 }
 
 void SdlWindow::toggleFullscreen() {

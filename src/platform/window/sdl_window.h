@@ -44,7 +44,7 @@ public:
   const char* rendererName() const;
   bool vsync() const { return vsync_; }
   // The play area; `bottomStrip` as Letterbox takes it (a banner's strip).
-  Letterbox letterbox(float bottomStrip = 0) const;
+  Letterbox letterbox(float bottomStrip = 0, bool fill = false) const;
   void toggleFullscreen();
   // The window's icon (painted: done once the first frame is up).
   void setIcon();

@@ -91,26 +91,17 @@ void GameObject::setActive(bool active) {
 
 void GameObject::hierarchyActiveChanged(bool wasActive) {
   const bool isActive = activeInHierarchy();
-  if (wasActive && !isActive) {
-    // Deactivation reaches every behaviour that was running below here; one
-    // still waiting for its awake (a scene being built) was never running.
-    auto disable = [](auto& self, GameObject& o) -> void {
-      for (auto& b : o.behaviours_)
-        if (b->awoken_) b->onDisable();
-      for (auto* c : o.children_)
-        if (c->active_) self(self, *c);
-    };
-    disable(disable, *this);
-  } else if (!wasActive && isActive) {
-    auto enable = [](auto& self, GameObject& o) -> void {
-      for (auto& b : o.behaviours_)
-        if (b->awoken_) b->onEnable();
-      for (auto* c : o.children_)
-        if (c->active_) self(self, *c);
-    };
-    enable(enable, *this);
-    rt_->activated(*this);
-  }
+  if (wasActive == isActive) return;
+  // Hiding and showing reach every behaviour running below here; one still
+  // waiting for its awake (a scene being built) was never running.
+  auto reach = [](auto& self, GameObject& o, void (Behaviour::*hook)()) -> void {
+    for (auto& b : o.behaviours_)
+      if (b->awoken_) ((*b).*hook)();
+    for (auto* c : o.children_)
+      if (c->active_) self(self, *c, hook);
+  };
+  reach(reach, *this, isActive ? &Behaviour::onEnable : &Behaviour::onDisable);
+  if (isActive) rt_->activated(*this);
 }
 
 void GameObject::destroy() { rt_->destroy(*this); }

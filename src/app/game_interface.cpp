@@ -310,8 +310,8 @@ void buildReward(Runtime& rt, GameObject& canvas, UiManager& ui) {
   GameObject& bad = card(rt, panel, "RewardMissed", face, "ui/button_grey", "NO REWARD");
   label(rt, bad, "Text", {kTop, {0, -215}, {700, 80}}, {"Video not finished", 52, kInk, false});
   // Another video for the continue, while one is ready; else a restart.
-  auto& again = button(rt, bad, "WatchAgainButton", {kTop, {0, -370}, {520, 150}},
-                       {"ui/button", "ui/icon_video", "WATCH AGAIN", 52},
+  auto& again = button(rt, bad, "WatchAgainButton", {kTop, {0, -370}, {580, 150}},
+                       {"ui/button", "ui/icon_video", "WATCH AGAIN", 44},
                        call(u, "WatchAgain", &UiManager::WatchAgain));
   ui._watchAgainButton = again.self();
   again.gameObject().setActive(false);

@@ -106,11 +106,12 @@ void buildSettings(Runtime& rt, GameObject& canvas, Map_Manager& map) {
          call(m, "ShowCloseSettings", &Map_Manager::ShowCloseSettings));
 }
 
-// Over the map's foot, under the panels: shown by the camera while the
-// player's level is off the screen; says which way it lies.
+// On the dock between the countdown and the rate button (never over a
+// level), under the panels: shown by the camera while the player's level is
+// off the screen; says which way it lies.
 void buildMyLevelButton(Runtime& rt, GameObject& canvas, MapCamera& camera) {
-  auto& b = button(rt, canvas, "MyLevelButton", {kBottom, {90, 150}, {400, 130}},
-                   {"ui/button_orange", {}, "MY LEVEL \u25B2", 48},
+  auto& b = button(rt, canvas, "MyLevelButton", {kBottom, {210, 90}, {220, kTapSide}},
+                   {"ui/button_orange", {}, "MY LEVEL \u25B2", 30},
                    call(camera.self(), "GoToMyLevel", &MapCamera::GoToMyLevel));
   for (GameObject* c : b.gameObject().children())
     if (auto* l = c->get<engine::Label>()) camera.myLevelLabel = l->self();

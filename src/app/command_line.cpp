@@ -100,6 +100,9 @@ void readNow(const CLI::App& cli, const std::string& now, Options& o) {
   const auto epoch = local ? engine::epochOf(*local) : std::nullopt;
   if (!epoch)
     throw Refusal{"--now: '" + now + "' is not a local date and time such as 2026-12-25T10:00:00"};
+  if (!engine::saneWallClock(*epoch))
+    throw Refusal{"--now: '" + now + "' is outside the dates the game keeps (" +
+                  engine::kWallClockRange + ")"};
   o.now = *epoch;
 }
 

@@ -1,5 +1,8 @@
 #include "app/recording.h"
 
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
 #include <istream>
 #include <ostream>
 #include <type_traits>
@@ -19,6 +22,25 @@ struct Bad {
   std::string message;
 };
 
+// What a recording may ask for. Past these a file is refused with its line,
+// not played for days, or for ever.
+constexpr int kMaxDepth = 16;                  // JSON nesting in one line
+constexpr long long kMaxSteps = 100'000'000;   // about 19 days of frames at 60 a second
+constexpr double kMaxStepSeconds = 7 * 86400.; // a window left resting for a week
+constexpr double kMaxPoint = 1e6;              // screen points, either way
+constexpr double kMaxNotches = 1e6;            // wheel notches, pages
+constexpr int kMaxFinger = 64;
+constexpr int kMaxSide = 16384; // a screen's or window's side, as --window takes it
+
+std::string whole(double v) { return std::to_string(static_cast<long long>(v)); }
+
+// A value as the messages show it: its start, never a whole long line.
+std::string shown(const Json& j) {
+  std::string text = j.dump();
+  if (text.size() > 60) text = text.substr(0, 57) + "...";
+  return text;
+}
+
 // --- Values as JSON -------------------------------------------------------------
 
 Json storeJson(const StoreValues& values) {
@@ -32,14 +54,24 @@ StoreValues storeValues(const Json& j) {
   if (!j.is_object()) throw Bad{"expected the store as an object of keys"};
   StoreValues out;
   for (const auto& [key, v] : j.items()) {
-    if (v.is_number_integer())
+    const auto refuse = [&key = key, &v = v](const char* what) {
+      throw Bad{std::string("expected ") + what + " for the store's '" + key + "', found " +
+                shown(v)};
+    };
+    if (v.is_number_unsigned()) {
+      if (v.get<std::uint64_t>() > INT32_MAX) refuse("a 32-bit whole number");
+      out[key] = static_cast<std::int32_t>(v.get<std::uint64_t>());
+    } else if (v.is_number_integer()) {
+      if (v.get<std::int64_t>() < INT32_MIN) refuse("a 32-bit whole number");
       out[key] = static_cast<std::int32_t>(v.get<std::int64_t>());
-    else if (v.is_number_float())
+    } else if (v.is_number_float()) {
+      if (!(std::abs(v.get<double>()) <= FLT_MAX)) refuse("a number a float holds");
       out[key] = v.get<float>();
-    else if (v.is_string())
+    } else if (v.is_string()) {
       out[key] = v.get<std::string>();
-    else
-      throw Bad{"expected a number or a text for the store's '" + key + "', found " + v.dump()};
+    } else {
+      refuse("a number or a text");
+    }
   }
   return out;
 }
@@ -68,14 +100,27 @@ Json eventJson(const engine::InputEvent& e) {
   return Json::array();
 }
 
-float number(const Json& j) {
-  if (!j.is_number()) throw Bad{"expected a number, found " + j.dump()};
-  return j.get<float>();
+// A number within `most` either way.
+double within(const Json& j, double most, const char* what) {
+  if (!j.is_number()) throw Bad{std::string("expected ") + what + ", found " + shown(j)};
+  const double v = j.get<double>();
+  if (!(std::abs(v) <= most))
+    throw Bad{std::string("expected ") + what + " within " + whole(most) + " either way, found " +
+              shown(j)};
+  return v;
+}
+
+float coordinate(const Json& j) { return static_cast<float>(within(j, kMaxPoint, "a coordinate")); }
+
+int finger(const Json& j) {
+  if (!j.is_number_integer() || j.get<long long>() < 0 || j.get<long long>() > kMaxFinger)
+    throw Bad{"expected a finger from 0 to " + std::to_string(kMaxFinger) + ", found " + shown(j)};
+  return j.get<int>();
 }
 
 engine::InputEvent event(const Json& j) {
   if (!j.is_array() || j.empty() || !j[0].is_string())
-    throw Bad{"expected an event such as [\"down\",0,270,144], found " + j.dump()};
+    throw Bad{"expected an event such as [\"down\",0,270,144], found " + shown(j)};
   const std::string name = j[0].get<std::string>();
   engine::InputEvent e;
   const auto size = [&](std::size_t n) {
@@ -86,12 +131,12 @@ engine::InputEvent event(const Json& j) {
   if (name == "down" || name == "move" || name == "up") {
     size(4);
     e.kind = name == "down" ? Kind::Down : name == "move" ? Kind::Move : Kind::Up;
-    e.finger = static_cast<int>(number(j[1]));
-    e.at = {number(j[2]), number(j[3])};
+    e.finger = finger(j[1]);
+    e.at = {coordinate(j[2]), coordinate(j[3])};
   } else if (name == "cancel") {
     size(2);
     e.kind = Kind::Cancel;
-    e.finger = static_cast<int>(number(j[1]));
+    e.finger = finger(j[1]);
   } else if (name == "key") {
     size(2);
     if (j[1] == "space")
@@ -99,32 +144,33 @@ engine::InputEvent event(const Json& j) {
     else if (j[1] == "back")
       e.kind = Kind::Back;
     else
-      throw Bad{"expected the key space or back, found " + j.dump()};
+      throw Bad{"expected the key space or back, found " + shown(j)};
   } else if (name == "wheel" || name == "page") {
     size(2);
-    if (!j[1].is_number()) throw Bad{"expected a number of notches or pages, found " + j.dump()};
     e.kind = name == "wheel" ? Kind::Wheel : Kind::Page;
-    e.value = j[1].get<double>();
+    e.value = within(j[1], kMaxNotches, "a number of notches or pages");
   } else if (name == "ad") {
     size(3);
     e.kind = Kind::AdPress;
-    e.at = {number(j[1]), number(j[2])};
+    e.at = {coordinate(j[1]), coordinate(j[2])};
   } else if (name == "background") {
     size(2);
-    if (!j[1].is_boolean()) throw Bad{"expected true or false, found " + j.dump()};
+    if (!j[1].is_boolean()) throw Bad{"expected true or false, found " + shown(j)};
     e.kind = Kind::Background;
     e.value = j[1].get<bool>() ? 1 : 0;
   } else if (name == "clock" || name == "sync") {
     size(2);
-    if (!j[1].is_number()) throw Bad{"expected seconds, found " + j.dump()};
     e.kind = name == "clock" ? Kind::Clock : Kind::Sync;
-    e.value = j[1].get<double>();
+    // No jump longer than every date the clock may show.
+    e.value = within(j[1], engine::kWallClockEnd, "seconds");
+    if (e.kind == Kind::Clock && e.value < 0)
+      throw Bad{"expected the clock to jump ahead, found " + shown(j)};
   } else if (name == "abandon") {
     size(1);
     e.kind = Kind::Abandon;
   } else if (name == "scene") {
     size(2);
-    if (!j[1].is_string()) throw Bad{"expected a scene name, found " + j.dump()};
+    if (!j[1].is_string()) throw Bad{"expected a scene name, found " + shown(j)};
     e.kind = Kind::Scene;
     e.scene = j[1].get<std::string>();
   } else {
@@ -152,8 +198,12 @@ template <class T> T value(const Json& j, const char* name) {
 
 std::pair<int, int> size(const Json& j, const char* name) {
   const Json& f = field(j, name);
-  if (!f.is_array() || f.size() != 2 || !f[0].is_number_integer() || !f[1].is_number_integer())
-    throw Bad{std::string("expected \"") + name + "\" as [width, height], found " + f.dump()};
+  const auto side = [](const Json& v) {
+    return v.is_number_integer() && v.get<long long>() >= 1 && v.get<long long>() <= kMaxSide;
+  };
+  if (!f.is_array() || f.size() != 2 || !side(f[0]) || !side(f[1]))
+    throw Bad{std::string("expected \"") + name + "\" as [width, height], each 1 to " +
+              std::to_string(kMaxSide) + ", found " + shown(f)};
   return {f[0].get<int>(), f[1].get<int>()};
 }
 
@@ -214,14 +264,37 @@ RecordingHeader header(const Json& j) {
   s.adsSeed = value<std::uint64_t>(j, "ads_seed");
   s.adsAppKey = value<std::string>(j, "ads_app_key");
   s.wallStart = value<double>(j, "wall_clock");
+  if (!engine::saneWallClock(s.wallStart))
+    throw Bad{std::string("expected a wall clock ") + engine::kWallClockRange + ", found " +
+              shown(field(j, "wall_clock"))};
   s.firstReminderId = value<int>(j, "first_reminder_id");
   s.headless = value<bool>(j, "headless");
   std::tie(s.width, s.height) = size(j, "screen");
   std::tie(h.windowWidth, h.windowHeight) = size(j, "window");
-  if (s.width < 1 || s.height < 1) throw Bad{"expected a screen of at least 1 x 1"};
   h.scene = value<std::string>(j, "scene");
   h.store = storeValues(field(j, "store"));
   return h;
+}
+
+// One line as JSON: a number past a double's range or nesting deeper than
+// a recording's is refused like any other line that is not a recording's.
+Json parseLine(const std::string& text) {
+  const auto notDeep = [](int depth, nlohmann::json::parse_event_t, Json&) {
+    if (depth >= kMaxDepth) // the outermost [ or { is at depth 0
+      throw Bad{"expected at most " + std::to_string(kMaxDepth) + " levels of [ and {, found more"};
+    return true;
+  };
+  try {
+    return Json::parse(text, notDeep);
+  } catch (const nlohmann::json::exception&) {
+    throw Bad{"expected one JSON object, found '" + text.substr(0, 60) + "'"};
+  }
+}
+
+const Json& events(const Json& j) {
+  const Json& list = field(j, "events");
+  if (!list.is_array()) throw Bad{"expected the events as a list, found " + shown(list)};
+  return list;
 }
 
 } // namespace
@@ -251,23 +324,20 @@ std::variant<Recording, std::string> readRecording(std::istream& in, const std::
   Recording rec;
   int number = 0;
   long long nextStep = 1;
+  double wall = 0; // the wall clock the steps so far take the replay to
   std::string text;
   try {
     while (std::getline(in, text)) {
       ++number;
       if (text.find_first_not_of(" \t\r") == std::string::npos) continue;
-      Json j;
-      try {
-        j = Json::parse(text);
-      } catch (const nlohmann::json::parse_error&) {
-        throw Bad{"expected one JSON object, found '" + text.substr(0, 60) + "'"};
-      }
+      const Json j = parseLine(text);
       if (number == 1) {
         rec.header = header(j);
+        wall = rec.header.setup.wallStart;
         continue;
       }
       if (rec.end) throw Bad{"expected nothing after the end line"};
-      if (!j.is_object()) throw Bad{"expected a step or the end line, found " + j.dump()};
+      if (!j.is_object()) throw Bad{"expected a step or the end line, found " + shown(j)};
       if (j.contains("end")) {
         const Json& e = j.at("end");
         RecordingEnd end;
@@ -275,7 +345,7 @@ std::variant<Recording, std::string> readRecording(std::istream& in, const std::
         end.results = value<std::vector<std::string>>(e, "results");
         end.store = storeValues(field(e, "store"));
         if (e.contains("events"))
-          for (const Json& event : field(e, "events")) end.events.push_back(app::event(event));
+          for (const Json& event : events(e)) end.events.push_back(app::event(event));
         rec.end = std::move(end);
         continue;
       }
@@ -284,12 +354,24 @@ std::variant<Recording, std::string> readRecording(std::istream& in, const std::
       if (step != nextStep)
         throw Bad{"expected step " + std::to_string(nextStep) + ", found step " +
                   std::to_string(step)};
-      s.dt = value<float>(j, "dt");
-      if (!(s.dt >= 0)) throw Bad{"expected a step time of 0 or more"};
+      const auto dt = value<double>(j, "dt");
+      if (!(dt >= 0 && dt <= kMaxStepSeconds))
+        throw Bad{"expected a step time from 0 to " + whole(kMaxStepSeconds) + " seconds, found " +
+                  shown(field(j, "dt"))};
+      s.dt = static_cast<float>(dt);
       if (j.contains("count")) s.count = value<long long>(j, "count");
       if (s.count < 1) throw Bad{"expected a count of 1 or more"};
+      if (s.count > kMaxSteps - nextStep + 1)
+        throw Bad{"expected at most " + std::to_string(kMaxSteps) + " steps in all, found " +
+                  std::to_string(s.count) + " more from step " + std::to_string(nextStep)};
       if (j.contains("events"))
-        for (const Json& e : field(j, "events")) s.events.push_back(event(e));
+        for (const Json& e : events(j)) s.events.push_back(event(e));
+      for (const engine::InputEvent& e : s.events)
+        if (e.kind == Kind::Clock || e.kind == Kind::Sync) wall += e.value;
+      wall += static_cast<double>(s.dt) * static_cast<double>(s.count);
+      if (!engine::saneWallClock(wall))
+        throw Bad{std::string("expected the wall clock to stay ") + engine::kWallClockRange +
+                  ", found it taken to " + (wall < 0 ? "before 1970" : "9000 or later")};
       nextStep += s.count;
       rec.steps.push_back(std::move(s));
     }

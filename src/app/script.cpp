@@ -3,11 +3,16 @@
 #include <optional>
 
 #include "app/numbers.h"
+#include "engine/wall_clock.h"
 
 namespace app {
 namespace {
 
 using Op = ScriptCommand::Op;
+
+// The longest a wait or a drag may take: an hour of play (days pass with
+// `clock +S`), so that no line keeps a headless run busy for days.
+constexpr double kMaxWaitSeconds = 3600;
 
 // The words of a line before its comment, and the text after the first n.
 struct Words {
@@ -71,9 +76,12 @@ public:
     if (!x || !y) refuse();
     return {static_cast<float>(*x), static_cast<float>(*y)};
   }
-  double seconds(std::string_view text) const {
+  double seconds(std::string_view text, double most) const {
     const auto v = readDecimal(text);
     if (!v || *v < 0) refuse();
+    if (*v > most)
+      throw Bad{"expected at most " + std::to_string(static_cast<long long>(most)) +
+                " seconds, found '" + std::string(w_.line) + "'"};
     return *v;
   }
   [[noreturn]] void refuse() const {
@@ -139,7 +147,7 @@ ScriptCommand command(const Words& w, bool window) {
     const Reader r(w, "'wait SECONDS'");
     r.count(1);
     c.op = Op::Wait;
-    c.seconds = r.seconds(w.words[1]);
+    c.seconds = r.seconds(w.words[1], kMaxWaitSeconds);
   } else if (op == "tap" || op == "down" || op == "move") {
     const Reader r(w, op == "tap"    ? "'tap X Y' with X and Y from 0 to 1"
                       : op == "down" ? "'down X Y' with X and Y from 0 to 1"
@@ -153,7 +161,7 @@ ScriptCommand command(const Words& w, bool window) {
     c.op = Op::Drag;
     c.from = r.point(1);
     c.to = r.point(3);
-    c.seconds = r.seconds(w.words[5]);
+    c.seconds = r.seconds(w.words[5], kMaxWaitSeconds);
   } else if (op == "up" || op == "play" || op == "quit") {
     Reader(w, op == "up" ? "'up' alone" : op == "play" ? "'play' alone" : "'quit' alone").count(0);
     c.op = op == "up" ? Op::Up : op == "play" ? Op::Play : Op::Quit;
@@ -174,7 +182,8 @@ ScriptCommand command(const Words& w, bool window) {
     r.count(1);
     if (!w.words[1].starts_with('+')) r.refuse();
     c.op = Op::Clock;
-    c.seconds = r.seconds(w.words[1].substr(1));
+    // No jump longer than every date the clock may show.
+    c.seconds = r.seconds(w.words[1].substr(1), engine::kWallClockEnd);
   } else if (op == "expect") {
     c = expect(w);
   } else if (op == "screenshot") {

@@ -10,6 +10,7 @@
 #include "app/command_line.h"
 #include "app/numbers.h"
 #include "engine/tap_layer.h"
+#include "engine/wall_clock.h"
 #include "engine/widgets.h"
 #include "play/game_manager.h"
 #include "ui/ui_manager.h"
@@ -329,6 +330,17 @@ void ScriptDriver::fail(const std::string& expectedAndFound) {
   code_ = kExitFailed;
 }
 
+void ScriptDriver::skipClock(engine::InputPort& in, double seconds) {
+  const engine::WallClock* clock = rt_.services().wallClock.get();
+  const double to = (clock ? clock->now() : 0) + seconds;
+  if (!engine::saneWallClock(to)) {
+    fail(std::string("expected the wall clock to stay ") + engine::kWallClockRange +
+         ", found it taken to " + (to < 0 ? "before 1970" : "9000 or later"));
+    return;
+  }
+  in.skipClock(seconds);
+}
+
 void ScriptDriver::advance(engine::InputPort& in) {
   current_.reset();
   while (!over_ && next_ < script_.commands.size()) {
@@ -370,7 +382,7 @@ void ScriptDriver::advance(engine::InputPort& in) {
       break;
     case Op::Press: current_ = std::make_unique<Press>(*this, c); break;
     case Op::Play: current_ = std::make_unique<Play>(*this); break;
-    case Op::Clock: in.skipClock(c.seconds); break;
+    case Op::Clock: skipClock(in, c.seconds); break;
     case Op::ExpectScene:
       if (rt_.sceneName() != c.name)
         fail("expected scene " + c.name + ", found scene " + rt_.sceneName());

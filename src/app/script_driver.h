@@ -42,6 +42,8 @@ private:
   // Starts the commands that follow, running at once those that need no
   // step (checks, log, clock, quit), up to one that does.
   void advance(engine::InputPort& in);
+  // `clock +S`, unless it takes the wall clock past the dates it keeps.
+  void skipClock(engine::InputPort& in, double seconds);
 
   engine::Runtime& rt_;
   Script script_;

@@ -13,6 +13,16 @@ namespace engine {
 
 class Runtime;
 
+// The wall clock the game accepts, in seconds since the epoch (UTC): from
+// 1970-01-01 up to 9000-01-01. Past it dates lose their four-digit form
+// ("bonusday", the analytics stamps) and a claim due then never falls due.
+inline constexpr double kWallClockEnd = 221845392000.0;
+inline constexpr bool saneWallClock(double epochSeconds) {
+  return epochSeconds >= 0 && epochSeconds < kWallClockEnd;
+}
+// What a refused clock is told: "from 1970 to 9000".
+inline constexpr const char* kWallClockRange = "from 1970 to 9000";
+
 // A date and time as the device's clock shows it, in its own time zone.
 struct LocalDateTime {
   int year = 1970, month = 1, day = 1;

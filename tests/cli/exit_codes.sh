@@ -35,6 +35,12 @@ expect 2 "fill takes" -- --headless --autoplay --ads fill=0x1 "${d[@]}"
 expect 2 "--window: '540x'" -- --headless --autoplay --window 540x "${d[@]}"
 expect 2 "--now: '2026-12-25'" -- --headless --autoplay --now 2026-12-25 "${d[@]}"
 expect 2 "--now: '2026-02-30T10:00:00'" -- --headless --autoplay --now 2026-02-30T10:00:00 "${d[@]}"
+# A wall clock the game cannot keep: before 1970 or from 9000 on.
+for bad in 9999-12-31T23:59:59 9000-01-01T00:00:00 1969-12-31T12:00:00 0001-01-01T00:00:00; do
+  TZ=UTC expect 2 "--now: '$bad' is outside the dates the game keeps (from 1970 to 9000)" -- \
+    --headless --autoplay --now "$bad" "${d[@]}"
+done
+TZ=UTC expect 0 "" -- --headless --autoplay --max-seconds 1 --now 8999-12-31T23:00:00 "${d[@]}"
 # Options that do not go together.
 expect 2 "--headless needs" -- --headless "${d[@]}"
 expect 2 "give one of them" -- --headless --autoplay --script "$work/s" "${d[@]}"

@@ -102,6 +102,30 @@ expect 2 "broken.jsonl:4: expected one JSON object, found 'not json'" "$work/bro
 : >"$work/empty.jsonl"
 expect 2 "empty.jsonl:1: expected a recording's header" "$work/empty.jsonl"
 expect 2 "--replay: cannot read" "$work/none.jsonl"
+# Hostile lines: refused with their line, never a crash or a replay of days.
+header=$(head -1 "$work/autoplay.jsonl")
+deep=$(printf '%*s' 100000 '' | tr ' ' '[')$(printf '%*s' 100000 '' | tr ' ' ']')
+while IFS='|' read -r name line message; do
+  [ "$name" = deep ] && line=$deep
+  printf '%s\n%s\n' "$header" "$line" >"$work/$name.jsonl"
+  expect 2 "$name.jsonl:2: $message" "$work/$name.jsonl"
+done <<'EOF'
+huge|{"step":1,"dt":1e400}|expected one JSON object, found '{"step":1,"dt":1e400}'
+deep|-|expected at most 16 levels of [ and {, found more
+count|{"step":1,"dt":0.016,"count":1000000000000000}|expected at most 100000000 steps in all, found 1000000000000000 more from step 1
+dt|{"step":1,"dt":1e30}|expected a step time from 0 to 604800 seconds, found 1e+30
+jump|{"step":1,"dt":0.016,"events":[["clock",1e300]]}|expected seconds within 221845392000 either way, found 1e+300
+back|{"step":1,"dt":0.016,"events":[["clock",-5]]}|expected the clock to jump ahead, found ["clock",-5]
+past9000|{"step":1,"dt":0.016,"events":[["clock",221000000000]]}|expected the wall clock to stay from 1970 to 9000, found it taken to 9000 or later
+finger|{"step":1,"dt":0.016,"events":[["down",1e30,1,1]]}|expected a finger from 0 to 64, found 1e+30
+point|{"step":1,"dt":0.016,"events":[["down",0,1e30,1]]}|expected a coordinate within 1000000 either way, found 1e+30
+events|{"step":1,"dt":0.016,"events":{"a":1}}|expected the events as a list, found {"a":1}
+EOF
+sed '1s/"wall_clock":[0-9.e+]*/"wall_clock":1e300/' "$work/autoplay.jsonl" >"$work/clock.jsonl"
+expect 2 "clock.jsonl:1: expected a wall clock from 1970 to 9000, found 1e+300" "$work/clock.jsonl"
+sed '1s/"store":{/"store":{"Gold":99999999999,/' "$work/autoplay.jsonl" >"$work/gold.jsonl"
+expect 2 "gold.jsonl:1: expected a 32-bit whole number for the store's 'Gold', found 99999999999" \
+  "$work/gold.jsonl"
 # Trimmed: the first 200 lines without the end line replay without a comparison.
 head -200 "$work/autoplay.jsonl" >"$work/trimmed.jsonl"
 "$bin" --headless --replay "$work/trimmed.jsonl" --data-dir "$work/trim" >/dev/null ||

@@ -201,6 +201,17 @@ for bad in "tap 1.5 0" "tap 0.5" "drag 0 0 1 1" "wait soon" "wait 0x10" "clock 5
     { grep -qF "found '$bad'" "$work/err" || grep -qF "found a headless run" "$work/err"; } ||
     fail "'$bad': $(cat "$work/err")"
 done
+# What no script may ask for: refused with its line, not run for days.
+check parse-long-wait 2 "s.script:2: expected at most 3600 seconds, found 'wait 1e12'" <<<'wait 1
+wait 1e12'
+check parse-long-drag 2 "s.script:1: expected at most 3600 seconds, found 'drag 0 0 1 1 4000'" <<<'drag 0 0 1 1 4000'
+check parse-long-jump 2 "s.script:1: expected at most 221845392000 seconds, found 'clock +1e300'" <<<'clock +1e300'
+# A wall clock past the dates the game keeps: the jump that takes it there fails.
+check clock-past-9000 1 "s.script:3: expected the wall clock to stay from 1970 to 9000, found it taken to 9000 or later" --now 8999-12-30T00:00:00 <<<'clock +86400
+expect scene Game
+clock +86400
+log not reached'
+grep -q "not reached" "$work/clock-past-9000/log" && fail "the run went on past a refused clock"
 if "$bin" --headless --script "$work/none.script" --data-dir "$work/x" 2>"$work/err"; then
   fail "a missing script ran"
 else

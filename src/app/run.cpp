@@ -59,6 +59,10 @@ std::optional<Script> loadScript(const Options& opt, std::ostream& err) {
     err << *message << '\n';
     return std::nullopt;
   }
+  if (const std::string taken = takenScreenshotPath(std::get<Script>(parsed)); !taken.empty()) {
+    err << taken << '\n';
+    return std::nullopt;
+  }
   return std::get<Script>(std::move(parsed));
 }
 

@@ -1,6 +1,8 @@
 #include "app/script.h"
 
+#include <filesystem>
 #include <optional>
+#include <set>
 
 #include "app/numbers.h"
 #include "engine/wall_clock.h"
@@ -229,6 +231,25 @@ std::variant<Script, std::string> parseScript(std::string_view text, const std::
     if (text.empty()) break;
   }
   return script;
+}
+
+std::string screenshotKey(const std::string& path) {
+  std::error_code error;
+  const auto absolute = std::filesystem::absolute(path, error);
+  return (error ? std::filesystem::path(path) : absolute).lexically_normal().string();
+}
+
+std::string takenScreenshotPath(const Script& script) {
+  std::set<std::string> earlier; // a path the script writes again is its own picture
+  for (const ScriptCommand& c : script.commands) {
+    if (c.op != Op::Screenshot || !earlier.insert(screenshotKey(c.name)).second) continue;
+    std::error_code error;
+    if (std::filesystem::exists(std::filesystem::symlink_status(c.name, error)))
+      return script.file + ":" + std::to_string(c.line) +
+             ": expected a path for a new picture, found '" + c.name +
+             "' already there (screenshot writes over nothing it did not write itself)";
+  }
+  return {};
 }
 
 } // namespace app

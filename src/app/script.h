@@ -54,4 +54,11 @@ struct Script {
 std::variant<Script, std::string> parseScript(std::string_view text, const std::string& file,
                                               bool window);
 
+// A screenshot writes a new picture, never over a file that was there
+// before the run: the first `screenshot PATH` whose PATH exists now, as
+// "FILE:LINE: what was expected, what was found"; empty when there is none.
+std::string takenScreenshotPath(const Script& script);
+// A path as screenshots compare them (absolute, without "." and "..").
+std::string screenshotKey(const std::string& path);
+
 } // namespace app

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <ostream>
 
@@ -28,6 +29,8 @@ public:
 };
 
 namespace {
+
+namespace fs = std::filesystem;
 
 using Op = ScriptCommand::Op;
 using engine::Vec2;
@@ -404,9 +407,18 @@ void ScriptDriver::advance(engine::InputPort& in) {
              "', found " + found);
       break;
     case Op::Screenshot: {
+      // Over nothing but a picture of this run (a file may have come since the start).
+      const std::string key = screenshotKey(c.name);
+      std::error_code gone;
+      if (!pictures_.contains(key) && fs::exists(fs::symlink_status(c.name, gone))) {
+        fail("expected a path for a new picture, found '" + c.name + "' already there");
+        break;
+      }
       std::string error;
       if (!in.screenshot(c.name, error))
         fail("expected a screenshot written to " + c.name + ", found " + error);
+      else
+        pictures_.insert(key);
       break;
     }
     case Op::Log: rt_.log().write(c.name); break;

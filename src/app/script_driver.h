@@ -6,6 +6,7 @@
 // was found" on the error stream and exit code 1.
 #include <iosfwd>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "app/script.h"
@@ -52,7 +53,8 @@ private:
   std::unique_ptr<Bot> bot_;
   std::size_t next_ = 0;
   std::unique_ptr<ScriptStep> current_;
-  engine::Vec2 last_{}; // where the finger was put last
+  engine::Vec2 last_{};            // where the finger was put last
+  std::set<std::string> pictures_; // the screenshots written, by screenshotKey
   bool started_ = false, over_ = false, quit_ = false;
   bool finished_ = false; // every command ran
   int code_ = 0;

@@ -45,6 +45,30 @@ card() { # the pause card's light face
 card "$work/paused.png" || fail "no pause card in the script's picture"
 card "$work/playing.png" && fail "the pause card is still in the picture after escape"
 
+# A screenshot writes over nothing it did not write itself: a path taken
+# before the run (a file, a folder, a link) is refused before anything
+# runs, and a picture of the run may be taken again.
+run again "wait 0.5
+screenshot $work/again.png
+wait 0.2
+screenshot $work/again.png
+quit"
+((code == 0)) || fail "a picture taken twice failed ($code): $(cat "$work/again.err")"
+[[ $(head -c 4 "$work/again.png" | od -An -c | tr -d ' ') == '211PNG' ]] || fail "again.png is no PNG"
+echo "keep me" >"$work/taken.txt"
+mkdir "$work/taken.dir"
+ln -s "$work/nowhere" "$work/taken.link"
+for taken in taken.txt taken.dir taken.link; do
+  run taken "wait 0.5
+screenshot $work/$taken
+quit"
+  ((code == 2)) || fail "a screenshot over $taken ran ($code)"
+  grep -qxF "$work/taken.script:2: expected a path for a new picture, found '$work/$taken' already there (screenshot writes over nothing it did not write itself)" \
+    "$work/taken.err" || fail "$taken: $(cat "$work/taken.err")"
+done
+[[ $(cat "$work/taken.txt") == "keep me" && -d $work/taken.dir && -L $work/taken.link ]] ||
+  fail "a refused screenshot changed what was there"
+
 run covered "wait 2.5
 tap 0.5 0.6
 wait 0.5

@@ -21,6 +21,7 @@
 #include "platform/ads/local_ad_network.h"
 #include "platform/desktop/data_dir.h"
 #include "platform/desktop/desktop_app_info.h"
+#include "platform/desktop/plain_file.h"
 #include "platform/desktop/scratch_folder.h"
 #include "platform/desktop/system_clock.h"
 #include "platform/desktop/window_geometry.h"
@@ -388,9 +389,14 @@ int runGameWith(const Options& opt, Ready& ready, std::ostream& out, std::ostrea
   if (opt.record.empty() && opt.mode != Mode::Replay) {
     const platform::PlayerFolders folders = platform::playerFolders(opt.dataDir);
     d.geometryFile = platform::windowGeometryFile(folders).string();
+    if (const auto what = platform::notARegularFile(d.geometryFile)) {
+      err << "Window: " << d.geometryFile << " is " << *what
+          << ", not a file; it is left alone and the window's size and place are not kept\n";
+      d.geometryFile.clear();
+    }
     engine::Log early;
     early.setSink([&geometryLog](std::string_view line) { geometryLog.emplace_back(line); });
-    if (!opt.sizeGiven)
+    if (!opt.sizeGiven && !d.geometryFile.empty())
       platform::useSavedGeometry(d, platform::savedWindowGeometry(folders), early);
   }
   // The game is made while SDL opens the window.

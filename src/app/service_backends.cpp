@@ -10,6 +10,7 @@
 #include "levels/keys.h"
 #include "platform/ads/local_ad_network.h"
 #include "platform/analytics/jsonl_analytics.h"
+#include "platform/desktop/plain_file.h"
 #include "platform/notify/desktop_notification.h"
 #include "platform/notify/reminder_db.h"
 #include "platform/notify/reminder_scheduler.h"
@@ -74,10 +75,15 @@ void setUpServices(engine::Runtime& rt, const RunSetup& setup, const std::filesy
     return system_clock::time_point(
         duration_cast<system_clock::duration>(duration<double>(wallNow(rt))));
   };
-  services.appAnalytics =
-      std::make_unique<platform::JsonlAnalytics>(dataDir / "analytics-app.jsonl", rt.log(), stamp);
-  services.engineAnalytics = std::make_unique<platform::JsonlAnalytics>(
-      dataDir / "analytics-engine.jsonl", rt.log(), stamp);
+  const auto analytics = [&](const char* name) {
+    const std::filesystem::path file = dataDir / name;
+    if (const auto what = platform::notARegularFile(file))
+      err << "Analytics: " << file.string() << " is " << *what
+          << ", not a file; it is left alone and the events for it are dropped\n";
+    return std::make_unique<platform::JsonlAnalytics>(file, rt.log(), stamp);
+  };
+  services.appAnalytics = analytics("analytics-app.jsonl");
+  services.engineAnalytics = analytics("analytics-engine.jsonl");
   platform::ReminderScheduler* reminders = nullptr;
   if (setup.firstReminderId > 0) {
     // Simulated days (and replayed ones) put nothing on the player's desktop.

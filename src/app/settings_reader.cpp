@@ -6,6 +6,8 @@
 #include <ostream>
 #include <sstream>
 
+#include "platform/desktop/plain_file.h"
+
 namespace app {
 
 SettingsReader::SettingsReader(const toml::table& table, std::string file, std::string_view text,
@@ -180,6 +182,10 @@ std::optional<toml::table> parseSettingsFile(const std::filesystem::path& path, 
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return std::nullopt;
   const std::string file = path.string();
+  if (const auto what = platform::notARegularFile(path)) {
+    warnings << file << ": it is " << *what << ", not a file; " << fallback << '\n';
+    return std::nullopt;
+  }
   std::ifstream in(path, std::ios::binary);
   std::ostringstream bytes;
   bytes << in.rdbuf();

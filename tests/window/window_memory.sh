@@ -60,4 +60,27 @@ open_game
 [[ $(geometry) == "$(centred 540 960)" ]] || fail "a damaged file gave $(geometry)"
 stop_game
 grep -q "Window: ignoring $saved" "$work/game.log" || fail "no log line for the damaged file: $(cat "$work/game.log")"
+
+# Not a file under window.json (a folder, a named pipe), nor under an
+# analytics file: the window opens as at first, says so, closes on the
+# desktop's request and leaves it all as it was.
+for kind in folder pipe; do
+  rm -rf "$data"
+  mkdir -p "$data"
+  if [[ $kind == folder ]]; then
+    mkdir "$saved" "$data/analytics-app.jsonl"
+  else
+    mkfifo "$saved" "$data/analytics-app.jsonl"
+  fi
+  what=$([[ $kind == folder ]] && echo "a folder" || echo "a named pipe")
+  open_game
+  [[ $(geometry) == "$(centred 540 960)" ]] || fail "window.json as $what gave $(geometry)"
+  stop_game
+  grep -qF "Window: $saved is $what, not a file; it is left alone" "$work/play.log" ||
+    fail "no warning for window.json as $what: $(cat "$work/play.log")"
+  grep -qF "Analytics: $data/analytics-app.jsonl is $what, not a file" "$work/play.log" ||
+    fail "no warning for analytics-app.jsonl as $what: $(cat "$work/play.log")"
+  if [[ $kind == folder ]]; then [[ -d $saved ]]; else [[ -p $saved && -p $data/analytics-app.jsonl ]]; fi ||
+    fail "window.json as $what was not left alone"
+done
 echo "PASS"

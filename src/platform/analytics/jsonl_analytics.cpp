@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/desktop/plain_file.h"
+
 namespace platform {
 namespace {
 
@@ -42,23 +44,28 @@ std::string JsonlAnalytics::line(std::chrono::system_clock::time_point when, std
 void JsonlAnalytics::send(std::string_view event, const engine::AnalyticsParams& params) {
   std::string text = line(clock_(), event, params);
   text += '\n';
-  if (write(text)) return;
+  const std::string failed = write(text);
+  if (failed.empty()) return;
   out_.reset(); // reopened at the next event: the folder may come back
   if (warned_) return;
   warned_ = true;
-  log_.line("Analytics: cannot write to ", file_.string(), " (", std::strerror(errno),
+  log_.line("Analytics: cannot write to ", file_.string(), " (", failed,
             "); events are dropped until it can be written");
 }
 
-bool JsonlAnalytics::write(const std::string& text) {
+std::string JsonlAnalytics::write(const std::string& text) {
   if (!out_) {
+    // A named pipe would hold the game on its open until something reads it.
+    if (const auto what = notARegularFile(file_)) return "it is " + *what + ", not a file";
     std::error_code ec;
     if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
     out_.reset(std::fopen(file_.c_str(), "a"));
-    if (!out_) return false;
+    if (!out_) return std::strerror(errno);
   }
-  return std::fwrite(text.data(), 1, text.size(), out_.get()) == text.size() &&
-         std::fflush(out_.get()) == 0;
+  if (std::fwrite(text.data(), 1, text.size(), out_.get()) != text.size() ||
+      std::fflush(out_.get()) != 0)
+    return std::strerror(errno);
+  return {};
 }
 
 } // namespace platform

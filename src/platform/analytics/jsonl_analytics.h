@@ -31,7 +31,8 @@ private:
   struct Close {
     void operator()(std::FILE* f) const { std::fclose(f); }
   };
-  bool write(const std::string& text);
+  // Empty when written, else why not.
+  std::string write(const std::string& text);
 
   std::filesystem::path file_;
   engine::Log& log_;

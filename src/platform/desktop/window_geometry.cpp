@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/desktop/data_dir.h"
+#include "platform/desktop/plain_file.h"
 #include "platform/window/desktop_app.h"
 
 namespace platform {
@@ -40,6 +41,10 @@ fs::path savedWindowGeometry(const PlayerFolders& folders) {
 std::optional<WindowGeometry> readWindowGeometry(const fs::path& file, const engine::Log& log) {
   std::error_code error;
   if (!fs::exists(file, error)) return std::nullopt;
+  if (const auto what = notARegularFile(file)) {
+    log.line("Window: ignoring ", file.string(), ": it is ", *what, ", not a file");
+    return std::nullopt;
+  }
   std::ifstream in(file, std::ios::binary);
   const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
   if (j.is_discarded() || !j.is_object()) {
@@ -63,6 +68,13 @@ void writeWindowGeometry(const fs::path& file, const WindowGeometry& g, const en
   std::error_code error;
   fs::create_directories(file.parent_path(), error);
   const fs::path temp = file.string() + ".new";
+  for (const fs::path& f : {file, temp})
+    if (const auto what = notARegularFile(f)) {
+      log.line("Window: ", f.string(), " is ", *what,
+               ", not a file; it is left alone and the "
+               "window's size and place are not kept");
+      return;
+    }
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
     out << j.dump() << '\n';

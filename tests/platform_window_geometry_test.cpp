@@ -102,4 +102,32 @@ TEST(WindowGeometryReach, AWindowMustBeGrabbableOnADisplayThatIsThereNow) {
   EXPECT_FALSE(platform::reachable({100, 50, 540, 960}, {}));
 }
 
+// The usable area of a 1366 x 768 laptop screen under a 32-pixel panel.
+constexpr SDL_Rect kLaptop{0, 32, 1366, 736};
+
+TEST(WindowGeometryFit, ASavedWindowShrinksToTheUsableAreaKeepingItsShapeAndMovesOntoIt) {
+  struct Case {
+    const char* what;
+    WindowGeometry saved, opens;
+  };
+  const Case cases[] = {
+      {"fits: as it was", {100, 40, 405, 720}, {100, 40, 405, 720}},
+      {"16384 x 16384: the area's height, square", {0, 0, 16384, 16384}, {0, 32, 736, 736}},
+      {"540 x 960 from a taller screen", {400, -96, 540, 960}, {400, 32, 414, 736}},
+      {"too wide: the area's width", {0, 100, 2000, 500}, {0, 100, 1366, 341}},
+      {"past the right and bottom edges", {1200, 600, 405, 720}, {961, 48, 405, 720}},
+      {"above the panel", {10, 0, 405, 720}, {10, 32, 405, 720}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::fitted(c.saved, kLaptop), c.opens) << c.what;
+}
+
+TEST(WindowGeometryFit, TheFirstWindowIsNineBySixteenAtNinetyPercentOfTheUsableHeight) {
+  EXPECT_EQ(platform::firstWindow(kLaptop), (WindowGeometry{497, 69, 372, 662}));
+  EXPECT_EQ(platform::firstWindow({0, 0, 1920, 1080}), (WindowGeometry{686, 54, 547, 972}));
+  // A screen narrower than 9:16 of its height: as wide as the screen.
+  EXPECT_EQ(platform::firstWindow({0, 0, 300, 1000}), (WindowGeometry{0, 233, 300, 533}));
+  // On the second screen of two.
+  EXPECT_EQ(platform::firstWindow({1920, 0, 1280, 1024}).x, 1920 + (1280 - 519) / 2);
+}
+
 } // namespace

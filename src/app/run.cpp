@@ -396,8 +396,11 @@ int runGameWith(const Options& opt, Ready& ready, std::ostream& out, std::ostrea
     }
     engine::Log early;
     early.setSink([&geometryLog](std::string_view line) { geometryLog.emplace_back(line); });
-    if (!opt.sizeGiven && !d.geometryFile.empty())
-      platform::useSavedGeometry(d, platform::savedWindowGeometry(folders), early);
+    if (!opt.sizeGiven) {
+      if (!d.geometryFile.empty())
+        platform::useSavedGeometry(d, platform::savedWindowGeometry(folders), early);
+      d.fitDisplay = true;
+    }
   }
   // The game is made while SDL opens the window.
   auto prepare = [&]() -> platform::DesktopWindow::Prepared {

@@ -28,6 +28,11 @@ geometry() {
 screen_w=$(xdpyinfo | awk '/dimensions:/ {split($2, d, "x"); print d[1]}')
 screen_h=$(xdpyinfo | awk '/dimensions:/ {split($2, d, "x"); print d[2]}')
 centred() { echo "$(((screen_w - $1) / 2)) $(((screen_h - $2) / 2)) $1 $2"; }
+# The window with nothing saved: 9:16 at 90 % of the screen's height, centred.
+first() {
+  awk -v W="$screen_w" -v H="$screen_h" 'BEGIN { h = int(H * 0.9 + 0.5); w = int(h * 9 / 16 + 0.5)
+    printf "%d %d %d %d\n", int((W - w) / 2), int((H - h) / 2), w, h }'
+}
 
 # Moved and resized by the player, then closed: kept.
 open_game --window 400x720
@@ -57,7 +62,7 @@ stop_game
 printf '{"x":60,"y":80,"wid' >"$saved"
 : >"$work/game.log"
 open_game
-[[ $(geometry) == "$(centred 540 960)" ]] || fail "a damaged file gave $(geometry)"
+[[ $(geometry) == "$(first)" ]] || fail "a damaged file gave $(geometry), not $(first)"
 stop_game
 grep -q "Window: ignoring $saved" "$work/game.log" || fail "no log line for the damaged file: $(cat "$work/game.log")"
 
@@ -74,7 +79,7 @@ for kind in folder pipe; do
   fi
   what=$([[ $kind == folder ]] && echo "a folder" || echo "a named pipe")
   open_game
-  [[ $(geometry) == "$(centred 540 960)" ]] || fail "window.json as $what gave $(geometry)"
+  [[ $(geometry) == "$(first)" ]] || fail "window.json as $what gave $(geometry)"
   stop_game
   grep -qF "Window: $saved is $what, not a file; it is left alone" "$work/play.log" ||
     fail "no warning for window.json as $what: $(cat "$work/play.log")"
@@ -83,4 +88,32 @@ for kind in folder pipe; do
   if [[ $kind == folder ]]; then [[ -d $saved ]]; else [[ -p $saved && -p $data/analytics-app.jsonl ]]; fi ||
     fail "window.json as $what was not left alone"
 done
+
+# A saved size past the screen's: shrunk to it, its shape kept.
+rm -rf "$data"
+mkdir -p "$data"
+printf '{"x":0,"y":0,"width":16384,"height":16384}\n' >"$saved"
+open_game
+[[ $(geometry) == "0 0 $screen_w $screen_w" ]] || fail "16384 x 16384 opened at $(geometry)"
+stop_game
+
+# A 1366 x 768 laptop screen: with nothing saved the whole window fits, and
+# the place saved is on the screen; a window saved from a taller screen
+# comes back on it, shrunk.
+Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+small=$!
+trap 'kill "$small" 2>/dev/null || true; cleanup' EXIT
+for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
+export DISPLAY=:$(cat "$work/display")
+screen_w=1366 screen_h=768
+rm -rf "$data"
+open_game
+[[ $(geometry) == "488 38 389 691" ]] || fail "with nothing saved the laptop's window is $(geometry)"
+stop_game
+[[ $(cat "$saved") == '{"x":488,"y":38,"width":389,"height":691}' ]] || fail "saved: $(cat "$saved")"
+printf '{"x":400,"y":-96,"width":540,"height":960}\n' >"$saved"
+open_game
+[[ $(geometry) == "467 0 432 768" ]] || fail "540 x 960 at y -96 opened at $(geometry)" # centred: its top was out of reach
+stop_game
+grep -q '"y":-' "$saved" && fail "a place off screen was saved: $(cat "$saved")"
 echo "PASS"

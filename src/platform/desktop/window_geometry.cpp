@@ -1,5 +1,7 @@
 #include "platform/desktop/window_geometry.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <string>
 #include <system_error>
@@ -105,6 +107,31 @@ bool reachable(const WindowGeometry& g, std::span<const SDL_Rect> displays) {
   return false;
 }
 
+WindowGeometry fitted(const WindowGeometry& g, const SDL_Rect& area) {
+  const double scale = std::min(
+      {1.0, static_cast<double>(area.w) / g.width, static_cast<double>(area.h) / g.height});
+  WindowGeometry out = g;
+  if (scale < 1) {
+    out.width = std::max(kMinWidth, static_cast<int>(g.width * scale));
+    out.height = std::max(kMinHeight, static_cast<int>(g.height * scale));
+  }
+  // The top left first, so that a window larger than a tiny area still
+  // shows its title bar.
+  out.x = std::max(area.x, std::min(g.x, area.x + area.w - out.width));
+  out.y = std::max(area.y, std::min(g.y, area.y + area.h - out.height));
+  return out;
+}
+
+WindowGeometry firstWindow(const SDL_Rect& area) {
+  int height = std::max(kMinHeight, static_cast<int>(std::lround(area.h * 0.9)));
+  int width = static_cast<int>(std::lround(height * 9.0 / 16.0));
+  if (width > area.w) {
+    width = std::max(kMinWidth, area.w);
+    height = static_cast<int>(std::lround(width * 16.0 / 9.0));
+  }
+  return {area.x + (area.w - width) / 2, area.y + (area.h - height) / 2, width, height};
+}
+
 void useSavedGeometry(DesktopOptions& opt, const fs::path& file, const engine::Log& log) {
   const auto saved = readWindowGeometry(file, log);
   if (!saved) return;
@@ -113,17 +140,51 @@ void useSavedGeometry(DesktopOptions& opt, const fs::path& file, const engine::L
   opt.position = DesktopOptions::Place{saved->x, saved->y};
 }
 
-SDL_Point openingPosition(const DesktopOptions& opt) {
-  constexpr SDL_Point centred{static_cast<int>(SDL_WINDOWPOS_CENTERED),
-                              static_cast<int>(SDL_WINDOWPOS_CENTERED)};
-  if (!opt.position) return centred;
-  std::vector<SDL_Rect> displays;
+namespace {
+
+std::vector<SDL_Rect> usableAreas() {
+  std::vector<SDL_Rect> areas;
   for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
     SDL_Rect r{};
-    if (SDL_GetDisplayUsableBounds(i, &r) == 0) displays.push_back(r);
+    if (SDL_GetDisplayUsableBounds(i, &r) == 0 && r.w > 0 && r.h > 0) areas.push_back(r);
   }
-  const WindowGeometry g{opt.position->x, opt.position->y, opt.width, opt.height};
-  return reachable(g, displays) ? SDL_Point{g.x, g.y} : centred;
+  return areas;
+}
+
+// The area the window's top lies on most.
+const SDL_Rect* areaOf(const WindowGeometry& g, std::span<const SDL_Rect> areas) {
+  const SDL_Rect top{g.x, g.y, g.width, std::min(g.height, 24)};
+  const SDL_Rect* best = nullptr;
+  long long most = 0;
+  for (const SDL_Rect& a : areas) {
+    SDL_Rect seen{};
+    if (!SDL_IntersectRect(&top, &a, &seen)) continue;
+    const long long size = static_cast<long long>(seen.w) * seen.h;
+    if (size > most) most = size, best = &a;
+  }
+  return best;
+}
+
+WindowGeometry centredOn(const SDL_Rect& area, int width, int height) {
+  return {area.x + (area.w - width) / 2, area.y + (area.h - height) / 2, width, height};
+}
+
+} // namespace
+
+WindowGeometry openingGeometry(const DesktopOptions& opt) {
+  constexpr int centred = static_cast<int>(SDL_WINDOWPOS_CENTERED);
+  const std::vector<SDL_Rect> areas = usableAreas();
+  const WindowGeometry asked{opt.position ? opt.position->x : centred,
+                             opt.position ? opt.position->y : centred, opt.width, opt.height};
+  const bool onScreen = opt.position && reachable(asked, areas);
+  if (!opt.fitDisplay || areas.empty()) {
+    if (onScreen) return asked;
+    return {centred, centred, opt.width, opt.height};
+  }
+  if (!opt.position) return firstWindow(areas.front());
+  if (onScreen) return fitted(asked, *areaOf(asked, areas));
+  const WindowGeometry size = fitted({0, 0, opt.width, opt.height}, areas.front());
+  return centredOn(areas.front(), size.width, size.height);
 }
 
 void saveGeometry(SDL_Window* window, const fs::path& file, const engine::Log& log) {
@@ -133,6 +194,11 @@ void saveGeometry(SDL_Window* window, const fs::path& file, const engine::Log& l
   WindowGeometry g;
   SDL_GetWindowPosition(window, &g.x, &g.y);
   SDL_GetWindowSize(window, &g.width, &g.height);
+  // Never a place off screen: kept on the usable area of its display.
+  SDL_Rect area{};
+  const int display = SDL_GetWindowDisplayIndex(window);
+  if (display >= 0 && SDL_GetDisplayUsableBounds(display, &area) == 0 && area.w > 0 && area.h > 0)
+    g = fitted(g, area);
   writeWindowGeometry(file, g, log);
 }
 

@@ -38,12 +38,22 @@ void writeWindowGeometry(const std::filesystem::path& file, const WindowGeometry
 // it there (a display taken away since leaves a window out of reach).
 bool reachable(const WindowGeometry& g, std::span<const SDL_Rect> displays);
 
+// A window on a display's usable area (`area`: without the desktop's
+// panels): shrunk to fit, its shape kept, and moved onto it.
+WindowGeometry fitted(const WindowGeometry& g, const SDL_Rect& area);
+// The window with nothing saved: 9:16, about 90 % of the area's height
+// (as wide as the area at most), centred on it.
+WindowGeometry firstWindow(const SDL_Rect& area);
+
 // Opens the next window with the saved size and place, when there are.
 void useSavedGeometry(DesktopOptions& opt, const std::filesystem::path& file,
                       const engine::Log& log);
-// Where the window opens: the saved place when it is on a display now,
-// else centred. Needs SDL's video started.
-SDL_Point openingPosition(const DesktopOptions& opt);
+// Where and how large the window opens: a size asked for as it is, at the
+// saved place when it is on a display now, else centred; with
+// `opt.fitDisplay` the saved window fitted to its display, or with
+// nothing saved the first window of the main display. Needs SDL's video
+// started.
+WindowGeometry openingGeometry(const DesktopOptions& opt);
 // Saves the window's size and place, unless it is minimised or in full
 // screen (then the saved windowed geometry stays).
 void saveGeometry(SDL_Window* window, const std::filesystem::path& file, const engine::Log& log);

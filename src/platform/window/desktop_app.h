@@ -26,6 +26,9 @@ struct DesktopOptions {
   };
   std::optional<Place> position;
   std::string geometryFile;
+  // The size is the saved one (or, with no `position`, nothing was saved):
+  // fitted to the display's usable area when the window opens.
+  bool fitDisplay = false;
   bool fullscreen = false;
   std::string screenshotPath; // a PNG of the window after screenshotAfter s, then exit 0
   double screenshotAfter = 0;

@@ -75,8 +75,8 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, const Deskt
   std::unique_ptr<SdlWindow> w(new SdlWindow());
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (opt.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  const SDL_Point at = openingPosition(opt);
-  w->window_ = SDL_CreateWindow(title.c_str(), at.x, at.y, opt.width, opt.height, flags);
+  const WindowGeometry at = openingGeometry(opt);
+  w->window_ = SDL_CreateWindow(title.c_str(), at.x, at.y, at.width, at.height, flags);
   if (!w->window_) {
     err << "brickbreaker: cannot open a window (" << SDL_GetError() << ")\n";
     code = 2;

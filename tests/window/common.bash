@@ -20,11 +20,23 @@ done
 
 work=$(mktemp -d)
 game=""
+screen=""
 cleanup() {
   [[ -n $game ]] && kill "$game" 2>/dev/null || true
+  [[ -n $screen ]] && kill "$screen" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
+# The rest of the script on a screen of its own: WxH (the window's first
+# size follows the screen's height).
+own_screen() {
+  rm -f "$work/display"
+  Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp 3>"$work/display" 2>/dev/null &
+  screen=$!
+  for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
+  [[ -s $work/display ]] || fail "no screen of $1"
+  export DISPLAY=:$(cat "$work/display")
+}
 keep() { # keeps the pictures of a failed run next to the build
   local dest=${BB_WINDOW_TEST_KEEP:-}
   [[ -n $dest ]] && mkdir -p "$dest" && cp "$work"/*.png "$dest"/ 2>/dev/null || true

@@ -25,6 +25,8 @@ printf '[display]\nreduce_motion = "yes"\n' >"$old_settings"
 mkdir -p "$work/elsewhere"
 cd "$work/elsewhere"
 W=540 H=960
+# A screen on which the first window is 540 x 960 (90 % of its height).
+own_screen 1280x1067
 
 # Started as the entry's Exec line says (only the sound and ads kept out
 # of the way of the test).

@@ -100,11 +100,7 @@ stop_game
 # A 1366 x 768 laptop screen: with nothing saved the whole window fits, and
 # the place saved is on the screen; a window saved from a taller screen
 # comes back on it, shrunk.
-Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-small=$!
-trap 'kill "$small" 2>/dev/null || true; cleanup' EXIT
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
-export DISPLAY=:$(cat "$work/display")
+own_screen 1366x768
 screen_w=1366 screen_h=768
 rm -rf "$data"
 open_game

@@ -16,6 +16,7 @@
 #include "platform/desktop/data_dir.h"
 #include "platform/desktop/desktop_app_info.h"
 #include "platform/desktop/system_clock.h"
+#include "platform/desktop/time_zone.h"
 #include "platform/notify/reminder_db.h"
 #include "platform/store/open_store.h"
 
@@ -72,6 +73,7 @@ RunSetup setupFor(const Options& opt, bool headless, std::ostream& err) {
   setup.adsSeed = opt.seedGiven || headless ? setup.seed : std::random_device{}();
   setup.adsAppKey = settings.adsAppKey;
   setup.wallStart = opt.now ? *opt.now : platform::systemEpochSeconds();
+  setup.timeZone = platform::localTimeZone();
   // A window keeps its reminders in the data folder's file. Headless ones
   // are numbered as a new file would number them, from the wall clock, so
   // that ids of earlier runs still held in the store are not handed out

@@ -227,6 +227,7 @@ Json headerJson(const RecordingHeader& h) {
   j["ads_app_key"] = s.adsAppKey;
   j["wall_clock"] = s.wallStart;
   j["local_time"] = engine::formatLocalDateTime(engine::localDateTime(s.wallStart));
+  j["time_zone"] = s.timeZone;
   j["first_reminder_id"] = s.firstReminderId;
   j["headless"] = s.headless;
   j["screen"] = {s.width, s.height};
@@ -267,6 +268,7 @@ RecordingHeader header(const Json& j) {
   if (!engine::saneWallClock(s.wallStart))
     throw Bad{std::string("expected a wall clock ") + engine::kWallClockRange + ", found " +
               shown(field(j, "wall_clock"))};
+  if (j.contains("time_zone")) s.timeZone = value<std::string>(j, "time_zone");
   s.firstReminderId = value<int>(j, "first_reminder_id");
   s.headless = value<bool>(j, "headless");
   std::tie(s.width, s.height) = size(j, "screen");

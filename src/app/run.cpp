@@ -24,6 +24,7 @@
 #include "platform/desktop/plain_file.h"
 #include "platform/desktop/scratch_folder.h"
 #include "platform/desktop/system_clock.h"
+#include "platform/desktop/time_zone.h"
 #include "platform/desktop/window_geometry.h"
 #include "platform/notify/desktop_notification.h"
 #include "platform/run/headless_run.h"
@@ -315,6 +316,15 @@ struct Ready {
 std::optional<int> getReady(Options& opt, Ready& ready, std::ostream& err) {
   if (opt.mode == Mode::Script && !(ready.script = loadScript(opt, err))) return kExitUsage;
   if (opt.mode == Mode::Replay && !(ready.replay = loadRecording(opt, err))) return kExitUsage;
+  // The replay reads the wall clock in its recording's time zone (before
+  // any thread of the run starts).
+  if (const auto& replay = ready.replay; replay && !replay->header.setup.timeZone.empty()) {
+    if (std::string why; !platform::useTimeZone(replay->header.setup.timeZone, why)) {
+      err << opt.replay << ":1: expected the time zone of the recording, found '"
+          << replay->header.setup.timeZone << "', " << why << '\n';
+      return kExitUsage;
+    }
+  }
   // Opened before the folder is taken, emptied once it is.
   if (!opt.record.empty()) {
     std::string why;

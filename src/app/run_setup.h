@@ -20,6 +20,9 @@ struct RunSetup {
   std::uint64_t adsSeed = 1;
   std::string adsAppKey;
   double wallStart = 0; // seconds since the epoch
+  // The zone the wall clock reads local time in (TZ's form: "Europe/Paris",
+  // "UTC0"); empty: the machine's own (a recording made before it was kept).
+  std::string timeZone;
   // Reminders kept in memory with ids from this one on; 0: in the data
   // folder's reminder file, as a window keeps them.
   int firstReminderId = 1;

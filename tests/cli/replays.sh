@@ -126,6 +126,34 @@ expect 2 "clock.jsonl:1: expected a wall clock from 1970 to 9000, found 1e+300" 
 sed '1s/"store":{/"store":{"Gold":99999999999,/' "$work/autoplay.jsonl" >"$work/gold.jsonl"
 expect 2 "gold.jsonl:1: expected a 32-bit whole number for the store's 'Gold', found 99999999999" \
   "$work/gold.jsonl"
+# --- A daily-bonus claim replays in the time zone it was made in -------------------------
+# "bonusday" is kept in local time: a replay elsewhere reads the clock as the
+# recording did, and keeps the recording's zone whatever the machine's.
+"$bin" store set newPlayer 1 --data-dir "$work/zone" >/dev/null
+cat >"$work/claim.script" <<'EOF'
+wait 3.5
+expect scene Map
+press ShowHideDailyBonus
+press WatchVideo
+wait 7
+expect store day1 1
+expect store bonusday 2026-06-16 08:00:09
+quit
+EOF
+TZ=America/New_York "$bin" --headless --script "$work/claim.script" --now 2026-06-15T08:00:00 \
+  --ads fill=1,delay=0.2 --data-dir "$work/zone" --record "$work/zone.jsonl" >/dev/null ||
+  fail "the claim in New York failed"
+head -1 "$work/zone.jsonl" | grep -qF '"time_zone":"America/New_York"' ||
+  fail "no time zone in the header: $(head -c 400 "$work/zone.jsonl")"
+for zone in Asia/Tokyo UTC0 America/New_York; do
+  TZ=$zone "$bin" --headless --replay "$work/zone.jsonl" --data-dir "$work/zone-$zone" \
+    >/dev/null 2>"$work/err" || fail "the claim replayed under $zone: $(cat "$work/err")"
+done
+[ "$(TZ=Asia/Tokyo "$bin" store get bonusday --data-dir "$work/zone-Asia/Tokyo")" = "2026-06-16 08:00:09" ] ||
+  fail "bonusday not kept in the recording's local time"
+sed '1s|"time_zone":"[^"]*"|"time_zone":"Mars/Olympus_Mons"|' "$work/zone.jsonl" >"$work/mars.jsonl"
+expect 2 "mars.jsonl:1: expected the time zone of the recording, found 'Mars/Olympus_Mons', a time zone this machine does not know" \
+  "$work/mars.jsonl"
 # Trimmed: the first 200 lines without the end line replay without a comparison.
 head -200 "$work/autoplay.jsonl" >"$work/trimmed.jsonl"
 "$bin" --headless --replay "$work/trimmed.jsonl" --data-dir "$work/trim" >/dev/null ||

@@ -509,18 +509,29 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const std::function<Prepared(
   // The game and the first frame's art are made while SDL opens the
   // window here (SDL wants its own thread; the game is not touched here
   // meanwhile).
-  const Letterbox expected(opt.width, opt.height, opt.width, opt.height);
+  // The first frame is painted at the size the window opens with, known
+  // once SDL has the display (a saved size is fitted to it): never at a
+  // size the window will not have.
+  std::promise<std::optional<Letterbox>> sizedPromise;
+  std::future<std::optional<Letterbox>> sized = sizedPromise.get_future();
+  bool told = false;
+  const auto tell = [&](std::optional<Letterbox> size) {
+    if (!std::exchange(told, true)) sizedPromise.set_value(size);
+  };
   const SdlStartEnvironment environment; // before the game's thread starts, gone after
   struct Early {
     Prepared game;
     std::vector<SpriteCache::Painted> painted;
   };
-  auto early = std::async(std::launch::async, [&prepare, expected] {
+  auto early = std::async(std::launch::async, [&prepare, &sized] {
     Early e{prepare(), {}};
-    if (e.game.rt) e.painted = GameRenderer::paintFirstFrame(*e.game.rt, expected);
+    const std::optional<Letterbox> expected = sized.get();
+    if (e.game.rt && expected) e.painted = GameRenderer::paintFirstFrame(*e.game.rt, *expected);
     return e;
   });
-  auto window = SdlWindow::open(opt.title, opt, err, code);
+  auto window = SdlWindow::open(opt.title, opt, err, code,
+                                [&](int w, int h) { tell(Letterbox(w, h, w, h)); });
+  tell(std::nullopt); // no window: nothing to paint for
   Early ready = early.get();
   if (!window) return nullptr;
   if (!ready.game.rt) {

@@ -34,7 +34,8 @@ SdlStartEnvironment::~SdlStartEnvironment() {
 }
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, const DesktopOptions& opt,
-                                           std::ostream& err, int& code) {
+                                           std::ostream& err, int& code,
+                                           const std::function<void(int, int)>& sized) {
   code = 1;
   const std::string request = rendererRequest(opt.renderer);
   const auto kind = chooseRenderer(request, machineFacts());
@@ -76,6 +77,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, const Deskt
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (opt.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   const WindowGeometry at = openingGeometry(opt);
+  if (sized) sized(at.width, at.height);
   w->window_ = SDL_CreateWindow(title.c_str(), at.x, at.y, at.width, at.height, flags);
   if (!w->window_) {
     err << "brickbreaker: cannot open a window (" << SDL_GetError() << ")\n";

@@ -3,6 +3,7 @@
 // window, the renderer chosen for the machine, full screen, screenshots.
 #include <SDL.h>
 
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -32,8 +33,11 @@ class SdlWindow {
 public:
   // The window, or null with the reason on `err`; `code` is 2 when there
   // is no display at all. Call it while an SdlStartEnvironment lives.
+  // `sized` (when given) hears the size the window opens at as soon as it
+  // is known, before the window is made.
   static std::unique_ptr<SdlWindow> open(const std::string& title, const DesktopOptions& opt,
-                                         std::ostream& err, int& code);
+                                         std::ostream& err, int& code,
+                                         const std::function<void(int, int)>& sized = {});
   ~SdlWindow();
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;

@@ -20,8 +20,10 @@ chmod +x "$work/bin/notify-send"
 "$bin" store set CurrentLevel 1 --data-dir "$data" >/dev/null
 "$bin" --headless --autoplay --levels 400 --seed 1 --data-dir "$data" >/dev/null 2>&1 &
 first=$!
+# Its first analytics line comes once its store is open (and holds the
+# folder the store tools change it by), not only its game.lock.
 for _ in $(seq 500); do
-  [[ -s $data/game.lock ]] && break
+  [[ -s $data/game.lock && -s $data/analytics-app.jsonl ]] && break
   sleep 0.01
 done
 kill -STOP "$first"

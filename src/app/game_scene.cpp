@@ -9,6 +9,7 @@
 #include "levels/levels_manager.h"
 #include "levels/themes.h"
 #include "play/backdrop.h"
+#include "play/ball_rest.h"
 #include "play/ball_script.h"
 #include "play/ball_trail.h"
 #include "play/block_script.h"
@@ -229,6 +230,8 @@ GameObject& makeBallTemplate(Runtime& rt, const GameSceneSettings& s) {
   script._speedY = s.ballStartSpeed;
   script._maxSpeedY = s.ballMaxSpeed;
   script.fireBall = flame.handle();
+  // Sets where the picture is drawn before the trail follows it.
+  ball.add<BallRest>();
   ball.add<BallTrail>().size = kTrailSize;
   // Balls still flying when the level is won go with the bricks.
   ball.add<Destroy>();

@@ -28,6 +28,9 @@ struct SpriteRenderer {
   Color color{};
   int order = 0;   // drawing order: higher draws later
   Vec2 size{1, 1}; // world size at scale 1, centred on the object
+  // World units the picture is drawn off its object, along the world's
+  // axes. Drawing only: bodies, shapes and children stay where they are.
+  Vec2 offset{};
 };
 
 struct TextMesh {

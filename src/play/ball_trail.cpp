@@ -5,12 +5,27 @@
 #include "play/ball_script.h"
 #include "play/effects.h"
 
-void BallTrail::start() { _last = gameObject().position(); }
+namespace {
+
+// Where the ball's picture is drawn, which a ball resting on the paddle
+// has off its body: the light follows the picture.
+engine::Vec3 pictureAt(const engine::GameObject& ball) {
+  engine::Vec3 at = ball.position();
+  if (const engine::SpriteRenderer* s = ball.sprite()) {
+    at.x += s->offset.x;
+    at.y += s->offset.y;
+  }
+  return at;
+}
+
+} // namespace
+
+void BallTrail::start() { _last = pictureAt(gameObject()); }
 
 void BallTrail::lateUpdate(float dt) {
   Effects* fx = Effects::Instance.get();
   if (!fx) return;
-  const engine::Vec3 at = gameObject().position();
+  const engine::Vec3 at = pictureAt(gameObject());
   const engine::Vec2 step = (at - _last).xy();
   const float moved = std::sqrt(step.x * step.x + step.y * step.y);
   if (moved > 2.0f) {

@@ -139,10 +139,10 @@ void WorldList::refreshArt(const engine::Runtime& rt) {
 void WorldList::add(engine::Runtime& rt, const engine::GameObject& o, const PixelMapping& m,
                     std::uint32_t seq) {
   const engine::Vec3 pos = drawPosition(rt, o, alpha_);
-  const engine::Vec2 c = m.toPixel(pos);
   const engine::Vec3 s = o.lossyScale();
   if (const engine::SpriteRenderer* sr = o.sprite();
       sr && sr->sprite != engine::kNoSprite && sr->sprite < arts_.size()) {
+    const engine::Vec2 c = m.toPixel({pos.x + sr->offset.x, pos.y + sr->offset.y, pos.z});
     WorldItem it;
     it.obj = &o;
     it.serial = o.serial();
@@ -170,6 +170,7 @@ void WorldList::add(engine::Runtime& rt, const engine::GameObject& o, const Pixe
     }
   }
   if (const engine::TextMesh* tm = o.text(); tm && !tm->text.empty() && tm->color.a > 0) {
+    const engine::Vec2 c = m.toPixel(pos);
     WorldItem it;
     it.obj = &o;
     it.serial = o.serial();

@@ -75,9 +75,9 @@ notice_row=165 # the plate's middle: 330 of 1920 reference units from the top
 (($(gold_in_row "$work/notice.png" "$notice_row") > 20)) || fail "no notice text in the picture"
 (($(gold_in_row "$work/gone.png" "$notice_row") < 5)) || fail "the notice is still in the picture"
 # A tap on the notice itself launched the ball: it takes no taps, play goes on.
-ball() { # the ball's glow, resting above the paddle
+ball() { # the ball, drawn resting on the paddle's top (y 833)
   local r g b
-  read -r r g b <<<"$(pixel "$1" 270 792)"
+  read -r r g b <<<"$(pixel "$1" 270 819)"
   ((r > 180 && g > 180 && b > 180))
 }
 ball "$work/notice.png" || fail "no ball on the paddle before the tap"

@@ -13,8 +13,6 @@ public:
 
   void lateUpdate(float dt) override;
   bool animating() const override { return !_riding && _easeLeft > 0; }
-  // How far the picture is drawn below the body now (world units).
-  float drop() const { return _drop; }
 
 private:
   // The drop that puts the ball's picture on the paddle's picture; 0 when
@@ -23,7 +21,7 @@ private:
   void apply(float drop);
 
   bool _riding = false;
-  float _drop = 0;
+  float _drop = 0;       // how far the pictures are drawn below the body
   float _launchDrop = 0; // the drop when the ball left the paddle
   float _easeLeft = 0;
 };

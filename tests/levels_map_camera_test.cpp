@@ -188,7 +188,7 @@ TEST(MapBounds, FitTheColumnFromLevelOneToTheLast) {
 
 } // namespace
 
-// ---- Fling and the way back to the player's level ---------------------------
+// ---- A quick drag, and the way back to the player's level -------------------
 
 namespace {
 
@@ -209,61 +209,15 @@ void flick(FrontDoor& d, float pixels, int frames, Vec2 from = {270, 500}) {
 
 } // namespace
 
-TEST_F(Camera, AFingerLiftedWhileMovingFlingsTheMapOnSlowingDown) {
+// The map stops when the finger lifts, however fast it moved: no inertia.
+TEST_F(Camera, AFingerLiftedWhileMovingLeavesTheMapWhereItWas) {
   open(20);
   flick(d, -10, 6); // 1 unit a frame upwards: 60 units a second
   const float lifted = y();
   EXPECT_NEAR(lifted, 26, 1e-4);
-  EXPECT_GT(d.camera().flingSpeed(), 20);
-  EXPECT_TRUE(d.camera().animating());
-  d.frames(1);
-  const float first = y() - lifted;
-  EXPECT_GT(first, 0.3f);
-  d.frames(10);
-  const float later = y();
-  d.frames(1);
-  EXPECT_LT(y() - later, first) << "it does not slow down";
-  d.run(5);
-  EXPECT_EQ(d.camera().flingSpeed(), 0);
   EXPECT_FALSE(d.camera().animating());
-  const float rest = y();
   d.frames(10);
-  EXPECT_EQ(y(), rest);
-  EXPECT_LT(rest, 50);
-}
-
-TEST_F(Camera, AFlingStopsAtTheBound) {
-  open(45);
-  flick(d, -10, 3);
-  d.run(3);
-  EXPECT_EQ(d.rt.camera().position, (engine::Vec3{0, 50, 0}));
-  EXPECT_EQ(d.camera().flingSpeed(), 0);
-  open(5);
-  flick(d, 10, 3); // downwards
-  d.run(3);
-  EXPECT_EQ(d.rt.camera().position, (engine::Vec3{0, 0, 0}));
-}
-
-TEST_F(Camera, AFingerThatStopsBeforeItLiftsFlingsNothingAndATouchStopsAFling) {
-  open(20);
-  d.input->now().down(1, {270, 500});
-  d.frames(1);
-  d.input->now().move(1, {270, 440});
-  d.frames(1);
-  d.frames(20); // held still
-  d.input->now().up(1, {270, 440});
-  d.frames(1);
-  EXPECT_EQ(d.camera().flingSpeed(), 0);
-  EXPECT_FLOAT_EQ(y(), 26);
-
-  flick(d, -10, 6);
-  d.frames(3);
-  d.input->now().down(1, {270, 500});
-  d.frames(1);
-  const float held = y();
-  EXPECT_EQ(d.camera().flingSpeed(), 0);
-  d.frames(5);
-  EXPECT_EQ(y(), held);
+  EXPECT_EQ(y(), lifted);
 }
 
 // The map as the game builds it: level 40 reached, opened at the bottom.

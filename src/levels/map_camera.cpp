@@ -31,30 +31,24 @@ void MapCamera::update(float dt) {
   fitView();
   showMyLevelButton();
   if (panelOpen()) {
-    flingSpeed_ = 0;
     glideT_ = -1;
     return;
   }
   const engine::InputState& in = rt().input();
   if (in.wheel() != 0 || in.pages() != 0) {
-    flingSpeed_ = 0;
     glideT_ = -1;
     const float page = 2 * cam->orthographicSize * pageShare;
     scrollBy(in.wheel() * wheelStep + static_cast<float>(in.pages()) * page);
   }
   if (in.touchCount() == 0) {
-    if (gliding())
-      glide(dt);
-    else
-      coast(dt);
+    if (gliding()) glide(dt);
     return;
   }
-  // A finger on the map holds it: a fling or a glide ends there.
-  flingSpeed_ = 0;
+  // A finger on the map holds it: a glide ends there.
   glideT_ = -1;
   // Two fingers neither scroll nor clamp.
   if (in.touchCount() != 1) return;
-  followFinger(in, dt);
+  drag(in.touch(0));
   clamp();
 }
 
@@ -65,39 +59,10 @@ void MapCamera::fitView() {
   cam->orthographicSize = viewHalfHeight * std::max(1.0f, tall);
 }
 
-void MapCamera::followFinger(const engine::InputState& in, float dt) {
-  const engine::Touch& t = in.touch(0);
-  const bool dragging = finger_ == t.fingerId && t.phase != engine::TouchPhase::Began;
-  drag(t);
-  if (!dragging) {
-    fingerSpeed_ = 0;
-  } else if (dt > 0) {
-    // The last frames count most: a finger that stops before it lifts
-    // leaves the map still.
-    const float now = (cam->position.y - lastY_) / dt;
-    fingerSpeed_ = 0.5f * fingerSpeed_ + 0.5f * now;
-  }
-  lastY_ = cam->position.y;
-  if (t.phase == engine::TouchPhase::Ended && std::fabs(fingerSpeed_) >= flingMinSpeed)
-    flingSpeed_ = fingerSpeed_;
-}
-
-void MapCamera::coast(float dt) {
-  if (flingSpeed_ == 0) return;
-  cam->position.y += flingSpeed_ * dt;
-  flingSpeed_ *= std::exp(-flingFriction * dt);
-  if (std::fabs(flingSpeed_) < flingMinSpeed) flingSpeed_ = 0;
-  // At a bound the fling stops there.
-  if (cam->position.y <= startMap || cam->position.y >= endMap) flingSpeed_ = 0;
-  clamp();
-  currenPos = cam->position;
-}
-
 void MapCamera::GoToMyLevel() {
   const auto to = myLevelHeight();
   if (!to) return;
   if (SoundManager* sound = SoundManager::Instance.get()) sound->PlaySound();
-  flingSpeed_ = 0;
   glideFrom_ = cam->position.y;
   glideTo_ = *to;
   glideT_ = 0;

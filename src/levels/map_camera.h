@@ -5,10 +5,9 @@
 // player last left the map for a level. On a desktop the mouse wheel and
 // Page Up / Page Down scroll it too, within the same heights.
 //
-// A finger lifted while it moves flings the map on: it glides on at the
-// finger's speed, slowing down, and stops at a bound. While the player's
-// own level (the highest reached) is off the screen, the "my level"
-// button shows; its press glides the map there.
+// The map has no inertia: it stops when the finger stops or lifts. While
+// the player's own level (the highest reached) is off the screen, the "my
+// level" button shows; its press glides the map there.
 #include <optional>
 
 #include "engine/runtime.h"
@@ -29,8 +28,6 @@ public:
   float wheelStep = 0.8f; // world units per wheel notch
   float pageShare = 0.8f; // of the visible height per Page Up / Page Down
   engine::ObjRef _playPanel, _settingsPanel, _dailyBonusPanel;
-  float flingFriction = 3.0f;   // per second: how fast a fling slows down
-  float flingMinSpeed = 0.8f;   // world units per second below which it stops
   float glideSeconds = 0.7f;    // of the glide to the player's level
   engine::ObjRef myLevelButton; // shown while the player's level is off screen; may be absent
   engine::Ref<engine::Label> myLevelLabel; // says which way it is; may be absent
@@ -44,30 +41,24 @@ public:
 
   void awake() override;
   void update(float dt) override;
-  bool animating() const override { return flingSpeed_ != 0 || gliding(); }
+  bool animating() const override { return gliding(); }
 
   // The "my level" button: glides the map to the player's level.
   void GoToMyLevel();
   // The camera height that shows the player's level in the middle, within
   // the bounds; none until the map has its buttons.
   std::optional<float> myLevelHeight() const;
-  float flingSpeed() const { return flingSpeed_; }
   bool gliding() const { return glideT_ >= 0; }
 
 private:
   void fitView();
-  void followFinger(const engine::InputState& in, float dt);
-  void coast(float dt);
   void glide(float dt);
   void showMyLevelButton();
   bool panelOpen() const;
   void drag(const engine::Touch& t);
   void scrollBy(float dy);
   void clamp();
-  int finger_ = -1;       // the finger whose touch the drag began with; -1: none
-  float lastY_ = 0;       // the camera's height in the previous frame of a drag
-  float fingerSpeed_ = 0; // world units per second, smoothed over the drag's frames
-  float flingSpeed_ = 0;  // the fling going on (0: none)
-  float glideT_ = -1;     // seconds into the glide (-1: none)
+  int finger_ = -1;   // the finger whose touch the drag began with; -1: none
+  float glideT_ = -1; // seconds into the glide (-1: none)
   float glideFrom_ = 0, glideTo_ = 0;
 };

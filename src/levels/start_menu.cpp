@@ -61,7 +61,11 @@ void StartMenu::FillAndOpen() {
 engine::Sequence StartMenu::LoadScene(std::string scene) {
   async = &rt().loadSceneAsync(scene);
   async->allowSceneActivation = false;
-  while (!async->isDone) co_await engine::NextFrame{};
+  // A new load is never done at once, so the first look can wait a frame.
+  // (clang 14 crashes at -O2 splitting a coroutine that ends in a loop
+  // whose only statement is a co_await; a do-while it splits fine.)
+  do co_await engine::NextFrame{};
+  while (!async->isDone);
 }
 
 void StartMenu::GoMap() {

@@ -5,34 +5,45 @@ ARGS ?=
 # The suite runs on the debug build: asserts on, and the game logic is light
 # enough that optimisation would cost more in build time than it saves.
 TEST_PRESET ?= debug
+# The game alone, optimised (`clang-release`: the same built with clang).
+RELEASE_PRESET ?= release
 
 FORMAT_DIRS := src tests bench fuzz tools
 # `make fuzz`: seconds to fuzz the level reader for (0: until stopped).
 FUZZ_SECONDS ?= 120
 
-.PHONY: all bootstrap build play test bench fuzz package format format-check clean
+.PHONY: all bootstrap bootstrap-test build play test bench fuzz package format format-check clean
 
 all: build
 
+# The packages the game needs; the test kit's on top of them.
 bootstrap:
 	@bash scripts/bootstrap
 
+bootstrap-test:
+	@bash scripts/bootstrap --test
+
+# The game alone (no tests, no benchmarks: BUILD_TESTING is off).
 build: bootstrap
-	cmake --preset release
-	cmake --build --preset release -j $(JOBS)
+	cmake --preset $(RELEASE_PRESET)
+	cmake --build --preset $(RELEASE_PRESET) -j $(JOBS)
 
 play: build
-	./build/release/brickbreaker $(ARGS)
+	./build/$(RELEASE_PRESET)/brickbreaker $(ARGS)
 
-test: bootstrap
+test: bootstrap-test
 	cmake --preset $(TEST_PRESET)
 	cmake --build --preset $(TEST_PRESET) -j $(JOBS)
 	ctest --preset $(TEST_PRESET) -j $(JOBS)
 
-# The Debian package of the release build: build/release/brickbreaker_VERSION_ARCH.deb
-# (install it with: sudo apt-get install ./build/release/brickbreaker_*.deb).
+# The Debian package of the release build, with the metadata's screenshots
+# taken and the package checked by lintian as Debian checks its own:
+# build/release/brickbreaker_VERSION_ARCH.deb (install it with:
+# sudo apt-get install ./build/release/brickbreaker_*.deb).
 package: build
-	cmake --build --preset release --target package
+	@bash scripts/bootstrap dpkg-dev file lintian
+	cmake --build --preset $(RELEASE_PRESET) --target screenshots package
+	lintian --pedantic --fail-on error,warning build/$(RELEASE_PRESET)/brickbreaker_*.deb
 
 # `make bench`: runs and seconds per run of the side-by-side with LBreakout2.
 PEER_RUNS ?= 3
@@ -40,12 +51,15 @@ PEER_SECONDS ?= 8
 
 # The runtime, level and play benchmarks, the window's costs under Xvfb,
 # then the window beside LBreakout2 as ratios (when it is installed).
-bench: build
-	@test -x build/release/bb_bench || { echo "no benchmarks under bench/"; exit 1; }
-	./build/release/bb_bench $(ARGS)
-	bash scripts/bench-window build/release
+# (The `bench` preset: the release build with BUILD_TESTING on, in build/bench.)
+bench: bootstrap-test
+	cmake --preset bench
+	cmake --build --preset bench -j $(JOBS)
+	@test -x build/bench/bb_bench || { echo "no benchmarks under bench/"; exit 1; }
+	./build/bench/bb_bench $(ARGS)
+	bash scripts/bench-window build/bench
 	@if [ -x /usr/games/lbreakout2 ]; then \
-	  bash scripts/compare-peer build/release $(PEER_RUNS) $(PEER_SECONDS); \
+	  bash scripts/compare-peer build/bench $(PEER_RUNS) $(PEER_SECONDS); \
 	else \
 	  echo; echo "== Beside LBreakout2: not measured, LBreakout2 is not installed" \
 	    "(install it with: scripts/bootstrap lbreakout2)"; \

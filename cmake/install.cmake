@@ -1,18 +1,20 @@
-# What `cmake --install` puts under the prefix:
-#   bin/brickbreaker
-#   share/brickbreaker/{Levels,scenes}        the game's data (found from bin/)
+# What `cmake --install` puts under the prefix (Debian's places for games;
+# BB_INSTALL_GAMESDIR and BB_INSTALL_GAMEDATADIR move the first two):
+#   games/brickbreaker
+#   share/games/brickbreaker/{Levels,scenes}  the game's data (found from games/)
 #   share/applications, share/metainfo       the desktop's entry and the app's metadata
 #   share/icons/hicolor/NxN/apps             icons painted by the game's own art code
 #   share/man/man6/brickbreaker.6.gz         the manual, written by the program from
 #                                            its own command-line definition
+#   share/doc/brickbreaker/{copyright,changelog.gz}   the licenses and the releases
 include(GNUInstallDirs)
 
 set(BB_APP_ID "com.brickbreaker.game")
-set(BB_ICON_SIZES 48 64 128 256)
+set(BB_ICON_SIZES 16 22 32 48 64 128 256)
 
-install(TARGETS brickbreaker RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS brickbreaker RUNTIME DESTINATION ${BB_INSTALL_GAMESDIR})
 install(DIRECTORY "${CMAKE_SOURCE_DIR}/Levels" "${CMAKE_SOURCE_DIR}/scenes"
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/brickbreaker)
+        DESTINATION ${BB_INSTALL_GAMEDATADIR})
 
 # Icons: a small tool paints them at build time.
 add_executable(paint_icon "${CMAKE_SOURCE_DIR}/tools/paint_icon.cpp"
@@ -41,12 +43,43 @@ add_custom_command(OUTPUT "${man_page}"
   COMMENT "Writing the manual page"
   VERBATIM)
 
+# Where the project lives on the web: the app's metadata links there, and
+# its screenshots (made by the build, below) are published under it.
+set(BB_HOMEPAGE "https://brickbreaker.example.org" CACHE STRING "The project's home page")
+set(BB_BUGTRACKER "${BB_HOMEPAGE}/issues" CACHE STRING "Where players report problems")
+set(BB_SCREENSHOTS_URL "${BB_HOMEPAGE}/screenshots/${PROJECT_VERSION}"
+    CACHE STRING "Where the build's screenshots are published")
+
+# The screenshots the metadata names, made by the game itself from a script
+# so that they show it as it is (about 50 s, mostly the bot playing level 1
+# in real time; `make package` builds them, the game alone does not wait
+# for them): build/.../desktop/screenshots/{start,win,map,play}.png.
+set(screenshots_dir "${CMAKE_BINARY_DIR}/desktop/screenshots")
+add_custom_command(OUTPUT "${screenshots_dir}/play.png"
+  COMMAND "${CMAKE_COMMAND}" -DPROGRAM=$<TARGET_FILE:brickbreaker>
+          -DSCRIPT=${CMAKE_SOURCE_DIR}/desktop/screenshots.script -DOUT=${screenshots_dir}
+          -P "${CMAKE_SOURCE_DIR}/cmake/make_screenshots.cmake"
+  DEPENDS brickbreaker "${CMAKE_SOURCE_DIR}/desktop/screenshots.script"
+          "${CMAKE_SOURCE_DIR}/cmake/make_screenshots.cmake"
+  COMMENT "Taking the screenshots of the app's metadata"
+  VERBATIM)
+add_custom_target(screenshots DEPENDS "${screenshots_dir}/play.png")
+
 set(metainfo "${CMAKE_BINARY_DIR}/desktop/${BB_APP_ID}.metainfo.xml")
 configure_file("${CMAKE_SOURCE_DIR}/desktop/${BB_APP_ID}.metainfo.xml.in" "${metainfo}" @ONLY)
 
-add_custom_target(desktop_files ALL DEPENDS ${icon_files} "${man_page}")
+# The releases, gzipped without a time stamp as Debian keeps them.
+set(changelog "${CMAKE_BINARY_DIR}/desktop/changelog.gz")
+add_custom_command(OUTPUT "${changelog}"
+  COMMAND gzip -9nc "${CMAKE_SOURCE_DIR}/packaging/changelog" > "${changelog}"
+  DEPENDS "${CMAKE_SOURCE_DIR}/packaging/changelog"
+  COMMENT "Compressing the changelog")
+
+add_custom_target(desktop_files ALL DEPENDS ${icon_files} "${man_page}" "${changelog}")
 
 install(FILES "${CMAKE_SOURCE_DIR}/desktop/${BB_APP_ID}.desktop"
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES "${metainfo}" DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES "${man_page}" DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES "${CMAKE_SOURCE_DIR}/packaging/copyright" "${changelog}"
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})

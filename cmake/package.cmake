@@ -11,7 +11,10 @@ A brick breaker made for touch screens, played in a portrait window with\n\
 the mouse or a touch screen as the finger. Levels earn up to three stars;\n\
 progress, gold and boosters are kept between runs.")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The Brick Breaker developers <developers@brickbreaker.invalid>")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${BB_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
+# Control files with the modes dpkg gives them (lintian checks).
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -146,12 +146,12 @@ protected:
     for (const auto& root : roots) fs::create_directories(root / "Levels");
   }
   engine::DataSearch installed(std::string xdg = "") const {
-    return {"", prefix / "bin" / "brickbreaker", std::move(xdg), build, source};
+    return {"", prefix / "games" / "brickbreaker", std::move(xdg), build, source};
   }
 
   TempDir dir;
   const fs::path prefix = dir / "opt", build = dir / "src" / "build", source = dir / "src";
-  const fs::path installedData = prefix / "share" / "brickbreaker";
+  const fs::path installedData = prefix / "share" / "games" / "brickbreaker";
   const fs::path xdgA = dir / "xdg-a", xdgB = dir / "xdg-b";
 };
 
@@ -162,6 +162,18 @@ TEST_F(DataRootSearch, AnInstalledProgramReadsItsOwnPrefixFirstThenTheXdgFolders
   fs::remove_all(installedData);
   // Relative entries and folders without the game's data are passed over.
   EXPECT_EQ(engine::findDataRoot(installed(xdg)), xdgB / "brickbreaker");
+  // In one XDG folder, Debian's place for games' data comes first.
+  withData({xdgB / "games" / "brickbreaker"});
+  EXPECT_EQ(engine::findDataRoot(installed(xdg)), xdgB / "games" / "brickbreaker");
+}
+
+TEST_F(DataRootSearch, AnotherLayoutIsFoundWhereTheBuildPutTheData) {
+  // Configured with the program in bin/ and the data in share/brickbreaker.
+  const fs::path plainData = prefix / "share" / "brickbreaker";
+  withData({installedData, plainData});
+  engine::DataSearch search{"", prefix / "bin" / "brickbreaker", "", build, source};
+  search.fromProgram = "../share/brickbreaker";
+  EXPECT_EQ(engine::findDataRoot(search), plainData);
 }
 
 TEST_F(DataRootSearch, WithNothingFoundTheInstalledPlaceIsNamed) {

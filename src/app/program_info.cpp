@@ -53,14 +53,15 @@ constexpr HelpEntry kFiles[] = {
      "window's size and place) and brickbreaker.log (the warnings of a game started from "
      "the menu, the last run's)"},
     {"--data-dir DIR", "one folder for all of the above, for one run"},
-    {"PREFIX/share/brickbreaker/",
-     "the game's own data beside the program (PREFIX/bin): Levels/ (the level files) and "
-     "scenes/ (the designer values)"},
+    {"PREFIX/share/games/brickbreaker/",
+     "the game's own data, found from the program (PREFIX/games): Levels/ (the level files) "
+     "and scenes/ (the designer values)"},
 };
 
 constexpr HelpEntry kEnvironment[] = {
     {"BRICKBREAKER_DATA", "a folder of the game's own data to use instead of the installed one"},
-    {"XDG_DATA_DIRS", "where else the game's data is looked for (DIR/brickbreaker)"},
+    {"XDG_DATA_DIRS",
+     "where else the game's data is looked for (DIR/games/brickbreaker, DIR/brickbreaker)"},
     {"XDG_DATA_HOME, XDG_CONFIG_HOME, XDG_STATE_HOME", "where the player's folders lie"},
     {"BRICKBREAKER_FONT", "the font file for the text (default: DejaVu Sans)"},
 };

@@ -6,13 +6,10 @@
 #include <iterator>
 #include <system_error>
 
-// Where this program was built and from what: a program run from its build
-// folder reads the source tree's data.
-#ifndef BRICKBREAKER_SOURCE_DIR
-#define BRICKBREAKER_SOURCE_DIR "."
-#endif
-#ifndef BRICKBREAKER_BUILD_DIR
-#define BRICKBREAKER_BUILD_DIR ""
+// Where the install puts the data, from the program's folder (the build
+// says; this is Debian's layout for games).
+#ifndef BB_DATA_FROM_PROGRAM
+#define BB_DATA_FROM_PROGRAM "../share/games/brickbreaker"
 #endif
 
 namespace engine {
@@ -84,14 +81,18 @@ fs::path findDataRoot(const DataSearch& s) {
   // when a copy of the game is installed on the machine as well.
   if (sameFolder(exeDir, s.buildDir) && holdsData(s.sourceDir)) return s.sourceDir;
   const fs::path besideExe =
-      exeDir.empty() ? fs::path() : (exeDir / ".." / "share" / "brickbreaker").lexically_normal();
+      exeDir.empty() ? fs::path() : (exeDir / s.fromProgram).lexically_normal();
   if (holdsData(besideExe)) return besideExe;
   const std::string dirs = s.xdgDataDirs.empty() ? "/usr/local/share:/usr/share" : s.xdgDataDirs;
   for (std::size_t at = 0; at <= dirs.size();) {
     const std::size_t end = std::min(dirs.find(':', at), dirs.size());
     const fs::path dir = dirs.substr(at, end - at);
-    // The XDG rules ignore relative entries.
-    if (dir.is_absolute() && holdsData(dir / "brickbreaker")) return dir / "brickbreaker";
+    // The XDG rules ignore relative entries. Debian keeps games' data in
+    // share/games; other layouts straight in share.
+    if (dir.is_absolute()) {
+      for (const fs::path& root : {dir / "games" / "brickbreaker", dir / "brickbreaker"})
+        if (holdsData(root)) return root;
+    }
     at = end + 1;
   }
   return besideExe.empty() ? s.sourceDir : besideExe;
@@ -103,8 +104,17 @@ fs::path FolderResources::defaultRoot() {
   if (const char* dirs = std::getenv("XDG_DATA_DIRS")) search.xdgDataDirs = dirs;
   std::error_code error;
   search.exe = fs::read_symlink("/proc/self/exe", error);
-  search.buildDir = BRICKBREAKER_BUILD_DIR;
-  search.sourceDir = BRICKBREAKER_SOURCE_DIR;
+  search.fromProgram = BB_DATA_FROM_PROGRAM;
+  // The build folder names the sources it was made from; an installed
+  // program's folder holds no such file.
+  const fs::path exeDir = search.exe.parent_path();
+  if (std::ifstream sources{exeDir / "brickbreaker-sources"}; sources) {
+    std::string line;
+    if (std::getline(sources, line) && !line.empty()) {
+      search.buildDir = exeDir;
+      search.sourceDir = line;
+    }
+  }
   return findDataRoot(search);
 }
 

@@ -40,13 +40,15 @@ struct DataSearch {
   std::string xdgDataDirs;         // $XDG_DATA_DIRS; empty: /usr/local/share:/usr/share
   std::filesystem::path buildDir;  // where this program was built ...
   std::filesystem::path sourceDir; // ... and from which sources
+  // Where the install puts the data, from the program's folder.
+  std::filesystem::path fromProgram = "../share/games/brickbreaker";
 };
 
 // The first folder holding a Levels/ folder: the override; the source tree
-// for a program run where it was built; EXE/../share/brickbreaker (an
-// installed program, wherever its prefix); DIR/brickbreaker for each of
-// the XDG data folders. With none, EXE/../share/brickbreaker, so that what
-// is missing is named where it was looked for.
+// for a program run where it was built; EXE/fromProgram (an installed
+// program, wherever its prefix); DIR/games/brickbreaker, then
+// DIR/brickbreaker, for each of the XDG data folders. With none,
+// EXE/fromProgram, so that what is missing is named where it was looked for.
 std::filesystem::path findDataRoot(const DataSearch& search);
 
 // Resources held in memory: tests put level texts here.

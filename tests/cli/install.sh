@@ -3,7 +3,8 @@
 # build tree the suite already built into a scratch prefix, the installed
 # program run from another folder (its data found beside it, then through
 # XDG_DATA_DIRS), the desktop entry, app metadata, icons and manual checked
-# with the desktop's own tools, and the Debian package made and listed.
+# with the desktop's own tools, and the Debian package made, listed and
+# checked by lintian as Debian checks its own packages.
 #
 #   install.sh BRICKBREAKER SOURCE_DIR
 set -euo pipefail
@@ -11,15 +12,15 @@ bin=$1
 src=$2
 build=$(dirname "$bin")
 source "$(dirname "$0")/common.bash"
-for tool in cmake cpack dpkg-deb desktop-file-validate appstreamcli man identify; do
+for tool in cmake cpack dpkg-deb desktop-file-validate appstreamcli man identify lintian; do
   command -v "$tool" >/dev/null || fail "missing $tool (scripts/bootstrap installs it)"
 done
 
 prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" ||
   fail "cmake --install failed: $(tail -5 "$work/install.log")"
-game=$prefix/bin/brickbreaker
-data=$prefix/share/brickbreaker
+game=$prefix/games/brickbreaker
+data=$prefix/share/games/brickbreaker
 app_id=com.brickbreaker.game
 [[ -x $game && -f $data/Levels/1 && -f $data/scenes/game.toml ]] || fail "program or data not installed"
 
@@ -43,15 +44,20 @@ printf '%s' "$line" | grep -q '"level":1,"result":"Won"' || fail "autoplay: $lin
 # It reads the prefix's own data, not a copy elsewhere: a change there shows.
 sed -i '2s/.*/7/' "$data/Levels/1"
 "$game" level-info 1 | grep -q '"LimitLevel":7' || fail "level 1 not read from $data"
-# Moved away from the program, the data is found through XDG_DATA_DIRS.
-mkdir -p "$work/xdg"
-mv "$data" "$work/xdg/brickbreaker"
-XDG_DATA_DIRS="relative:$work/no-data:$work/xdg" "$game" level-info 1 | grep -q '"LimitLevel":7' ||
-  fail "level 1 not found through XDG_DATA_DIRS"
+# Moved away from the program, the data is found through XDG_DATA_DIRS, in
+# Debian's folder for games or straight in the data folder.
+for place in games/brickbreaker brickbreaker; do
+  mkdir -p "$(dirname "$work/xdg/$place")"
+  mv "$data" "$work/xdg/$place"
+  XDG_DATA_DIRS="relative:$work/no-data:$work/xdg" "$game" level-info 1 | grep -q '"LimitLevel":7' ||
+    fail "level 1 not found through XDG_DATA_DIRS in $place"
+  mv "$work/xdg/$place" "$data"
+done
 # Found nowhere: the error names where the data belongs.
+mv "$data" "$work/data-away"
 if out=$("$game" level-info 1); then fail "level-info with no data: $out"; fi
 printf '%s' "$out" | grep -q "$data/Levels/1" || fail "the missing data is not named: $out"
-mv "$work/xdg/brickbreaker" "$data"
+mv "$work/data-away" "$data"
 cd "$src"
 
 # --- Version, help and manual: one definition ------------------------------
@@ -81,7 +87,18 @@ appstreamcli validate --no-net "$metainfo" >"$work/appstream.log" ||
 grep -q "^Exec=brickbreaker$" "$entry" || fail "the entry does not start brickbreaker"
 grep -q "^Icon=$app_id$" "$entry" || fail "the entry's icon is not $app_id"
 grep -q "<release version=\"$version\"" "$metainfo" || fail "metainfo lacks release $version"
-for size in 48 64 128 256; do
+for line in '<project_license>MIT</project_license>' '<metadata_license>CC0-1.0</metadata_license>' \
+  '<url type="homepage">' '<url type="bugtracker">' '<screenshot type="default">' \
+  '<content_attribute id="money-advertising">'; do
+  grep -qF "$line" "$metainfo" || fail "metainfo lacks $line"
+done
+# The metadata names the screenshots the build takes, every one of them.
+mapfile -t shots < <(sed -n 's|.*<image[^>]*>.*/\([a-z]*\.png\)</image>.*|\1|p' "$metainfo")
+[[ ${shots[*]} == "play.png map.png win.png start.png" ]] || fail "metainfo's screenshots: ${shots[*]}"
+for shot in "${shots[@]}"; do
+  grep -q "^screenshot $shot" "$src/desktop/screenshots.script" || fail "the script takes no $shot"
+done
+for size in 16 22 32 48 64 128 256; do
   icon=$prefix/share/icons/hicolor/${size}x$size/apps/$app_id.png
   [[ $(identify -format '%m %wx%h' "$icon") == "PNG ${size}x$size" ]] || fail "icon $icon"
 done
@@ -92,9 +109,11 @@ cpack --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" 
 deb=$(ls "$work/package"/brickbreaker_"$version"_*.deb)
 dpkg-deb -c "$deb" | awk '{print $6}' >"$work/contents"
 grep -v '/Levels/.' "$work/contents"
-for file in usr/bin/brickbreaker usr/share/brickbreaker/Levels/1 usr/share/brickbreaker/scenes/game.toml \
-  "usr/share/applications/$app_id.desktop" "usr/share/metainfo/$app_id.metainfo.xml" \
-  "usr/share/icons/hicolor/256x256/apps/$app_id.png" usr/share/man/man6/brickbreaker.6.gz; do
+for file in usr/games/brickbreaker usr/share/games/brickbreaker/Levels/1 \
+  usr/share/games/brickbreaker/scenes/game.toml "usr/share/applications/$app_id.desktop" \
+  "usr/share/metainfo/$app_id.metainfo.xml" "usr/share/icons/hicolor/256x256/apps/$app_id.png" \
+  usr/share/man/man6/brickbreaker.6.gz usr/share/doc/brickbreaker/copyright \
+  usr/share/doc/brickbreaker/changelog.gz; do
   grep -qx "./$file" "$work/contents" || fail "the package lacks /$file"
 done
 [[ $(grep -c '/Levels/[0-9]' "$work/contents") == $(ls "$src/Levels" | wc -l) ]] ||
@@ -107,4 +126,15 @@ for package in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libpng16 \
 done
 # The physics is built into the program, from source, the same everywhere.
 ! grep -q libbox2d <<<"$depends" || fail "the package depends on Debian's libbox2d"
+# No path of the build machine in the program.
+dpkg-deb -x "$deb" "$work/unpacked"
+! grep -qF "$src" "$work/unpacked/usr/games/brickbreaker" || fail "the program holds the build path $src"
+# Lintian, pedantic, with no error or warning. Checked calls of the C
+# library need the optimiser, which a debug tree goes without.
+suppress=()
+grep -q '^CMAKE_BUILD_TYPE:STRING=Debug$' "$build/CMakeCache.txt" &&
+  suppress=(--suppress-tags hardening-no-fortify-functions)
+lintian --pedantic --fail-on error,warning "${suppress[@]}" "$deb" >"$work/lintian.log" 2>&1 ||
+  fail "lintian: $(cat "$work/lintian.log")"
+cat "$work/lintian.log"
 echo "PASS"

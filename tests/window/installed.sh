@@ -17,7 +17,7 @@ cmake --install "$(dirname "$bin")" --prefix "$work/prefix" >"$work/install.log"
   fail "cmake --install failed: $(tail -5 "$work/install.log")"
 entry=$work/prefix/share/applications/com.brickbreaker.game.desktop
 unset BRICKBREAKER_DATA
-export PATH="$work/prefix/bin:$PATH" XDG_DATA_DIRS=$work/no-data XDG_DATA_HOME=$work/home
+export PATH="$work/prefix/games:$PATH" XDG_DATA_DIRS=$work/no-data XDG_DATA_HOME=$work/home
 export XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state
 old_settings=$XDG_DATA_HOME/brickbreaker/settings.toml
 mkdir -p "$(dirname "$old_settings")"

@@ -129,12 +129,9 @@ done
 # No path of the build machine in the program.
 dpkg-deb -x "$deb" "$work/unpacked"
 ! grep -qF "$src" "$work/unpacked/usr/games/brickbreaker" || fail "the program holds the build path $src"
-# Lintian, pedantic, with no error or warning. Checked calls of the C
-# library need the optimiser, which a debug tree goes without.
-suppress=()
-grep -q '^CMAKE_BUILD_TYPE:STRING=Debug$' "$build/CMakeCache.txt" &&
-  suppress=(--suppress-tags hardening-no-fortify-functions)
-lintian --pedantic --fail-on error,warning "${suppress[@]}" "$deb" >"$work/lintian.log" 2>&1 ||
+# Lintian, pedantic, with no error or warning (the notes it prints are
+# kept in the log: a debug tree's program has no checked libc calls).
+lintian --pedantic --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 ||
   fail "lintian: $(cat "$work/lintian.log")"
 cat "$work/lintian.log"
 echo "PASS"

@@ -13,6 +13,13 @@ set(BB_APP_ID "com.brickbreaker.game")
 set(BB_ICON_SIZES 16 22 32 48 64 128 256)
 
 install(TARGETS brickbreaker RUNTIME DESTINATION ${BB_INSTALL_GAMESDIR})
+# A stripped install (the package's) also drops the compiler's version
+# notes, as Debian's own packages do.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${BB_INSTALL_GAMESDIR}/brickbreaker\")
+  endif()")
 install(DIRECTORY "${CMAKE_SOURCE_DIR}/Levels" "${CMAKE_SOURCE_DIR}/scenes"
         DESTINATION ${BB_INSTALL_GAMEDATADIR})
 

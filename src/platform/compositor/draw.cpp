@@ -1,0 +1,162 @@
+#include "platform/compositor/draw.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+namespace compositor {
+namespace {
+
+// Where a 1:1 draw of `src` at (x, y) lands: the target rect and the source
+// pixel of its top-left corner.
+struct Placement {
+  Rect to;
+  int sx = 0, sy = 0;
+};
+
+Placement place(const Canvas& dst, const Rect& clip, const ImageView& src, int x, int y) {
+  const Rect to = clip.intersect(dst.bounds()).intersect({x, y, src.w, src.h});
+  return {to, to.x - x, to.y - y};
+}
+
+// The target pixels whose centres lie in [a, a + len).
+void centreSpan(float a, float len, int lo, int hi, int& from, int& to) {
+  from = std::max(lo, static_cast<int>(std::ceil(a - 0.5f)));
+  to = std::min(hi, static_cast<int>(std::ceil(a + len - 0.5f)));
+}
+
+// A source coordinate in 16.16, for target pixel centres along one axis.
+struct Axis {
+  std::int64_t start = 0, step = 0;
+  int size = 0;
+  bool flip = false;
+};
+
+Axis axis(int first, float at, float len, int size, bool flip, Filter filter) {
+  const double k = static_cast<double>(size) / len;
+  double u = (static_cast<double>(first) + 0.5 - at) * k;
+  if (filter == Filter::Bilinear) u -= 0.5;
+  return {static_cast<std::int64_t>(std::floor(u * 65536.0)),
+          static_cast<std::int64_t>(std::llround(k * 65536.0)), size, flip};
+}
+
+int clampIndex(std::int64_t i, const Axis& a) {
+  const int c = static_cast<int>(std::clamp<std::int64_t>(i, 0, a.size - 1));
+  return a.flip ? a.size - 1 - c : c;
+}
+
+// Between two premultiplied pixels, `f` of the way (0..255) to `b`.
+std::uint32_t lerp(std::uint32_t a, std::uint32_t b, std::uint32_t f) {
+  const std::uint32_t g = 256 - f;
+  const std::uint32_t rb = (((a & 0x00FF00FFu) * g + (b & 0x00FF00FFu) * f) >> 8) & 0x00FF00FFu;
+  const std::uint32_t ag =
+      (((a >> 8) & 0x00FF00FFu) * g + ((b >> 8) & 0x00FF00FFu) * f) & 0xFF00FF00u;
+  return rb | ag;
+}
+
+constexpr int kChunk = 256;
+using Samples = std::array<std::uint32_t, kChunk>;
+
+// Samples `n` source pixels for target columns from `i` on, of row `v`.
+void sampleRow(const ImageView& src, const Axis& ax, const Axis& ay, std::int64_t v, int i, int n,
+               Filter filter, Samples& out) {
+  std::int64_t u = ax.start + ax.step * i;
+  if (filter == Filter::Nearest) {
+    const std::uint32_t* row = src.row(clampIndex(v >> 16, ay));
+    for (int k = 0; k < n; ++k, u += ax.step) out[k] = row[clampIndex(u >> 16, ax)];
+    return;
+  }
+  const std::int64_t vy = v >> 16;
+  const std::uint32_t fy = static_cast<std::uint32_t>((v >> 8) & 0xFF);
+  const std::uint32_t* r0 = src.row(clampIndex(vy, ay));
+  const std::uint32_t* r1 = src.row(clampIndex(vy + 1, ay));
+  for (int k = 0; k < n; ++k, u += ax.step) {
+    const std::int64_t ux = u >> 16;
+    const std::uint32_t fx = static_cast<std::uint32_t>((u >> 8) & 0xFF);
+    const int c0 = clampIndex(ux, ax), c1 = clampIndex(ux + 1, ax);
+    out[k] = lerp(lerp(r0[c0], r0[c1], fx), lerp(r1[c0], r1[c1], fx), fy);
+  }
+}
+
+// Calls `draw(row, samples, n)` for every stretched run of the target.
+template <class Draw>
+void stretched(const Canvas& dst, const Rect& clip, const ImageView& src, const Area& where,
+               const Stretch& how, Draw&& draw) {
+  if (src.empty() || !(where.w > 0) || !(where.h > 0)) return;
+  const Rect c = clip.intersect(dst.bounds());
+  int x0, x1, y0, y1;
+  centreSpan(where.x, where.w, c.x, c.right(), x0, x1);
+  centreSpan(where.y, where.h, c.y, c.bottom(), y0, y1);
+  if (x1 <= x0 || y1 <= y0) return;
+  const Axis ax = axis(x0, where.x, where.w, src.w, how.flip.x, how.filter);
+  const Axis ay = axis(y0, where.y, where.h, src.h, how.flip.y, how.filter);
+  Samples samples;
+  for (int y = y0; y < y1; ++y) {
+    const std::int64_t v = ay.start + ay.step * (y - y0);
+    std::uint32_t* out = dst.row(y);
+    for (int x = x0; x < x1; x += kChunk) {
+      const int n = std::min(kChunk, x1 - x);
+      sampleRow(src, ax, ay, v, x - x0, n, how.filter, samples);
+      draw(out + x, samples.data(), n);
+    }
+  }
+}
+
+} // namespace
+
+void fill(const Canvas& dst, const Rect& clip, const Rect& where, std::uint32_t color, Path path) {
+  const Rect to = clip.intersect(dst.bounds()).intersect(where);
+  if (to.empty() || color == 0) return;
+  const Rows& k = rows(path);
+  for (int y = to.y; y < to.bottom(); ++y) k.fill(dst.row(y) + to.x, to.w, color);
+}
+
+void copy(const Canvas& dst, const Rect& clip, const ImageView& src, int x, int y) {
+  if (src.empty()) return;
+  const Placement p = place(dst, clip, src, x, y);
+  for (int r = 0; r < p.to.h; ++r)
+    std::memcpy(dst.row(p.to.y + r) + p.to.x, src.row(p.sy + r) + p.sx,
+                static_cast<std::size_t>(p.to.w) * sizeof(std::uint32_t));
+}
+
+void blend(const Canvas& dst, const Rect& clip, const ImageView& src, int x, int y, Paint paint,
+           Path path) {
+  if (src.empty() || paint.invisible()) return;
+  const Placement p = place(dst, clip, src, x, y);
+  const Rows& k = rows(path);
+  const std::uint32_t factors = paint.factors();
+  const bool plain = paint.plain();
+  for (int r = 0; r < p.to.h; ++r)
+    k.over(dst.row(p.to.y + r) + p.to.x, src.row(p.sy + r) + p.sx, p.to.w, factors, plain);
+}
+
+void add(const Canvas& dst, const Rect& clip, const ImageView& src, int x, int y, std::uint8_t fade,
+         Path path) {
+  if (src.empty() || fade == 0) return;
+  const Placement p = place(dst, clip, src, x, y);
+  const Rows& k = rows(path);
+  for (int r = 0; r < p.to.h; ++r)
+    k.add(dst.row(p.to.y + r) + p.to.x, src.row(p.sy + r) + p.sx, p.to.w, fade);
+}
+
+void blendScaled(const Canvas& dst, const Rect& clip, const ImageView& src, const Area& where,
+                 Paint paint, Stretch how, Path path) {
+  if (paint.invisible()) return;
+  const Rows& k = rows(path);
+  const std::uint32_t factors = paint.factors();
+  const bool plain = paint.plain();
+  stretched(dst, clip, src, where, how, [&](std::uint32_t* d, const std::uint32_t* s, int n) {
+    k.over(d, s, n, factors, plain);
+  });
+}
+
+void addScaled(const Canvas& dst, const Rect& clip, const ImageView& src, const Area& where,
+               std::uint8_t fade, Stretch how, Path path) {
+  if (fade == 0) return;
+  const Rows& k = rows(path);
+  stretched(dst, clip, src, where, how,
+            [&](std::uint32_t* d, const std::uint32_t* s, int n) { k.add(d, s, n, fade); });
+}
+
+} // namespace compositor

@@ -1,0 +1,47 @@
+#pragma once
+// The operations a frame is composed of. Every one draws only inside
+// `clip` (and the canvas), into premultiplied pixels, with the kernels of
+// `path`: the SIMD ones unless a test asks for the scalar reference.
+//
+// Drawn 1:1, an image lands on whole pixels at (x, y). Stretched over an
+// `Area`, a target pixel is drawn when its centre lies inside the area and
+// samples the source at the matching point: the nearest pixel, or the four
+// around it weighed (bilinear, edges clamped).
+#include <cstdint>
+
+#include "platform/compositor/image.h"
+#include "platform/compositor/pixel_math.h"
+#include "platform/compositor/rows.h"
+
+namespace compositor {
+
+enum class Filter : std::uint8_t { Nearest, Bilinear };
+
+struct Flip {
+  bool x = false, y = false;
+};
+
+// `color` (premultiplied) laid over `where`.
+void fill(const Canvas& dst, const Rect& clip, const Rect& where, std::uint32_t color,
+          Path path = Path::Simd);
+// The source's pixels replace the canvas's: for what is opaque, or a layer
+// drawn as it is.
+void copy(const Canvas& dst, const Rect& clip, const ImageView& src, int x, int y);
+// Source over with the paint's fade and tint.
+void blend(const Canvas& dst, const Rect& clip, const ImageView& src, int x, int y, Paint paint,
+           Path path = Path::Simd);
+// Light added, faded by `fade`.
+void add(const Canvas& dst, const Rect& clip, const ImageView& src, int x, int y, std::uint8_t fade,
+         Path path = Path::Simd);
+
+struct Stretch {
+  Filter filter = Filter::Nearest;
+  Flip flip{};
+};
+
+void blendScaled(const Canvas& dst, const Rect& clip, const ImageView& src, const Area& where,
+                 Paint paint, Stretch how = {}, Path path = Path::Simd);
+void addScaled(const Canvas& dst, const Rect& clip, const ImageView& src, const Area& where,
+               std::uint8_t fade, Stretch how = {}, Path path = Path::Simd);
+
+} // namespace compositor

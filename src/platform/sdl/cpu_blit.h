@@ -2,8 +2,9 @@
 // A blit for the software renderer where SDL's own is slowest: light added
 // onto the picture (explosions, flames), faded and grown as it plays. SDL
 // would resample it into a temporary surface and then modulate and add
-// every pixel in plain C; this samples the nearest source pixel and adds
-// four pixels at a time, skipping what adds nothing.
+// every pixel in plain C; this hands it to the compositor, which adds it
+// 1:1 where it is drawn at its painted size and otherwise samples the
+// nearest source pixel, with SIMD lanes that skip what adds nothing.
 #include <SDL.h>
 
 #include <cstdint>

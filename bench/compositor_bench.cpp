@@ -129,6 +129,53 @@ BENCHMARK(BM_CompositorBlendNearest)->Arg(0)->Arg(1);
 BENCHMARK(BM_CompositorBlendBilinear)->Arg(0)->Arg(1);
 BENCHMARK(BM_CompositorAddNearest)->Arg(0)->Arg(1);
 
+// A frame of play composed whole at a window size (Arg: height; 9:16): the
+// cached layer copied, 140 bricks laid over it (the shake's frames today,
+// when the field leaves the layer), three balls, the paddle and two faded
+// lights. With the SIMD rows; the "px" rate counts the window's pixels.
+void BM_CompositorFrame(benchmark::State& state) {
+  const int h = static_cast<int>(state.range(0)), w = h * 9 / 16;
+  const float u = static_cast<float>(w) / 540.0f;
+  Image layer(w, h), window(w, h);
+  {
+    Canvas c = layer.canvas();
+    fill(c, c.bounds(), c.bounds(), 0xFF0C0E26u);
+  }
+  auto art = [](int aw, int ah, std::uint32_t rim) {
+    Image img(aw, ah);
+    Canvas c = img.canvas();
+    fill(c, c.bounds(), {1, 1, aw - 2, ah - 2}, 0xFFC04020u);
+    fill(c, c.bounds(), {0, 0, aw, 1}, rim);
+    fill(c, c.bounds(), {0, ah - 1, aw, 1}, rim);
+    return img;
+  };
+  const Image brick = art(static_cast<int>(48 * u), static_cast<int>(20 * u), 0x80FFFFFFu);
+  const Image ball = sprite();
+  const Image paddle = art(static_cast<int>(100 * u), static_cast<int>(22 * u), 0xC0FFFFFFu);
+  const Rect all{0, 0, w, h};
+  const ImageView ballView = ball.view();
+  const float ballPx = 22 * u, lightPx = 120 * u;
+  for (auto _ : state) {
+    const Canvas c = window.canvas();
+    copy(c, all, layer.view(), 0, 0);
+    for (int row = 0; row < 14; ++row)
+      for (int col = 0; col < 10; ++col)
+        blend(c, all, brick.view(), static_cast<int>((20 + col * 50) * u),
+              static_cast<int>((150 + row * 22) * u), {});
+    for (int b = 0; b < 3; ++b)
+      blendScaled(c, all, ballView, {(100 + b * 150) * u, 700 * u, ballPx, ballPx}, {},
+                  {Filter::Bilinear});
+    blend(c, all, paddle.view(), static_cast<int>(220 * u), static_cast<int>(860 * u), {});
+    for (int l = 0; l < 2; ++l)
+      addScaled(c, all, ballView, {(150 + l * 200) * u, 400 * u, lightPx, lightPx}, 150);
+    benchmark::ClobberMemory();
+  }
+  state.counters["px"] =
+      benchmark::Counter(static_cast<double>(w) * h, benchmark::Counter::kIsIterationInvariantRate);
+  state.SetLabel(simdName());
+}
+BENCHMARK(BM_CompositorFrame)->Arg(960)->Arg(1920)->Unit(benchmark::kMicrosecond);
+
 // SDL's software blit of the same sprite into an XRGB surface, as the
 // software renderer draws: 0 plain, 1 faded, 2 tinted and faded.
 void BM_SdlSoftwareBlit(benchmark::State& state) {

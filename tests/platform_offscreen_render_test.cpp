@@ -197,6 +197,29 @@ TEST_F(Offscreen, RedrawingOnlyWhatChangedShowsWhatAWholeRedrawShows) {
   EXPECT_LT(differ, 40) << "worst difference " << worst; // no trails, no stale bricks
 }
 
+TEST_F(Offscreen, AShakeDrawsThePictureOfPlayOffAsAWholeAndPutsItBackWhenItEnds) {
+  const platform::Picture still = draw(540, 960, 8);
+  // Five pixels to the right (0.05 world units at 96 pixels a unit, whole
+  // pixels), for the last frames; then over, for the last frame only.
+  auto shakeFrom = [this](int from, int until) {
+    auto& script = rt.create("Shaker").add<Script>();
+    script.step = [this, from, until](int f) {
+      rt.camera().shake = f >= from && f < until ? engine::Vec2{0.05f, 0} : engine::Vec2{};
+    };
+  };
+  shakeFrom(4, 100);
+  const platform::Picture shaken = draw(540, 960, 8);
+  for (int y : {144, 845})
+    for (int x = 0; x + 5 < 540; ++x)
+      ASSERT_EQ(shaken.at(x + 5, y), still.at(x, y)) << x << "," << y;
+  // The strip it uncovers repeats the edge: no seam of another colour.
+  for (int x = 0; x < 5; ++x) EXPECT_EQ(shaken.at(x, 480), still.at(0, 480)) << x;
+  rt.find("Shaker")->setActive(false);
+  shakeFrom(4, 7);
+  const platform::Picture after = draw(540, 960, 8);
+  EXPECT_EQ(after.argb, still.argb);
+}
+
 TEST_F(Offscreen, AWiderPictureGetsBarsAtTheSides) {
   const platform::Picture p = draw(700, 960);
   // The play area is 540 wide in the middle: 80 pixels of black each side.

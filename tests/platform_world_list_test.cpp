@@ -206,18 +206,31 @@ TEST_F(World, AMovingBackdropStaysInTheLayerAndRepaintsOnlyWhereItWasAndIs) {
   EXPECT_LT(dirty[0].area(), 4 * was.area());
 }
 
-TEST_F(World, AShakeMovesPlayButNotTheBigBackdropAndTouchesNoPosition) {
+TEST_F(World, AShakeMovesTheLayerWholeAndWhatIsOnItWithoutRepaintingOrMovingAnything) {
+  const engine::GameObject& b = ball(false);
   settle();
-  const float bx = itemOf(bricks[0])->cx, gx = itemOf(background)->cx;
+  const std::size_t cached = list.cachedCount();
+  const float bx = itemOf(bricks[0])->cx, ballX = itemOf(&b)->cx;
+  const auto still = list.signature();
   rt.camera().shake = {0.05f, 0};
   frame();
-  const float ppu = 960.0f / 10;
-  EXPECT_FLOAT_EQ(itemOf(bricks[0])->cx, bx + 0.05f * ppu);
-  EXPECT_FLOAT_EQ(itemOf(background)->cx, gx); // painted only in part: it stays
+  const float ppu = 960.0f / 10; // whole pixels: 4.8 rounds to 5
+  EXPECT_EQ(list.shake(), (engine::Vec2{5, 0}));
+  // The bricks stay in the layer as painted; the layer is drawn off instead.
+  EXPECT_FALSE(repainted);
+  EXPECT_EQ(list.cachedCount(), cached);
+  EXPECT_TRUE(itemOf(bricks[0])->inLayer);
+  EXPECT_FLOAT_EQ(itemOf(bricks[0])->cx, bx);
+  // The ball, drawn over the layer, moves with it.
+  EXPECT_FLOAT_EQ(itemOf(&b)->cx, ballX + 5);
+  EXPECT_NE(list.signature(), still);
   EXPECT_FLOAT_EQ(bricks[0]->position().x, -1.5f);
+  EXPECT_NEAR(0.05f * ppu, 5, 0.5f);
   rt.camera().shake = {};
   frame();
-  EXPECT_FLOAT_EQ(itemOf(bricks[0])->cx, bx);
+  EXPECT_EQ(list.shake(), (engine::Vec2{}));
+  EXPECT_FALSE(repainted);
+  EXPECT_FLOAT_EQ(itemOf(&b)->cx, ballX);
 }
 
 } // namespace

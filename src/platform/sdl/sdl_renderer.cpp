@@ -224,8 +224,13 @@ bool GameRenderer::draw(engine::Runtime& rt, bool force) {
   if (!force && drawnOnce_ && !layerChanged && signature == lastSignature_ && invalidated_.empty())
     return false;
   if (!drawnOnce_) prepaint(rt);
+  // A shake moves the whole picture of play: its frames, and the one that
+  // ends it, are drawn whole (the layer is one copy).
+  const engine::Vec2 shake = world_.shake();
+  const bool shaking = shake.x != 0 || shake.y != 0 || lastShake_.x != 0 || lastShake_.y != 0;
+  lastShake_ = shake;
   const bool partial =
-      keepsFrame_ && drawnOnce_ && !force && !world_.fullRepaint() && findRegions();
+      keepsFrame_ && drawnOnce_ && !force && !shaking && !world_.fullRepaint() && findRegions();
   if (layerChanged || !drawnOnce_) repaintLayer(rt);
   presented_.clear();
   whole_ = !partial;
@@ -278,14 +283,35 @@ void GameRenderer::drawWhole(engine::Runtime& rt) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
   }
-  if (layer_) SDL_RenderCopy(renderer_, layer_, nullptr, &area);
   SDL_RenderSetClipRect(renderer_, &area);
+  if (layer_) drawLayer(area);
   const auto order = world_.drawOrder();
   const std::size_t over = world_.overInterfaceStart();
   for (std::size_t i = world_.cachedCount(); i < over; ++i) drawItem(rt, *order[i], 0, 0);
   ui_.draw(rt);
   for (std::size_t i = over; i < order.size(); ++i) drawItem(rt, *order[i], 0, 0);
   SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void GameRenderer::drawLayer(const SDL_Rect& area) {
+  const engine::Vec2 shake = world_.shake();
+  const int sx = static_cast<int>(shake.x), sy = static_cast<int>(shake.y);
+  const SDL_Rect moved{area.x + sx, area.y + sy, area.w, area.h};
+  SDL_RenderCopy(renderer_, layer_, nullptr, &moved);
+  if (sx == 0 && sy == 0) return;
+  // The strips a shake uncovers repeat the layer's edge: the backdrop goes
+  // on past the screen, and a few pixels of it show no seam.
+  auto stretch = [&](SDL_Rect from, SDL_Rect to) {
+    if (to.w > 0 && to.h > 0) SDL_RenderCopy(renderer_, layer_, &from, &to);
+  };
+  const int ax = std::abs(sx), ay = std::abs(sy);
+  stretch({sx > 0 ? 0 : area.w - 1, 0, 1, area.h},
+          {sx > 0 ? area.x : area.x + area.w - ax, area.y + sy, ax, area.h});
+  stretch({0, sy > 0 ? 0 : area.h - 1, area.w, 1},
+          {area.x + sx, sy > 0 ? area.y : area.y + area.h - ay, area.w, ay});
+  // The corner both strips leave: the layer's corner pixel.
+  stretch({sx > 0 ? 0 : area.w - 1, sy > 0 ? 0 : area.h - 1, 1, 1},
+          {sx > 0 ? area.x : area.x + area.w - ax, sy > 0 ? area.y : area.y + area.h - ay, ax, ay});
 }
 
 void GameRenderer::drawRegion(engine::Runtime& rt, const PixelRect& r) {

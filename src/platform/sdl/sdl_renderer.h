@@ -75,6 +75,7 @@ private:
   void prepaint(engine::Runtime& rt);
   bool findRegions();
   void drawWhole(engine::Runtime& rt);
+  void drawLayer(const SDL_Rect& area);
   void drawRegion(engine::Runtime& rt, const PixelRect& r);
   void drawItem(engine::Runtime& rt, const WorldItem& it, float offsetX, float offsetY);
   void warnUnknown(engine::Runtime& rt, engine::SpriteId id);
@@ -104,6 +105,7 @@ private:
   std::vector<PixelRect> moving_, regions_, invalidated_;
   std::vector<SDL_Rect> presented_;
   bool whole_ = true;
+  engine::Vec2 lastShake_{};
 };
 
 } // namespace platform

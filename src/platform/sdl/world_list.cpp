@@ -70,7 +70,8 @@ PixelMapping PixelMapping::of(const engine::Camera& camera, const Letterbox& box
   m.origin = {static_cast<float>(a.x) + static_cast<float>(a.w) / 2.0f,
               static_cast<float>(a.y) + static_cast<float>(a.h) / 2.0f};
   m.camera = {camera.position.x, camera.position.y};
-  m.shake = {camera.shake.x * m.ppu, -camera.shake.y * m.ppu};
+  // Whole pixels, so that the cached layer moved by it is still copied 1:1.
+  m.shake = {std::round(camera.shake.x * m.ppu), std::round(-camera.shake.y * m.ppu)};
   return m;
 }
 
@@ -165,7 +166,6 @@ void WorldList::add(engine::Runtime& rt, const engine::GameObject& o, const Pixe
       const float ex = std::fabs(std::cos(r)) * hw + std::fabs(std::sin(r)) * hh + 1;
       const float ey = std::fabs(std::sin(r)) * hw + std::fabs(std::cos(r)) * hh + 1;
       it.bounds = {c.x - ex, c.y - ey, c.x + ex, c.y + ey};
-      shake(it, m);
       if (it.bounds.overlaps(area_)) cur_.push_back(it);
     }
   }
@@ -187,22 +187,21 @@ void WorldList::add(engine::Runtime& rt, const engine::GameObject& o, const Pixe
     // Measured once its size is known to be settled or not (carryOver).
     const float reach = it.fontPx * std::max(it.w, it.h) * (2 + 0.4f * tm->text.size());
     it.bounds = {c.x - reach, c.y - reach, c.x + reach, c.y + reach};
-    shake(it, m);
     if (it.fontPx * it.h >= 1) cur_.push_back(it);
   }
 }
 
-void WorldList::shake(WorldItem& it, const PixelMapping& m) const {
-  if (m.shake.x == 0 && m.shake.y == 0) return;
-  // Big sprites reaching past the screen (background, walls, floor) are
-  // painted only where they show: moved, they would be painted again each
-  // frame of the shake. They hold the frame still while play shakes in it.
-  const PixelRect& b = it.bounds;
-  const bool inside = b.x0 >= area_.x0 && b.y0 >= area_.y0 && b.x1 <= area_.x1 && b.y1 <= area_.y1;
-  if (it.kind == WorldItem::Kind::Sprite && !inside && b.area() >= area_.area() / 8) return;
-  it.cx += m.shake.x;
-  it.cy += m.shake.y;
-  it.bounds = {b.x0 + m.shake.x, b.y0 + m.shake.y, b.x1 + m.shake.x, b.y1 + m.shake.y};
+void WorldList::shakeUncached() {
+  // The layer is drawn off by the shake as a whole, so what stands still
+  // stays in it; what is drawn on top of it moves with it.
+  if (shake_.x == 0 && shake_.y == 0) return;
+  for (std::size_t i = cached_; i < order_.size(); ++i) {
+    auto& it = const_cast<WorldItem&>(*order_[i]); // order_ points into cur_, which this list owns
+    it.cx += shake_.x;
+    it.cy += shake_.y;
+    const PixelRect& b = it.bounds;
+    it.bounds = {b.x0 + shake_.x, b.y0 + shake_.y, b.x1 + shake_.x, b.y1 + shake_.y};
+  }
 }
 
 void WorldList::build(engine::Runtime& rt, const Letterbox& box) {
@@ -215,6 +214,7 @@ void WorldList::build(engine::Runtime& rt, const Letterbox& box) {
   area_ = {static_cast<float>(a.x), static_cast<float>(a.y), static_cast<float>(a.x + a.w),
            static_cast<float>(a.y + a.h)};
   const PixelMapping m = PixelMapping::of(rt.camera(), box);
+  shake_ = m.shake;
   // Only what carries a sprite or a text: widgets and plain objects cost nothing here.
   const auto& drawables = rt.drawables();
   for (std::size_t i = 0; i < drawables.size(); ++i) {
@@ -235,8 +235,10 @@ void WorldList::build(engine::Runtime& rt, const Letterbox& box) {
   });
   chooseCached();
   findDirty();
+  shakeUncached();
   std::uint64_t h = 0xcbf29ce484222325ull;
   for (const WorldItem* it : order_) h = mixHash(h, it->look);
+  h = mixHash(h, bits(shake_.x) ^ (bits(shake_.y) << 32));
   signature_ = mixHash(h, order_.size());
 }
 

@@ -31,7 +31,7 @@ struct PixelMapping {
   float ppu = 1;         // pixels per world unit
   engine::Vec2 origin{}; // pixel of the world point at the camera's centre
   engine::Vec2 camera{};
-  engine::Vec2 shake{}; // pixels the picture of play is drawn off (a screen shake)
+  engine::Vec2 shake{}; // whole pixels the picture of play is drawn off (a screen shake)
 };
 
 struct PixelRect {
@@ -111,6 +111,10 @@ public:
   void invalidateCache() { cacheValid_ = false; }
   // Changes whenever anything drawn changes.
   std::uint64_t signature() const { return signature_; }
+  // Whole pixels the picture of play is drawn off this frame (a screen
+  // shake): the cached layer as a whole, and the items on top of it (their
+  // place and bounds already hold it). The layer itself is painted still.
+  engine::Vec2 shake() const { return shake_; }
   // Whether animated art is playing in this frame's list (its frames move
   // on with the clock, not with the game).
   bool animating() const { return animating_; }
@@ -120,7 +124,7 @@ private:
   void refreshArt(const engine::Runtime& rt);
   void add(engine::Runtime& rt, const engine::GameObject& o, const PixelMapping& m,
            std::uint32_t seq);
-  void shake(WorldItem& it, const PixelMapping& m) const;
+  void shakeUncached();
   void carryOver();
   void chooseCached();
   void findDirty();
@@ -145,6 +149,7 @@ private:
   double now_ = 0;
   float alpha_ = 0;
   PixelRect area_;
+  engine::Vec2 shake_{};
 };
 
 } // namespace platform

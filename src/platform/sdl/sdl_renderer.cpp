@@ -87,6 +87,10 @@ ArtRegion GameRenderer::visiblePart(const engine::Runtime& rt, const Letterbox& 
   const PixelRect& b = it.bounds;
   const bool inside = b.x0 >= area.x0 && b.y0 >= area.y0 && b.x1 <= area.x1 && b.y1 <= area.y1;
   if (inside || it.rot != 0 || b.area() < area.area() / 8) return {};
+  // Only the pixel of margin around what it paints reaches the screen (a
+  // wall before it is placed at the screen's edge): nothing to paint.
+  if (b.x0 + 1 >= area.x1 || b.x1 - 1 <= area.x0 || b.y0 + 1 >= area.y1 || b.y1 - 1 <= area.y0)
+    return kNothingShows;
   int fullW = 0, fullH = 0;
   artBitmapSize(rt.spriteName(it.sprite), std::round(it.w), std::round(it.h), 0, fullW, fullH);
   const float x0 = it.cx - static_cast<float>(fullW) / 2,
@@ -133,6 +137,7 @@ void GameRenderer::drawItem(engine::Runtime& rt, const WorldItem& it, float ox, 
   if (!art.known) warnUnknown(rt, it.sprite);
   bool exact = it.sizeStable >= WorldItem::kSettleFrames;
   const ArtRegion part = visiblePart(rt, box_, it);
+  if (part.w < 0) return; // off the screen: nothing to paint or draw
   float w = it.w, h = it.h;
   if (!exact && keepsFrame_ && art.frames == 1 && part.w == 0) {
     // Growing or shrinking on the CPU: a few paintings one to one.
@@ -336,8 +341,9 @@ void GameRenderer::prepaint(engine::Runtime& rt) {
   requests_.clear();
   for (const WorldItem* it : world_.drawOrder())
     if (it->kind == WorldItem::Kind::Sprite)
-      requests_.push_back({it->sprite, rt.spriteName(it->sprite), it->w, it->h, it->rot, it->frame,
-                           visiblePart(rt, box_, *it)});
+      if (const ArtRegion part = visiblePart(rt, box_, *it); part.w >= 0)
+        requests_.push_back(
+            {it->sprite, rt.spriteName(it->sprite), it->w, it->h, it->rot, it->frame, part});
   ui_.requests(rt, requests_);
   sprites_.prepaint(requests_);
 }
@@ -349,8 +355,9 @@ std::vector<SpriteCache::Painted> GameRenderer::paintFirstFrame(engine::Runtime&
   std::vector<SpriteCache::Request> requests;
   for (const WorldItem* it : list.drawOrder())
     if (it->kind == WorldItem::Kind::Sprite)
-      requests.push_back({it->sprite, rt.spriteName(it->sprite), it->w, it->h, it->rot, it->frame,
-                          visiblePart(rt, box, *it)});
+      if (const ArtRegion part = visiblePart(rt, box, *it); part.w >= 0)
+        requests.push_back(
+            {it->sprite, rt.spriteName(it->sprite), it->w, it->h, it->rot, it->frame, part});
   UiDrawer ui;
   ui.collect(rt, box);
   ui.requests(rt, requests);

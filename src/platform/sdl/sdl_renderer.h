@@ -85,6 +85,9 @@ private:
                                bool settled, float& scale);
   engine::Vec2 measure(const std::string& text, float pixelHeight, engine::Color color,
                        bool settled);
+  // The part of a big sprite reaching past the screen that shows on it
+  // (empty: paint it whole), or kNothingShows when none of its art does.
+  static constexpr ArtRegion kNothingShows{0, 0, -1, -1};
   static ArtRegion visiblePart(const engine::Runtime& rt, const Letterbox& box,
                                const WorldItem& it);
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/number_text.h"
 #include "play_game.h"
 
 namespace {
@@ -20,7 +21,7 @@ constexpr float kStep = engine::Runtime::kFixedStep;
 
 std::string shortest(float v) {
   char buf[32];
-  const auto end = std::to_chars(buf, buf + sizeof buf, v).ptr; // as the log writes floats
+  const auto end = engine::writeShortest(buf, buf + sizeof buf, v).ptr; // as the log writes floats
   return std::string(buf, end);
 }
 

@@ -8,8 +8,8 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
-#include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -21,6 +21,13 @@ using testing::HasSubstr;
 using testing_support::readFile;
 using testing_support::TempDir;
 using testing_support::writeFile;
+
+// A float's bits (std::bit_cast is missing from the web build's library).
+std::uint32_t bitsOf(float f) {
+  std::uint32_t bits;
+  std::memcpy(&bits, &f, sizeof bits);
+  return bits;
+}
 
 // ---- The contract every store keeps -----------------------------------------
 
@@ -69,7 +76,7 @@ TYPED_TEST_SUITE(StoreContract, Backends, BackendNames);
 bool sameValue(const Store::Value& a, const Store::Value& b) {
   if (a.index() != b.index()) return false;
   if (const auto* fa = std::get_if<float>(&a)) {
-    return std::bit_cast<std::uint32_t>(*fa) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+    return bitsOf(*fa) == bitsOf(std::get<float>(b));
   }
   return a == b;
 }
@@ -134,8 +141,7 @@ TYPED_TEST(StoreContract, ValuesComeBackExactlyWithTheirType) {
       EXPECT_EQ(store.getString(key), *s);
     }
     if (const auto* f = std::get_if<float>(&value)) {
-      EXPECT_EQ(std::bit_cast<std::uint32_t>(store.getFloat(key)),
-                std::bit_cast<std::uint32_t>(*f));
+      EXPECT_EQ(bitsOf(store.getFloat(key)), bitsOf(*f));
     }
   }
 }

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/number_text.h"
+
 namespace app {
 namespace {
 
@@ -26,7 +28,7 @@ std::optional<double> readDecimal(std::string_view text) {
   // from_chars also takes "inf" and "nan": a number here is finite.
   double value = 0;
   const char* end = text.data() + text.size();
-  const auto [stop, ec] = std::from_chars(text.data(), end, value, std::chars_format::general);
+  const auto [stop, ec] = engine::readNumber(text.data(), end, value);
   if (text.empty() || ec != std::errc{} || stop != end || !std::isfinite(value))
     return std::nullopt;
   return value;

@@ -7,6 +7,7 @@
 
 #include "app/numbers.h"
 #include "app/settings_reader.h"
+#include "engine/number_text.h"
 
 namespace app {
 namespace {
@@ -37,7 +38,7 @@ constexpr AdValue kAdValues[] = {
 std::string range(const AdValue& v) {
   auto text = [](double d) {
     char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, d);
+    const auto r = engine::writeShortest(buf, buf + sizeof buf, d);
     return std::string(buf, r.ptr);
   };
   return v.hi == 1 && v.lo == 0 ? "a chance from 0 to 1"

@@ -10,6 +10,7 @@
 #include "app/autoplay.h"
 #include "app/command_line.h"
 #include "app/numbers.h"
+#include "engine/number_text.h"
 #include "engine/tap_layer.h"
 #include "engine/wall_clock.h"
 #include "engine/widgets.h"
@@ -237,7 +238,7 @@ std::string valueText(const engine::Store::Value& v) {
   if (const auto* i = std::get_if<std::int32_t>(&v)) return std::to_string(*i);
   if (const auto* f = std::get_if<float>(&v)) {
     char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, *f);
+    const auto r = engine::writeShortest(buf, buf + sizeof buf, *f);
     return std::string(buf, r.ptr);
   }
   return "the text '" + std::get<std::string>(v) + "'";

@@ -2,9 +2,10 @@
 // Timed sequences: coroutines owned by a behaviour that wait a number of
 // seconds or the next frame between steps. The runtime resumes them after
 // the frame update; they end with their object or scene.
-#include <coroutine>
 #include <exception>
 #include <utility>
+
+#include "engine/coroutine.h"
 
 namespace engine {
 
@@ -15,14 +16,14 @@ public:
     long long resumeFrame = 0; // never before this frame
     float waitSeconds = -1;    // set by Wait, turned into resumeAt by the runtime
     Sequence get_return_object() {
-      return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
+      return Sequence(co::coroutine_handle<promise_type>::from_promise(*this));
     }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    co::suspend_always initial_suspend() noexcept { return {}; }
+    co::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { std::terminate(); }
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = co::coroutine_handle<promise_type>;
 
   Sequence() = default;
   explicit Sequence(Handle h) : h_(h) {}

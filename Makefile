@@ -12,7 +12,7 @@ FORMAT_DIRS := src tests bench fuzz tools
 # `make fuzz`: seconds to fuzz the level reader for (0: until stopped).
 FUZZ_SECONDS ?= 120
 
-.PHONY: all bootstrap bootstrap-test build play test bench fuzz package format format-check clean
+.PHONY: all bootstrap bootstrap-test build play test test-web bench fuzz package format format-check clean
 
 all: build
 
@@ -35,6 +35,17 @@ test: bootstrap-test
 	cmake --preset $(TEST_PRESET)
 	cmake --build --preset $(TEST_PRESET) -j $(JOBS)
 	ctest --preset $(TEST_PRESET) -j $(JOBS)
+
+# The unit suite (less what needs SDL or a window) built to WebAssembly and
+# run under node, so that what the browser runs keeps building and passing.
+# Its tools are the test kit's alone: `make play` does not install them.
+# npm comes with some builds of nodejs and conflicts with Debian's npm there.
+WEB_TEST_PACKAGES := emscripten nodejs googletest $(shell command -v npm >/dev/null || echo npm)
+test-web: bootstrap
+	@bash scripts/bootstrap $(WEB_TEST_PACKAGES)
+	NODE_PATH=/usr/share/nodejs cmake --preset web-test
+	NODE_PATH=/usr/share/nodejs cmake --build --preset web-test -j $(JOBS)
+	ctest --preset web-test
 
 # The Debian package of the release build, with the metadata's screenshots
 # taken and the package checked by lintian as Debian checks its own:

@@ -6,6 +6,10 @@
 #include <iterator>
 #include <system_error>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 // Where the install puts the data, from the program's folder (the build
 // says; this is Debian's layout for games).
 #ifndef BB_DATA_FROM_PROGRAM
@@ -103,7 +107,12 @@ fs::path FolderResources::defaultRoot() {
   if (const char* data = std::getenv("BRICKBREAKER_DATA")) search.override = data;
   if (const char* dirs = std::getenv("XDG_DATA_DIRS")) search.xdgDataDirs = dirs;
   std::error_code error;
+#ifdef __EMSCRIPTEN__
+  // Under node the program is the script node runs, not node itself.
+  search.exe = emscripten_run_script_string("typeof process == 'object' ? process.argv[1] : ''");
+#else
   search.exe = fs::read_symlink("/proc/self/exe", error);
+#endif
   search.fromProgram = BB_DATA_FROM_PROGRAM;
   // The build folder names the sources it was made from; an installed
   // program's folder holds no such file.

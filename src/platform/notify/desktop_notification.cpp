@@ -17,6 +17,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// WebAssembly starts no programs: there the reminders find no notify-send.
+#ifdef __EMSCRIPTEN__
+constexpr bool kStartsPrograms = false;
+#else
+constexpr bool kStartsPrograms = true;
+#endif
+
 // What execvp searches when PATH is not set at all.
 constexpr const char* kDefaultPath = "/bin:/usr/bin";
 
@@ -87,7 +94,8 @@ std::string desktopIconName(const std::string& icon) {
 }
 
 DesktopNotification::DesktopNotification(std::string appName)
-    : appName_(std::move(appName)), program_(findOnPath("notify-send")) {}
+    : appName_(std::move(appName)),
+      program_(kStartsPrograms ? findOnPath("notify-send") : std::nullopt) {}
 
 DesktopNotification::~DesktopNotification() { reapFinished(); }
 
@@ -105,6 +113,9 @@ bool DesktopNotification::show(const engine::Reminder& reminder) {
   for (auto& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
 
+#ifdef __EMSCRIPTEN__
+  return false; // never reached: no program was found
+#else
   const QuietStreams streams;
   const PlainSignals signals;
   pid_t child = 0;
@@ -114,6 +125,7 @@ bool DesktopNotification::show(const engine::Reminder& reminder) {
   }
   running_.push_back(child);
   return true;
+#endif
 }
 
 void DesktopNotification::reapFinished() {

@@ -1,0 +1,52 @@
+# The unit suite under node: one test that runs the whole GoogleTest binary
+# (a node start per case would cost more than the cases themselves).
+enable_testing()
+
+# Left out of this build, each for what it needs that node has not:
+set(web_left_out
+  # SDL: drawing, sprites, text, fonts, offscreen pictures, the software
+  # blitter, the renderer's choice, the world list, SDL's audio device
+  platform_art_test platform_cpu_blit_test platform_font_files_test
+  platform_offscreen_render_test platform_renderer_choice_test platform_world_list_test
+  platform_voice_mixer_test
+  # the window: its letterbox, pointer input, geometry, the ad views over it
+  platform_letterbox_test platform_pointer_input_test platform_window_geometry_test
+  platform_ad_input_test platform_ad_overlay_test platform_banner_layout_test)
+bb_sources(web_test_sources tests tests/support)
+foreach(name IN LISTS web_left_out)
+  list(FILTER web_test_sources EXCLUDE REGEX "/tests/${name}\\.cpp$")
+endforeach()
+
+# What the window's room would answer, as a machine without a display.
+list(APPEND web_test_sources "${CMAKE_SOURCE_DIR}/tests/web/no_window.cpp")
+
+add_executable(bb_tests ${web_test_sources})
+target_include_directories(bb_tests PRIVATE "${CMAKE_SOURCE_DIR}/tests")
+target_compile_definitions(bb_tests PRIVATE BRICKBREAKER_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+target_link_libraries(bb_tests PRIVATE bb_app GTest::gtest_main GTest::gmock)
+set(test_home "${CMAKE_BINARY_DIR}/test-home")
+file(MAKE_DIRECTORY "${test_home}")
+find_program(NODE node REQUIRED)
+# Cases left out under node, each for what node (and a browser) has not:
+set(web_left_out_cases
+  # the folder lock: one process's lock on the data folder that another
+  # process meets; a module under node is one process
+  GameLock.KeepsASecondHolderOutUntilTheFirstLetsGo
+  GameLock.SomethingElseInPlaceOfTheFileIsLeftAloneWithAWarning
+  StoreFile.AStoreCommandWaitsForNoGameOnTheFolder
+  # FIFOs: emscripten's file system neither makes nor tells apart a pipe
+  StoreEdges.AReminderFileThatIsAPipeKeepsTheRemindersInMemory
+  Kinds/StoreNotAFile.IsRefusedWithoutWaitingAndLeftAlone/Fifo*
+  # notify-send: WebAssembly starts no programs
+  DesktopNotifications.TitleAndMessageArriveAsExactSingleArguments
+  DesktopNotifications.FinishedOnesAreReapedByTheNextShowAndAtTheEnd
+  GameServices.AReminderDueWhileTheGameWasClosedIsShownAtTheNextStart
+  # the account's home folder from the password database, without HOME
+  DefaultDataDir.WithoutHomeVariableUsesTheAccountsHome
+  # TZ: emscripten's local time is the JavaScript engine's zone, whatever
+  # TZ says
+  WallClock.ReadsAndWritesTheLocalDateAndTimeInOneFixedForm)
+list(JOIN web_left_out_cases ":" web_filter)
+add_test(NAME web.unit COMMAND "${NODE}" "$<TARGET_FILE:bb_tests>" "--gtest_filter=-${web_filter}"
+         WORKING_DIRECTORY "${test_home}")
+set_tests_properties(web.unit PROPERTIES TIMEOUT 1200 ENVIRONMENT "XDG_DATA_HOME=${test_home}/share")

@@ -54,6 +54,7 @@ TEST(NumberText, WritesTheShortestFormFixedOrScientificWhicheverIsShorter) {
       {0.30000000000000004, "0.30000000000000004"},
       {5e-324, "5e-324"},
       {1798189200.75, "1798189200.75"},
+      {1180591620717411303424.0, "1180591620717411303424"},
       {std::numeric_limits<double>::infinity(), "inf"},
       {-std::numeric_limits<double>::infinity(), "-inf"},
   };
@@ -66,7 +67,7 @@ TEST(NumberText, WritesTheShortestFormFixedOrScientificWhicheverIsShorter) {
     const char* text;
   } floats[] = {
       {0.1f, "0.1"}, {1e-5f, "1e-05"},  {16777216.0f, "16777216"}, {3.4028235e38f, "3.4028235e+38"},
-      {0.3f, "0.3"}, {-7.25f, "-7.25"}, {1.4e-45f, "1e-45"},
+      {0.3f, "0.3"}, {-7.25f, "-7.25"}, {1.4e-45f, "1e-45"},       {17353289728.0f, "17353289728"},
   };
   for (const auto& c : floats) {
     EXPECT_EQ(written(c.value), c.text);
@@ -83,6 +84,11 @@ TEST(NumberText, StandInsGiveTheLibrarysTextAndValuesForAnyBits) {
     float f;
     const auto b32 = static_cast<std::uint32_t>(b >> 32);
     std::memcpy(&f, &b32, sizeof f);
+    // Every other case a whole number, where the fixed form has all digits.
+    if (i % 2 == 1) {
+      d = static_cast<double>(b >> (b % 40));
+      f = static_cast<float>(d);
+    }
     if (d != d || f != f) continue; // NaN's text has no digits to compare
     const std::string dt = written(d), ft = written(f);
     ASSERT_EQ(writtenPortably(d), dt);
@@ -94,10 +100,10 @@ TEST(NumberText, StandInsGiveTheLibrarysTextAndValuesForAnyBits) {
     engine::portable::readNumber(dt.data(), dt.data() + dt.size(), dBackPortably);
     engine::readNumber(ft.data(), ft.data() + ft.size(), fBack);
     engine::portable::readNumber(ft.data(), ft.data() + ft.size(), fBackPortably);
-    ASSERT_EQ(bitsOf<std::uint64_t>(dBack), b) << dt;
-    ASSERT_EQ(bitsOf<std::uint64_t>(dBackPortably), b) << dt;
-    ASSERT_EQ(bitsOf<std::uint32_t>(fBack), b32) << ft;
-    ASSERT_EQ(bitsOf<std::uint32_t>(fBackPortably), b32) << ft;
+    ASSERT_EQ(bitsOf<std::uint64_t>(dBack), bitsOf<std::uint64_t>(d)) << dt;
+    ASSERT_EQ(bitsOf<std::uint64_t>(dBackPortably), bitsOf<std::uint64_t>(d)) << dt;
+    ASSERT_EQ(bitsOf<std::uint32_t>(fBack), bitsOf<std::uint32_t>(f)) << ft;
+    ASSERT_EQ(bitsOf<std::uint32_t>(fBackPortably), bitsOf<std::uint32_t>(f)) << ft;
   }
 }
 

@@ -16,6 +16,11 @@ foreach(dir fmt nlohmann CLI toml++ fast_float)
   file(CREATE_LINK "/usr/include/${dir}" "${web_headers}/${dir}" SYMBOLIC)
 endforeach()
 
+# Seen by every target, as /usr/include is in the desktop build; fmt is
+# compiled into whatever uses it (Debian's libfmt is a host binary).
+include_directories(SYSTEM "${web_headers}")
+add_compile_definitions(FMT_HEADER_ONLY)
+
 function(bb_web_header_library name)
   add_library(${name} INTERFACE IMPORTED GLOBAL)
   target_include_directories(${name} SYSTEM INTERFACE "${web_headers}")

@@ -66,10 +66,13 @@ class StarWatch {
 public:
   void afterFrame(const engine::Runtime& rt) {
     seenNow_.clear();
-    for (const auto& [tag, value] : kStars)
-      rt.forEachWithTag(tag, [&](engine::GameObject& o) {
+    // Named members, not a structured binding: the web build's clang does
+    // not let a lambda capture one.
+    for (const auto& star : kStars)
+      rt.forEachWithTag(star.first, [&](engine::GameObject& o) {
         seenNow_.push_back(o.serial());
-        if (std::find(seen_.begin(), seen_.end(), o.serial()) == seen_.end()) dropped += value;
+        if (std::find(seen_.begin(), seen_.end(), o.serial()) == seen_.end())
+          dropped += star.second;
       });
     seen_.swap(seenNow_);
   }

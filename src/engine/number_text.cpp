@@ -48,7 +48,11 @@ template <class T> std::string shortest(T magnitude) {
   if (exponent < 0) {
     fixed = "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + mantissa;
   } else if (n <= exponent + 1) {
-    fixed = mantissa + std::string(static_cast<std::size_t>(exponent + 1 - n), '0');
+    // A whole number is written with all its digits, not the shortest ones
+    // padded with zeros (17353289728, not 17353290000); as long either way.
+    char whole[400];
+    std::snprintf(whole, sizeof whole, "%.0f", static_cast<double>(magnitude));
+    fixed = whole;
   } else {
     const auto whole = static_cast<std::size_t>(exponent + 1);
     fixed = mantissa.substr(0, whole) + "." + mantissa.substr(whole);

@@ -29,8 +29,8 @@ file(MAKE_DIRECTORY "${test_home}")
 find_program(NODE node REQUIRED)
 # Cases left out under node, each for what node (and a browser) has not:
 set(web_left_out_cases
-  # the folder lock: one process's lock on the data folder that another
-  # process meets; a module under node is one process
+  # the folder lock: emscripten's flock() locks nothing, so a second holder
+  # is never kept out (the browser build needs a lock of its own)
   GameLock.KeepsASecondHolderOutUntilTheFirstLetsGo
   GameLock.SomethingElseInPlaceOfTheFileIsLeftAloneWithAWarning
   StoreFile.AStoreCommandWaitsForNoGameOnTheFolder

@@ -11,7 +11,9 @@ set(web_left_out
   platform_voice_mixer_test
   # the window: its letterbox, pointer input, geometry, the ad views over it
   platform_letterbox_test platform_pointer_input_test platform_window_geometry_test
-  platform_ad_input_test platform_ad_overlay_test platform_banner_layout_test)
+  platform_ad_input_test platform_ad_overlay_test platform_banner_layout_test
+  # the resting ball, checked in SDL's draw list through the window's letterbox
+  play_ball_rest_test)
 bb_sources(web_test_sources tests tests/support)
 foreach(name IN LISTS web_left_out)
   list(FILTER web_test_sources EXCLUDE REGEX "/tests/${name}\\.cpp$")

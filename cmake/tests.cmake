@@ -6,17 +6,11 @@ enable_testing()
 find_package(GTest CONFIG REQUIRED)
 include(GoogleTest)
 
+include(cmake/test_binary.cmake)
 bb_sources(test_sources tests tests/support)
 if(test_sources)
-  add_executable(bb_tests ${test_sources})
-  target_include_directories(bb_tests PRIVATE "${CMAKE_SOURCE_DIR}/tests")
-  # Tests read fixtures of the source tree (the game itself finds it at run time).
-  target_compile_definitions(bb_tests PRIVATE BRICKBREAKER_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-  target_link_libraries(bb_tests PRIVATE bb_app GTest::gtest_main GTest::gmock)
-  # Tests never touch the real user data folder, whatever they do. (One
-  # variable only: gtest_discover_tests splits a list of them.)
-  set(test_home "${CMAKE_BINARY_DIR}/test-home")
-  file(MAKE_DIRECTORY "${test_home}")
+  bb_test_binary(${test_sources})
+  # (One variable only in ENVIRONMENT: gtest_discover_tests splits a list.)
   # Parameterised cases are named by their own name suffix, not by a dump
   # of the parameter's bytes.
   gtest_discover_tests(bb_tests

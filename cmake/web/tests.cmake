@@ -22,12 +22,8 @@ endforeach()
 # What the window's room would answer, as a machine without a display.
 list(APPEND web_test_sources "${CMAKE_SOURCE_DIR}/tests/web/no_window.cpp")
 
-add_executable(bb_tests ${web_test_sources})
-target_include_directories(bb_tests PRIVATE "${CMAKE_SOURCE_DIR}/tests")
-target_compile_definitions(bb_tests PRIVATE BRICKBREAKER_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-target_link_libraries(bb_tests PRIVATE bb_app GTest::gtest_main GTest::gmock)
-set(test_home "${CMAKE_BINARY_DIR}/test-home")
-file(MAKE_DIRECTORY "${test_home}")
+include(cmake/test_binary.cmake)
+bb_test_binary(${web_test_sources})
 find_program(NODE node REQUIRED)
 # Cases left out under node, each for what node (and a browser) has not:
 set(web_left_out_cases

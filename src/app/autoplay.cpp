@@ -6,6 +6,8 @@
 
 #include "app/command_line.h"
 #include "app/level_results.h"
+#include "engine/tap_layer.h"
+#include "engine/widgets.h"
 #include "levels/keys.h"
 #include "levels/levels_manager.h"
 #include "play/block_script.h"
@@ -34,6 +36,14 @@ const engine::GameObject* findShown(const engine::GameObject* root, std::string_
 }
 
 bool shown(const engine::ObjRef& o) { return o && o->activeInHierarchy(); }
+
+// The button running that handler that a tap reaches now, if one does:
+// found by what it does, not by its name or its panel.
+const engine::GameObject* reachableRunning(const engine::Runtime& rt, std::string_view handler) {
+  for (engine::Button* b : engine::buttonsRunning(rt, handler))
+    if (engine::reachOf(rt, *b).reach == engine::Reach::Reachable) return &b->gameObject();
+  return nullptr;
+}
 
 // Where a ball moving at (x, y) with velocity v crosses height `atY`,
 // bouncing between the side walls.
@@ -236,10 +246,16 @@ void Bot::answerPopup(GameState state) {
   const UiManager* ui = UiManager::Instance.get();
   if (!ui) return;
   const engine::GameObject* button = nullptr;
-  if (state == GameState::Won)
-    button = shown(ui->_rateUsCanvas) ? findShown(ui->_rateUsCanvas.get(), "CloseButton")
-                                      : findShown(ui->_winCanvas.get(), "NextButton");
-  else if (shown(ui->_rewardCanvas)) {
+  if (state == GameState::Won) {
+    if (shown(ui->_rateUsCanvas))
+      button = findShown(ui->_rateUsCanvas.get(), "CloseButton");
+    else if (shown(ui->_endCanvas))
+      // After the last level there is no next one: back to the map, which
+      // leads on into a level as after a start.
+      button = reachableRunning(rt_, "GoMap");
+    else
+      button = findShown(ui->_winCanvas.get(), "NextButton");
+  } else if (shown(ui->_rewardCanvas)) {
     // Whichever face the video's outcome showed.
     button = findShown(ui->_rewardCanvas.get(), "ContinueButton");
     if (!button) button = findShown(ui->_rewardCanvas.get(), "RestartButton");
@@ -305,7 +321,9 @@ bool AutoplayDriver::afterStep(engine::InputPort& in) {
     return more;
   }
   if (const std::string& scene = rt_.sceneName(); scene == "Start" || scene == "Map") {
-    // On the way into a level, as a player goes.
+    // On the way into a level, as a player goes; the popup that led here
+    // has done its part.
+    decidedAt_ = -1;
     if (!bot_.mapProblem().empty()) return fail(bot_.mapProblem());
     if (frontDoorSince_ < 0) frontDoorSince_ = rt_.time();
     if (rt_.time() - frontDoorSince_ >= kFrontDoorSeconds)

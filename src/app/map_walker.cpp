@@ -7,6 +7,7 @@
 #include "engine/widgets.h"
 #include "levels/level_range.h"
 #include "levels/map_manager.h"
+#include "services/daily_bonus.h"
 
 namespace app {
 namespace {
@@ -39,7 +40,25 @@ void MapWalker::tick(engine::InputPort& in) {
   look(in, *map);
 }
 
+bool MapWalker::closeCalendar(engine::InputPort& in) {
+  for (const DailyBonus* bonus : rt_.findAll<DailyBonus>()) {
+    if (!bonus->_dailyBonus || !bonus->_dailyBonus->activeInHierarchy()) continue;
+    // The open calendar covers the map's buttons, its opener too: the
+    // control a tap reaches is the panel's own close.
+    for (engine::Button* b : engine::buttonsRunning(rt_, "ShowHideDailyBonus")) {
+      const engine::ButtonReach r = engine::reachOf(rt_, *b);
+      if (r.reach == engine::Reach::Reachable) {
+        tap(in, r.at);
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 void MapWalker::look(engine::InputPort& in, const Map_Manager& map) {
+  // The calendar opens by itself when a claim is due; a player closes it.
+  if (closeCalendar(in)) return;
   if (map.playPanel && map.playPanel->activeInHierarchy()) {
     for (engine::Button* b : engine::buttonsRunning(rt_, "PlayGame")) {
       const engine::ButtonReach r = engine::reachOf(rt_, *b);

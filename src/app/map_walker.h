@@ -2,7 +2,8 @@
 // The bot's way from the start screen into a level, as a player's: it
 // waits on the start screen, and on the level map scrolls to the level it
 // wants (dragging the map) until a tap reaches that level's button, taps
-// it, looks at the popup and taps its Play button.
+// it, looks at the popup and taps its Play button. A calendar that opened
+// by itself over the map it closes first.
 #include <optional>
 #include <string>
 
@@ -28,6 +29,9 @@ public:
 private:
   int wanted(const Map_Manager& map) const;
   void look(engine::InputPort& in, const Map_Manager& map);
+  // Taps the close of the daily-bonus calendar when it is open; false when
+  // nothing was to close.
+  bool closeCalendar(engine::InputPort& in);
   void tap(engine::InputPort& in, engine::Vec2 at);
   void dragBy(engine::InputPort& in, float dy);
   void gesture(engine::InputPort& in);

@@ -45,6 +45,29 @@ printf '%s\n' "$rated" | sed -n 2p | grep -q '"level":7,' || fail "no level 7 af
 [ "$("$bin" store get rateus --data-dir "$work/rated" 2>/dev/null || echo 0)" = 0 ] ||
   fail "closing the prompt stored rateus"
 
+# After the last level there is no next level: the bot leaves the end
+# panel for the map and plays on there; --levels still ends the run with 0.
+mkdir -p "$work/two/Levels"
+cp "$2/Levels/1" "$work/two/Levels/1"
+cp "$2/Levels/1" "$work/two/Levels/2"
+ended=$(BRICKBREAKER_DATA="$work/two" "$bin" --headless --autoplay --levels 2 --seed 1 --level 2 \
+  --data-dir "$work/ended" 2>"$work/err") || fail "after the last level: $(cat "$work/err")"
+[ "$(printf '%s\n' "$ended" | grep -c '"level":2,')" -eq 2 ] ||
+  fail "expected level 2 twice, the first won: $ended"
+printf '%s\n' "$ended" | head -1 | grep -q '"result":"Won"' || fail "the last level not won: $ended"
+
+# Once level 5 is won the daily-bonus calendar opens by itself over the map
+# when a claim is due (about three visits in five): the bot closes it and
+# goes on into its level, whatever the seed.
+for seed in 1 2 3 4 5 6 7; do
+  d=$work/calendar$seed
+  "$bin" store set newPlayer 1 --data-dir "$d" >/dev/null
+  "$bin" store set 5 2 --data-dir "$d" >/dev/null
+  "$bin" --headless --autoplay --level 6 --seed "$seed" --max-seconds 2 --data-dir "$d" \
+    >"$work/out" 2>"$work/err" || fail "seed $seed, calendar due: $(cat "$work/err")"
+  grep -q '"level":6,' "$work/out" || fail "seed $seed did not reach level 6: $(cat "$work/out")"
+done
+
 # After a loss the bot taps "again" on the lose popup: the same level
 # starts over (a level of one return is lost at once).
 mkdir -p "$work/root/Levels"

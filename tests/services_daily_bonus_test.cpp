@@ -371,6 +371,64 @@ TEST_F(Daily, TheCyclesOfLevelsTwoHundredAndFourHundredRunToTheEnd) {
   EXPECT_EQ(names(*d.analytics).size(), 29u); // no more unlock events
 }
 
+// A cycle begins when its level is won (state 2 or more), not when it is
+// merely open (state 1): a finished calendar, the unlocking level in each
+// state, one visit.
+struct CycleCase {
+  int level;   // 200 or 400
+  int state;   // the level's stored state
+  bool begins; // the next cycle starts at this visit
+};
+void PrintTo(const CycleCase& c, std::ostream* os) {
+  *os << "level " << c.level << " in state " << c.state;
+}
+class DailyCycle : public Daily, public testing::WithParamInterface<CycleCase> {};
+
+TEST_P(DailyCycle, BeginsOnlyOnceItsLevelIsWon) {
+  const CycleCase c = GetParam();
+  for (int k = 1; k <= 9; ++k) keys::Day(k).set(*d.store, 1);
+  if (c.level == 400) {
+    keys::Level(200).set(*d.store, 2);
+    keys::Bonus200.set(*d.store, 1);
+  }
+  keys::Level(c.level).set(*d.store, c.state);
+  DailyBonus& b = visit();
+  const keys::IntKey& cycle = c.level == 200 ? keys::Bonus200 : keys::Bonus400;
+  EXPECT_EQ(cycle.get(*d.store), c.begins ? 1 : 0);
+  EXPECT_EQ(day(1), c.begins ? 0 : 1);
+  EXPECT_EQ(b.lockDailyBonus, !c.begins);
+  if (c.begins)
+    EXPECT_EQ(time(), "Get Bonus Now!");
+  else
+    EXPECT_EQ(time(), c.level == 200 ? "Win Level 200\nTo Unlock" : "Win Level 400\nTo Unlock");
+}
+
+INSTANTIATE_TEST_SUITE_P(Daily, DailyCycle,
+                         testing::Values(CycleCase{200, 0, false}, CycleCase{200, 1, false},
+                                         CycleCase{200, 2, true}, CycleCase{200, 4, true},
+                                         CycleCase{400, 0, false}, CycleCase{400, 1, false},
+                                         CycleCase{400, 2, true}, CycleCase{400, 4, true}));
+
+// The panel opens by itself only once level 5 is won: never while it is
+// locked (0) or open without a star (1), whatever the visit's draw.
+TEST_F(Daily, ThePanelNeverOpensByItselfBeforeLevelFiveIsWon) {
+  constexpr int kVisits = 40; // about 24 of them would open after a win
+  for (const int state : {0, 1, 2}) {
+    keys::Level(5).set(*d.store, state);
+    int opened = 0;
+    for (int seed = 1; seed <= kVisits; ++seed) {
+      d.rt.reseed(static_cast<std::uint64_t>(seed));
+      visit();
+      if (panelShown()) ++opened;
+      EXPECT_EQ(time(), "Get Bonus Now!");
+    }
+    if (state <= 1)
+      EXPECT_EQ(opened, 0) << "level 5 in state " << state;
+    else
+      EXPECT_GT(opened, 0);
+  }
+}
+
 TEST_F(Daily, OnceLevelFiveIsWonThePanelOpensByItselfInAboutThreeVisitsOfFive) {
   keys::Level(5).set(*d.store, 2);
   int opened = 0;

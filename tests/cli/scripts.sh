@@ -173,6 +173,14 @@ check expect-text-other 1 "s.script:2: expected Hud/Moves to read '29', found '3
 wait 2.5
 expect text Hud/Moves 29
 EOF
+# Exact unless it ends in *: a text that only begins (or is begun) with
+# the label's does not match it.
+for part in 3 300; do
+  check expect-text-part 1 "s.script:2: expected Hud/Moves to read '$part', found '30'" <<EOF
+wait 2.5
+expect text Hud/Moves $part
+EOF
+done
 check expect-text-lines 1 "s.script:1: expected Moves to read 'one\\ntwo*', found '30'" <<<'expect text Moves one\ntwo*'
 check expect-text-none 1 "s.script:1: expected Hud to read '1', found no text named Hud in scene Game" <<<'expect text Hud 1'
 check log 0 "" <<<'log checkpoint reached # not part of it'

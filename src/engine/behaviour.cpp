@@ -24,9 +24,26 @@ struct FreeList {
   std::size_t count = 0;
 };
 
+// A thread's lists hand their blocks back to the heap when the thread ends
+// (the window's loading thread reserves blocks for the first scene and then
+// ends). A block given back after that, during the program's own end, goes
+// straight to the heap: the lists then read as full.
+struct ThreadLists {
+  std::array<FreeList, kClasses + 1> lists{};
+  ~ThreadLists() {
+    for (FreeList& list : lists) {
+      while (FreeBlock* b = list.head) {
+        list.head = b->next;
+        ::operator delete(b);
+      }
+      list.count = kMaxFree;
+    }
+  }
+};
+
 FreeList& listOf(std::size_t cls) {
-  thread_local std::array<FreeList, kClasses + 1> lists{};
-  return lists[cls];
+  thread_local ThreadLists lists;
+  return lists.lists[cls];
 }
 
 } // namespace

@@ -96,6 +96,8 @@ sync_and_kill() { # $1: round
 
 can_strace=0
 strace -f -qq -o /dev/null true 2>/dev/null && can_strace=1
+# The leak checker cannot run in a traced program (the asan build's).
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 
 # Durability: a won level syncs its commit. The same level from the same
 # folder, once won and once given up before anything is decided: the win

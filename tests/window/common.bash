@@ -37,14 +37,38 @@ own_screen() {
   [[ -s $work/display ]] || fail "no screen of $1"
   export DISPLAY=:$(cat "$work/display")
 }
-keep() { # keeps the pictures of a failed run next to the build
+keep() { # keeps the pictures and logs of a failed run next to the build
   local dest=${BB_WINDOW_TEST_KEEP:-}
-  [[ -n $dest ]] && mkdir -p "$dest" && cp "$work"/*.png "$dest"/ 2>/dev/null || true
+  [[ -n $dest ]] && mkdir -p "$dest" && cp "$work"/*.png "$work"/*.log "$dest"/ 2>/dev/null || true
 }
 fail() {
+  trap - ERR
   echo "FAIL: $*" >&2
+  # What the game said, which the scratch folder would take away with it.
+  local log
+  for log in "$work"/*.log; do
+    [[ -s $log ]] || continue
+    echo "--- $(basename "$log") (last lines)" >&2
+    tail -20 "$log" >&2
+  done
   keep
+  [[ -n ${BB_WINDOW_TEST_KEEP:-} ]] && echo "pictures and logs kept in $BB_WINDOW_TEST_KEEP" >&2
   exit 1
+}
+# A command that fails where the script did not expect it says so too
+# (also inside functions).
+set -o errtrace
+trap 'fail "line $LINENO: \"$BASH_COMMAND\" exited $?"' ERR
+
+# Waits until the command succeeds, trying every 0.1 s for up to 20 s (a
+# loaded machine is slow, never wrong); false if it never does.
+settles() {
+  local i
+  for ((i = 0; i < 200; i++)); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
 }
 
 # Under the address sanitizer, leaks inside the system's desktop libraries

@@ -35,17 +35,20 @@ $exec_line --no-audio --ads off 2>"$work/play.log" &
 game=$!
 wid=$(xdotool search --sync --onlyvisible --name "Brick Breaker" | head -1)
 [[ -n $wid ]] || fail "no window titled Brick Breaker"
-eval "$(xdotool getwindowgeometry --shell "$wid")" # X Y WIDTH HEIGHT
-((WIDTH == W && HEIGHT == H)) || fail "window is ${WIDTH}x$HEIGHT, not ${W}x$H"
+sized() {
+  eval "$(xdotool getwindowgeometry --shell "$wid")" # X Y WIDTH HEIGHT
+  ((WIDTH == W && HEIGHT == H))
+}
+settles sized || fail "window is ${WIDTH}x$HEIGHT, not ${W}x$H"
 # The start screen moves on after 3 s of its own, then the field pops in:
 # looked for over a few seconds, not at one moment that a busy machine misses.
 rows=0
-for ((i = 0; i < 40 && rows < 4; i++)); do
-  sleep 0.25
+field_shown() {
   shot installed
   rows=$(brick_rows "$work/installed.png" 60 $((H * 2 / 5)) | wc -l)
-done
-((rows >= 4)) || fail "no brick field in the installed game's window (rows seen: $rows)"
+  ((rows >= 4))
+}
+settles field_shown || fail "no brick field in the installed game's window (rows seen: $rows)"
 
 # The desktop ties the window to its entry by the window's class, and
 # shows the icon the window carries.

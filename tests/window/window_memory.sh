@@ -18,7 +18,6 @@ open_game() {
   game=$!
   wid=$(xdotool search --sync --onlyvisible --name "Brick Breaker" | head -1)
   [[ -n $wid ]] || fail "no window titled Brick Breaker"
-  sleep 0.5
 }
 # "X Y WIDTH HEIGHT" of the window.
 geometry() {
@@ -33,36 +32,38 @@ first() {
   awk -v W="$screen_w" -v H="$screen_h" 'BEGIN { h = int(H * 0.9 + 0.5); w = int(h * 9 / 16 + 0.5)
     printf "%d %d %d %d\n", int((W - w) / 2), int((H - h) / 2), w, h }'
 }
+# The window has come to "X Y WIDTH HEIGHT" (the game places it, the window
+# manager and X take their time).
+at() { [[ $(geometry) == "$1" ]]; }
 
 # Moved and resized by the player, then closed: kept.
 open_game --window 400x720
-[[ $(geometry) == "$(centred 400 720)" ]] || fail "--window 400x720 opened at $(geometry)"
+settles at "$(centred 400 720)" || fail "--window 400x720 opened at $(geometry)"
 xdotool windowsize "$wid" 450 800 windowmove "$wid" 60 80
-sleep 0.5
-[[ $(geometry) == "60 80 450 800" ]] || fail "the window did not move: $(geometry)"
+settles at "60 80 450 800" || fail "the window did not move: $(geometry)"
 stop_game
 [[ $(cat "$saved") == '{"x":60,"y":80,"width":450,"height":800}' ]] || fail "saved: $(cat "$saved")"
 
 open_game
-[[ $(geometry) == "60 80 450 800" ]] || fail "the window did not open where it was left: $(geometry)"
+settles at "60 80 450 800" || fail "the window did not open where it was left: $(geometry)"
 stop_game
 
 # --window: that size, centred.
 open_game --window 540x960
-[[ $(geometry) == "$(centred 540 960)" ]] || fail "--window 540x960 opened at $(geometry)"
+settles at "$(centred 540 960)" || fail "--window 540x960 opened at $(geometry)"
 stop_game
 
 # A place no display shows any more: the saved size, centred.
 printf '{"x":9000,"y":80,"width":450,"height":800}\n' >"$saved"
 open_game
-[[ $(geometry) == "$(centred 450 800)" ]] || fail "a window out of reach opened at $(geometry)"
+settles at "$(centred 450 800)" || fail "a window out of reach opened at $(geometry)"
 stop_game
 
 # A damaged file: as at first, and the log says why.
 printf '{"x":60,"y":80,"wid' >"$saved"
 : >"$work/game.log"
 open_game
-[[ $(geometry) == "$(first)" ]] || fail "a damaged file gave $(geometry), not $(first)"
+settles at "$(first)" || fail "a damaged file gave $(geometry), not $(first)"
 stop_game
 grep -q "Window: ignoring $saved" "$work/game.log" || fail "no log line for the damaged file: $(cat "$work/game.log")"
 
@@ -79,7 +80,7 @@ for kind in folder pipe; do
   fi
   what=$([[ $kind == folder ]] && echo "a folder" || echo "a named pipe")
   open_game
-  [[ $(geometry) == "$(first)" ]] || fail "window.json as $what gave $(geometry)"
+  settles at "$(first)" || fail "window.json as $what gave $(geometry)"
   stop_game
   grep -qF "Window: $saved is $what, not a file; it is left alone" "$work/play.log" ||
     fail "no warning for window.json as $what: $(cat "$work/play.log")"
@@ -94,7 +95,7 @@ rm -rf "$data"
 mkdir -p "$data"
 printf '{"x":0,"y":0,"width":16384,"height":16384}\n' >"$saved"
 open_game
-[[ $(geometry) == "0 0 $screen_w $screen_w" ]] || fail "16384 x 16384 opened at $(geometry)"
+settles at "0 0 $screen_w $screen_w" || fail "16384 x 16384 opened at $(geometry)"
 stop_game
 
 # A 1366 x 768 laptop screen: with nothing saved the whole window fits, and
@@ -104,12 +105,12 @@ own_screen 1366x768
 screen_w=1366 screen_h=768
 rm -rf "$data"
 open_game
-[[ $(geometry) == "488 38 389 691" ]] || fail "with nothing saved the laptop's window is $(geometry)"
+settles at "488 38 389 691" || fail "with nothing saved the laptop's window is $(geometry)"
 stop_game
 [[ $(cat "$saved") == '{"x":488,"y":38,"width":389,"height":691}' ]] || fail "saved: $(cat "$saved")"
 printf '{"x":400,"y":-96,"width":540,"height":960}\n' >"$saved"
 open_game
-[[ $(geometry) == "467 0 432 768" ]] || fail "540 x 960 at y -96 opened at $(geometry)" # centred: its top was out of reach
+settles at "467 0 432 768" || fail "540 x 960 at y -96 opened at $(geometry)" # centred: its top was out of reach
 stop_game
 grep -q '"y":-' "$saved" && fail "a place off screen was saved: $(cat "$saved")"
 echo "PASS"

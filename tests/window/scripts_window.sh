@@ -3,8 +3,8 @@
 # window's own mouse events, so it pauses the level through the pause
 # button, takes a picture of the window (looked at by pixels), and cannot
 # press a button the pause card covers; a script that ends without quit
-# leaves the game running for the player; the bot plays a level at real
-# speed and prints its line.
+# leaves the game running for the player; the bot plays at real speed,
+# prints its lines and plays on from the map after the last level.
 #
 #   scripts_window.sh BRICKBREAKER SOURCE_DIR    (run inside xvfb-run)
 set -euo pipefail
@@ -88,8 +88,12 @@ sleep 3
 kill -0 "$game" 2>/dev/null || fail "the window closed when the script ended"
 stop_game
 
-# The bot in a window: one level at real speed, its line, the window closed.
-timeout 200 "$bin" --autoplay --levels 1 --level 2 --seed 1 --data-dir "$work/demo" --no-audio \
+# The bot in a window at real speed: the last level (2 here) won, then
+# from its end panel to the map and into it again, a line each; the window
+# closed at the end.
+timeout 200 "$bin" --autoplay --levels 2 --level 2 --seed 1 --data-dir "$work/demo" --no-audio \
   --ads off >"$work/demo.txt" 2>"$work/demo.err" || fail "the demo failed: $(cat "$work/demo.err")"
-grep -q '^{"level":2,"result":"Won",' "$work/demo.txt" || fail "demo: $(cat "$work/demo.txt")"
+head -1 "$work/demo.txt" | grep -q '^{"level":2,"result":"Won",' || fail "demo: $(cat "$work/demo.txt")"
+[ "$(grep -c '^{"level":2,' "$work/demo.txt")" -eq 2 ] ||
+  fail "the demo did not play on after the last level: $(cat "$work/demo.txt")"
 echo "scripts_window: all checks passed"

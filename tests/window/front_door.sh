@@ -17,6 +17,11 @@ grid=()
 for ((r = 0; r < 13; r++)); do grid+=("$EMPTY_ROW"); done
 for n in $(seq 1 30); do level "$n" 10 "${grid[@]}" "00 00 00 00 10 10 00 00 00 00"; done
 
+# The map's backdrop keeps still (its drifting layer off), so that two
+# pictures of the same place match however slowly the game runs.
+mkdir -p "$work/data"
+printf '[display]\nreduce_motion = true\n' >"$work/data/settings.toml"
+
 run() { # NAME SCRIPT-TEXT
   printf '%s\n' "$2" >"$work/$1.script"
   local code=0

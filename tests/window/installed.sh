@@ -53,11 +53,17 @@ settles field_shown || fail "no brick field in the installed game's window (rows
 # The desktop ties the window to its entry by the window's class, and
 # shows the icon the window carries.
 class=$(sed -n 's/^StartupWMClass=//p' "$entry")
-xprop -id "$wid" WM_CLASS | grep -q "\"$class\"" || fail "window class is not $class: $(xprop -id "$wid" WM_CLASS)"
+# (xprop's answers are read whole before they are searched: grep -q leaving
+# a pipe early would fail the writer on a broken pipe, at random.)
+wm_class=$(xprop -id "$wid" WM_CLASS)
+grep -q "\"$class\"" <<<"$wm_class" || fail "window class is not $class: $wm_class"
 # The icon comes after the first frame's set-up, which a busy machine slows.
-has_icon() { xprop -id "$wid" _NET_WM_ICON | grep -q "Icon (64 x 64)"; }
-for ((i = 0; i < 50; i++)); do has_icon && break || sleep 0.2; done
-has_icon || fail "the window has no 64x64 icon"
+has_icon() {
+  local icon
+  icon=$(xprop -id "$wid" _NET_WM_ICON)
+  grep -q "Icon (64 x 64)" <<<"$icon"
+}
+settles has_icon || fail "the window has no 64x64 icon"
 
 stop_game
 [[ -f $XDG_DATA_HOME/brickbreaker/progress.db ]] || fail "no progress in \$XDG_DATA_HOME/brickbreaker"

@@ -21,6 +21,9 @@ log=$work/game.log
 game=$!
 wid=$(xdotool search --sync --onlyvisible --name "Brick Breaker" | head -1)
 [[ -n $wid ]] || fail "no window titled Brick Breaker"
+# The window is up before the game behind it: the recording's header comes
+# with the game's first step, from which on the mouse reaches the game.
+settles test -s "$rec" || fail "the game did not start recording"
 
 light() { # the lose card's pale face, left of its button
   local r g b

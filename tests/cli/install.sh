@@ -126,9 +126,12 @@ for package in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libpng16 \
 done
 # The physics is built into the program, from source, the same everywhere.
 ! grep -q libbox2d <<<"$depends" || fail "the package depends on Debian's libbox2d"
-# No path of the build machine in the program.
+# No path of the build machine in the program (a sanitizer build, never
+# shipped, keeps its object files' paths for its reports).
 dpkg-deb -x "$deb" "$work/unpacked"
-! grep -qF "$src" "$work/unpacked/usr/games/brickbreaker" || fail "the program holds the build path $src"
+if ! grep -qa __asan_init "$work/unpacked/usr/games/brickbreaker"; then
+  ! grep -qF "$src" "$work/unpacked/usr/games/brickbreaker" || fail "the program holds the build path $src"
+fi
 # Lintian, pedantic, with no error or warning (the notes it prints are
 # kept in the log: a debug tree's program has no checked libc calls).
 lintian --pedantic --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 ||

@@ -108,8 +108,9 @@ add_test(NAME fuzz.level_corpus
 set_tests_properties(fuzz.level_corpus PROPERTIES LABELS fuzz)
 
 # ---- benchmarks -------------------------------------------------------------
+# (Not under the sanitizers: their timings would measure the sanitizers.)
 bb_sources(bench_sources bench)
-if(bench_sources)
+if(bench_sources AND NOT BB_SANITIZE)
   find_package(benchmark CONFIG REQUIRED)
   add_executable(bb_bench ${bench_sources})
   target_link_libraries(bb_bench PRIVATE bb_app benchmark::benchmark benchmark::benchmark_main)

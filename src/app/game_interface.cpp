@@ -20,14 +20,15 @@ using engine::Runtime;
 using engine::Vec2;
 using namespace kit;
 
-// The heads-up display covers the strip above the brick field.
-constexpr float kHudHeight = 272;
-constexpr float kRowOne = 44, kRowTwo = 98; // captions, then figures, from the top
+// The heads-up display covers the strip above the brick field, whose top
+// row starts 248 units down a 9:16 screen: nothing of it may reach lower.
+constexpr float kHudHeight = 246;
+constexpr float kRowOne = 30, kRowTwo = 74; // captions, then figures, from the top
 // The second row: pause, the star bar, the next star's score, the switches.
 // Buttons are kTapSide square with kTapGap between them (48 and 8 dp on a
 // 360 dp wide phone: 1080 reference units are 360 dp).
-constexpr float kBarRow = 196;
-constexpr float kTapSide = 150, kTapGap = 24;
+constexpr float kBarRow = 174;
+constexpr float kTapSide = 144, kTapGap = 24;
 constexpr float kBarLeft = 184, kBarWidth = 336, kBarHeight = 36;
 constexpr float kHudStar = 70;
 constexpr float kLimitRest = UiManager::kLimitRestScale;

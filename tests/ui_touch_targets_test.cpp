@@ -124,6 +124,32 @@ TEST_P(TouchTargets, EveryButtonOfTheLevelScreenAndItsPopups) {
   expectTouchTargets(g.rt, "the end", 2);
 }
 
+// The bar's buttons are large, but the bar stays in its strip: nothing of
+// it reaches down over the brick field's top row.
+TEST_P(TouchTargets, TheBarsButtonsEndAboveTheTopRowOfBricks) {
+  const Shape s = GetParam();
+  const std::string full = play_test::levelText(
+      30, 100, 200, 300, {play_test::gridRow({10, 10, 10, 10, 10, 10, 10, 10, 10, 10})});
+  play_test::PlayGame g({{1, full}});
+  g.rt.screen() = {s.w, s.h};
+  g.load();
+  g.untilStart();
+  float fieldTop = 1e9f;
+  for (const engine::GameObject* brick : g.rt.findWithTag("Brick")) {
+    const engine::SpriteRenderer* look = brick->sprite();
+    ASSERT_NE(look, nullptr);
+    const float top = brick->position().y + look->size.y * brick->lossyScale().y / 2;
+    fieldTop = std::min(fieldTop, g.rt.camera().worldToScreen({0, top, 0}, g.rt.screen()).y);
+  }
+  ASSERT_LT(fieldTop, 1e9f) << "no bricks";
+  const std::vector<Target> targets = reachableTargets(g.rt);
+  ASSERT_GE(targets.size(), 3u);
+  // Screen points rise from the bottom: a rect's y is its lower edge.
+  for (const Target& t : targets)
+    EXPECT_GE(t.whole.y, fieldTop - 0.5f)
+        << t.name << " reaches over the bricks at " << s.w << "x" << s.h;
+}
+
 TEST_P(TouchTargets, EveryButtonOfTheMapAndItsPanelsWhereverItIsScrolled) {
   const Shape s = GetParam();
   front_door::FrontDoor d(60);

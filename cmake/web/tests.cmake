@@ -43,7 +43,9 @@ set(web_left_out_cases
   DefaultDataDir.WithoutHomeVariableUsesTheAccountsHome
   # TZ: emscripten's local time is the JavaScript engine's zone, whatever
   # TZ says
-  WallClock.ReadsAndWritesTheLocalDateAndTimeInOneFixedForm)
+  WallClock.ReadsAndWritesTheLocalDateAndTimeInOneFixedForm
+  # threads: this build has none (a window's loading thread is a desktop's)
+  BehaviourBlocks.ReservedOnAThreadThatEndsGoBackToTheHeap)
 list(JOIN web_left_out_cases ":" web_filter)
 add_test(NAME web.unit COMMAND "${NODE}" "$<TARGET_FILE:bb_tests>" "--gtest_filter=-${web_filter}"
          WORKING_DIRECTORY "${test_home}")

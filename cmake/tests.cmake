@@ -72,8 +72,10 @@ scripts/bootstrap --test (Debian's xvfb), or leave them out with -DBB_WINDOW_TES
   else()
     foreach(script IN LISTS window_tests)
       get_filename_component(script_name "${script}" NAME_WE)
+      # Each on a screen of its own (xvfb-run -a can hand one number to two
+      # tests that start together).
       add_test(NAME window.${script_name}
-               COMMAND "${XVFB_RUN}" -a -s "-screen 0 ${BB_XVFB_SCREEN}"
+               COMMAND bash "${CMAKE_SOURCE_DIR}/tests/support/on_own_screen.sh" "${BB_XVFB_SCREEN}"
                        bash "${script}" "$<TARGET_FILE:brickbreaker>" "${CMAKE_SOURCE_DIR}")
       set_tests_properties(window.${script_name} PROPERTIES
         LABELS window

@@ -9,10 +9,10 @@ line=$("$bin" --headless --autoplay --level 1 --seed 1 --data-dir "$work/data")
 echo "$line"
 [ "$(printf '%s\n' "$line" | wc -l)" -eq 1 ] || fail "expected one JSON line"
 for field in level result Score stars LimitLevel bricksNumber startBricks sim_seconds frames; do
-  printf '%s' "$line" | grep -q "\"$field\":" || fail "no $field in the line"
+  grep -q "\"$field\":" <<<"$line" || fail "no $field in the line"
 done
-printf '%s' "$line" | grep -q '"level":1,"result":"Won"' || fail "level 1 not won"
-printf '%s' "$line" | grep -q '"bricksNumber":0' || fail "bricks left after a win"
+grep -q '"level":1,"result":"Won"' <<<"$line" || fail "level 1 not won"
+grep -q '"bricksNumber":0' <<<"$line" || fail "bricks left after a win"
 
 # The same seed replays the same game.
 again=$("$bin" --headless --autoplay --level 1 --seed 1 --data-dir "$work/again")

@@ -43,7 +43,7 @@ id=$("$bin" store get notify_level_id --data-dir "$work/fresh")
 
 # The next run: the map, and the bot on it picks level 2 and plays it.
 line=$("$bin" --headless --autoplay --seed 1 --data-dir "$work/fresh" --log "$work/second.log")
-printf '%s' "$line" | grep -q '^{"level":2,' || fail "second run played: $line"
+grep -q '^{"level":2,' <<<"$line" || fail "second run played: $line"
 grep -qx "Max Level = $levels  DuplicateMap = $((levels / 20 + 1))" "$work/second.log" ||
   fail "no map opening line in: $(cat "$work/second.log")"
 grep -qx "$levels  2" "$work/second.log" || fail "no button count line in: $(cat "$work/second.log")"
@@ -75,5 +75,5 @@ grep -qx "$work/locked.script:2: expected a shown, interactable button that runs
 
 # --level N: the bot goes by the map too, scrolling to a level far up.
 line=$("$bin" --headless --autoplay --seed 1 --level 27 --data-dir "$work/far")
-printf '%s' "$line" | grep -q '^{"level":27,' || fail "--level 27 played: $line"
+grep -q '^{"level":27,' <<<"$line" || fail "--level 27 played: $line"
 echo "front_door: all checks passed"

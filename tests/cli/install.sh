@@ -32,10 +32,10 @@ export XDG_DATA_DIRS=$work/no-data XDG_DATA_HOME=$work/home
 mkdir -p "$work/elsewhere"
 cd "$work/elsewhere"
 info=$("$game" level-info 1) || fail "level-info 1: $info"
-printf '%s' "$info" | grep -q '"LevelNumber":1,"LimitLevel":30' || fail "level-info 1: $info"
+grep -q '"LevelNumber":1,"LimitLevel":30' <<<"$info" || fail "level-info 1: $info"
 "$game" check-levels >"$work/check.log" || fail "check-levels: $(cat "$work/check.log")"
 line=$("$game" --headless --autoplay --level 1 --seed 1)
-printf '%s' "$line" | grep -q '"level":1,"result":"Won"' || fail "autoplay: $line"
+grep -q '"level":1,"result":"Won"' <<<"$line" || fail "autoplay: $line"
 # Headless, the bot plays in a scratch folder: the player's stays as it was (the
 # window test sees the window keep its progress there).
 [[ ! -e $XDG_DATA_HOME/brickbreaker ]] || fail "the headless bot wrote into the player's folder"
@@ -56,7 +56,7 @@ done
 # Found nowhere: the error names where the data belongs.
 mv "$data" "$work/data-away"
 if out=$("$game" level-info 1); then fail "level-info with no data: $out"; fi
-printf '%s' "$out" | grep -q "$data/Levels/1" || fail "the missing data is not named: $out"
+grep -q "$data/Levels/1" <<<"$out" || fail "the missing data is not named: $out"
 mv "$work/data-away" "$data"
 cd "$src"
 

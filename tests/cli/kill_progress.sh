@@ -128,7 +128,7 @@ done
 # Left alone, the game goes on from the level it stored.
 current=${now[CurrentLevel]:-1}
 line=$("$bin" --headless --autoplay --seed 1 --data-dir "$data")
-printf '%s' "$line" | grep -q "\"level\":$current," ||
+grep -q "\"level\":$current," <<<"$line" ||
   fail "after the kills the game played $line, not level $current"
 echo "kill -9: $rounds rounds (strace: $can_strace), progress reached level $current"
 if ((!can_strace)); then

@@ -19,7 +19,7 @@ done
 
 # The check says whether grids or calibrated headers differ.
 out=$("$bin" levels generate --settings "$settings" --check "$work/a" --seeds 5)
-printf '%s\n' "$out" | grep -q "grids 4 of 4 as generated; headers 4 of 4 as calibrated now" ||
+grep -q "grids 4 of 4 as generated; headers 4 of 4 as calibrated now" <<<"$out" ||
   fail "check of its own output: $out"
 sed -i '2s/.*/7/' "$work/b/32"                         # a header value
 cell=$(sed -n '8s/^\(..\).*/\1/p' "$work/b/33")          # a grid cell, made another
@@ -28,12 +28,12 @@ sed -i "8s/^../$new/" "$work/b/33"
 if out=$("$bin" levels generate --settings "$settings" --check "$work/b" --seeds 5); then
   fail "check passed changed files"
 fi
-printf '%s\n' "$out" | grep -q "/32: calibrated header differs: limit 7" || fail "no header line: $out"
-printf '%s\n' "$out" | grep -q "/33: grid differs" || fail "no grid line: $out"
+grep -q "/32: calibrated header differs: limit 7" <<<"$out" || fail "no header line: $out"
+grep -q "/33: grid differs" <<<"$out" || fail "no grid line: $out"
 if out=$("$bin" levels generate --settings "$settings" --check "$work/b" --no-calibrate); then
   fail "grid check passed a changed grid"
 fi
-printf '%s\n' "$out" | grep -q "grids 3 of 4 as generated; headers not recalibrated" ||
+grep -q "grids 3 of 4 as generated; headers not recalibrated" <<<"$out" ||
   fail "grid check: $out"
 
 # Prove: a table, the same with any number of jobs; a level that cannot be

@@ -120,8 +120,8 @@ park_at 7 "$work/crash"
 cut_off_write "$work/crash/progress.db"
 before=$(md5sum "$work/crash/progress.db" "$work/crash/progress.db-journal")
 dump=$("$bin" store dump --data-dir "$work/crash") || fail "store dump after a crash failed"
-printf '%s\n' "$dump" | grep -q '"CurrentLevel": 7' || fail "dump after a crash: $dump"
-printf '%s\n' "$dump" | grep -q filler && fail "dump shows the cut-off write: $dump"
+grep -q '"CurrentLevel": 7' <<<"$dump" || fail "dump after a crash: $dump"
+grep -q filler && fail "dump shows the cut-off write: $dump" <<<"$dump"
 [ "$("$bin" store get CurrentLevel --data-dir "$work/crash")" = 7 ] || fail "store get after a crash"
 [ "$(md5sum "$work/crash/progress.db" "$work/crash/progress.db-journal")" = "$before" ] ||
   fail "the tools changed the files of the crashed store"
@@ -142,6 +142,6 @@ fi
   fail "store get in a read-only folder after a crash"
 line=$(HOME=/tmp XDG_DATA_HOME=/tmp "${as_reader[@]}" "$bin" --headless --autoplay \
   --max-seconds 1 --data-dir "$work/ro" 2>"$work/err") || fail "the game failed: $(cat "$work/err")"
-printf '%s' "$line" | grep -q '"level":7,' || fail "a read-only folder played another level: $line"
+grep -q '"level":7,' <<<"$line" || fail "a read-only folder played another level: $line"
 grep -q "playing with the saved progress" "$work/err" || fail "no word on saving: $(cat "$work/err")"
 echo "store tools: all checks passed"

@@ -53,7 +53,7 @@ stop_game
 tail -1 "$rec" | grep -q '^{"end":' || fail "the recording has no end line: $(tail -c 300 "$rec")"
 grep -q '\["down",0,' "$rec" && grep -q '\["move",0,' "$rec" || fail "no mouse in the recording"
 expected=$(tail -1 "$rec" | sed 's/.*"results":\["\(.*\)"\],"store".*/\1/; s/\\"/"/g')
-printf '%s' "$expected" | grep -q '"level":1,"result":"Lose"' || fail "the window's level was not lost: $expected"
+grep -q '"level":1,"result":"Lose"' <<<"$expected" || fail "the window's level was not lost: $expected"
 "$bin" store dump --data-dir "$work/window" >"$work/window.store"
 
 # Headless: the same line and the same progress.

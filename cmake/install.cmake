@@ -6,7 +6,8 @@
 #   share/icons/hicolor/NxN/apps             icons painted by the game's own art code
 #   share/man/man6/brickbreaker.6.gz         the manual, written by the program from
 #                                            its own command-line definition
-#   share/doc/brickbreaker/{copyright,changelog.gz}   the licenses and the releases
+#   share/doc/brickbreaker/{copyright,built-in-libraries,changelog.gz}
+#                                            the licenses and the releases
 include(GNUInstallDirs)
 
 set(BB_APP_ID "com.brickbreaker.game")
@@ -88,5 +89,23 @@ install(FILES "${CMAKE_SOURCE_DIR}/desktop/${BB_APP_ID}.desktop"
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES "${metainfo}" DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES "${man_page}" DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-install(FILES "${CMAKE_SOURCE_DIR}/packaging/copyright" "${changelog}"
+# The licenses of the libraries built into the program (Box2D's source, the
+# header-only ones), as their Debian packages give them: read here from the
+# packages the build uses, never kept in the repository.
+set(built_in_packages juce-modules-source-data libcli11-dev libtomlplusplus-dev
+                      nlohmann-json3-dev libfmt-dev)
+set(built_in_licenses "${CMAKE_BINARY_DIR}/built-in-libraries")
+set(licenses_text "The licenses of the code built into brickbreaker, from the copyright files\n"
+                  "of the Debian packages it was built from.\n")
+foreach(package IN LISTS built_in_packages)
+  set(license_file "/usr/share/doc/${package}/copyright")
+  if(EXISTS "${license_file}")
+    file(READ "${license_file}" license)
+    string(APPEND licenses_text "\n==== ${package} (${license_file})\n\n${license}")
+  else()
+    message(WARNING "${license_file} not found: the package's built-in-libraries file lacks it")
+  endif()
+endforeach()
+file(WRITE "${built_in_licenses}" "${licenses_text}")
+install(FILES "${CMAKE_SOURCE_DIR}/packaging/copyright" "${changelog}" "${built_in_licenses}"
         DESTINATION ${CMAKE_INSTALL_DOCDIR})

@@ -113,9 +113,17 @@ for file in usr/games/brickbreaker usr/share/games/brickbreaker/Levels/1 \
   usr/share/games/brickbreaker/scenes/game.toml "usr/share/applications/$app_id.desktop" \
   "usr/share/metainfo/$app_id.metainfo.xml" "usr/share/icons/hicolor/256x256/apps/$app_id.png" \
   usr/share/man/man6/brickbreaker.6.gz usr/share/doc/brickbreaker/copyright \
-  usr/share/doc/brickbreaker/changelog.gz; do
+  usr/share/doc/brickbreaker/changelog.gz usr/share/doc/brickbreaker/built-in-libraries; do
   grep -qx "./$file" "$work/contents" || fail "the package lacks /$file"
 done
+# The notices of the code built into the program travel with it (Box2D's among them).
+dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/doc/brickbreaker/built-in-libraries \
+  >"$work/built-in" || fail "cannot read built-in-libraries"
+for package in juce-modules-source-data libcli11-dev libtomlplusplus-dev nlohmann-json3-dev \
+  libfmt-dev; do
+  grep -q "^==== $package " "$work/built-in" || fail "built-in-libraries lacks $package"
+done
+grep -q "Erin Catto" "$work/built-in" || fail "Box2D's notice is not in built-in-libraries"
 [[ $(grep -c '/Levels/[0-9]' "$work/contents") == $(ls "$src/Levels" | wc -l) ]] ||
   fail "the package does not hold every level"
 depends=$(dpkg-deb -f "$deb" Depends)

@@ -41,8 +41,9 @@ fs::path defaultConfigDir() { return xdgDir("XDG_CONFIG_HOME", ".config"); }
 fs::path defaultStateDir() { return xdgDir("XDG_STATE_HOME", fs::path(".local") / "state"); }
 
 PlayerFolders playerFolders(const std::string& givenDataDir) {
-  if (!givenDataDir.empty()) return {givenDataDir, givenDataDir, givenDataDir, false};
-  return {defaultDataDir(), defaultConfigDir(), defaultStateDir(), true};
+  const fs::path data = dataDirOr(givenDataDir);
+  if (!givenDataDir.empty()) return {data, data, data, false};
+  return {data, defaultConfigDir(), defaultStateDir(), true};
 }
 
 fs::path readPlace(const fs::path& now, const fs::path& before) {

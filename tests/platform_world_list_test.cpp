@@ -1,7 +1,7 @@
 // What the world shows each frame and the change signal behind the cached
 // brick-field layer: settled sprites join the layer, and only what joins,
 // leaves or changes there is repainted.
-#include "platform/sdl/world_list.h"
+#include "platform/render/world_list.h"
 
 #include <gtest/gtest.h>
 

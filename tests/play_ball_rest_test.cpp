@@ -7,7 +7,7 @@
 
 #include "engine/physics.h"
 #include "levels/keys.h"
-#include "platform/sdl/world_list.h"
+#include "platform/render/world_list.h"
 #include "play/ball_rest.h"
 #include "play_game.h"
 

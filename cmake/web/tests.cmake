@@ -5,15 +5,13 @@ enable_testing()
 # Left out of this build, each for what it needs that node has not:
 set(web_left_out
   # SDL: drawing, sprites, text, fonts, offscreen pictures, the software
-  # blitter, the renderer's choice, the world list, SDL's audio device
+  # blitter, the renderer's choice, SDL's audio device
   platform_art_test platform_cpu_blit_test platform_font_files_test
-  platform_offscreen_render_test platform_renderer_choice_test platform_world_list_test
+  platform_offscreen_render_test platform_renderer_choice_test
   platform_voice_mixer_test
-  # the window: its letterbox, pointer input, geometry, the ad views over it
-  platform_letterbox_test platform_pointer_input_test platform_window_geometry_test
-  platform_ad_input_test platform_ad_overlay_test platform_banner_layout_test
-  # the resting ball, checked in SDL's draw list through the window's letterbox
-  play_ball_rest_test)
+  # the window: its pointer input, geometry, the ad views over it
+  platform_pointer_input_test platform_window_geometry_test
+  platform_ad_input_test platform_ad_overlay_test platform_banner_layout_test)
 bb_sources(web_test_sources tests tests/support)
 foreach(name IN LISTS web_left_out)
   list(FILTER web_test_sources EXCLUDE REGEX "/tests/${name}\\.cpp$")

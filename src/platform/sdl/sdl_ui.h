@@ -12,7 +12,7 @@
 #include "engine/widgets.h"
 #include "platform/sdl/sdl_sprites.h"
 #include "platform/sdl/sdl_text.h"
-#include "platform/sdl/world_list.h"
+#include "platform/render/world_list.h"
 #include "platform/window/letterbox.h"
 
 namespace platform {

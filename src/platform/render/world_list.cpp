@@ -1,4 +1,4 @@
-#include "platform/sdl/world_list.h"
+#include "platform/render/world_list.h"
 
 #include <algorithm>
 #include <cmath>

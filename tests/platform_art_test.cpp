@@ -4,7 +4,7 @@
 #include "platform/art/app_icon.h"
 #include "platform/art/art.h"
 #include "platform/audio/synth.h"
-#include "platform/sdl/sdl_sprites.h"
+#include "platform/render/sprite_cache.h"
 
 #include "engine/audio.h"
 #include "front_door.h"
@@ -128,8 +128,11 @@ TEST(Art, BandsPaintedApartMakeTheWholePainting) {
     const auto whole = platform::paintArt(name, 240, 140, 0, 0);
     ASSERT_EQ(painted[0].texW, whole.width()) << name;
     ASSERT_EQ(painted[0].texH, whole.height()) << name;
-    std::vector<std::uint32_t> argb(static_cast<std::size_t>(whole.width()) * whole.height());
-    whole.toArgb(argb.data(), whole.width() * 4);
+    // The cache keeps the painting's premultiplied pixels as they are.
+    std::vector<std::uint32_t> argb;
+    for (const auto& p : whole.pixels())
+      argb.push_back((std::uint32_t{p[3]} << 24) | (std::uint32_t{p[0]} << 16) |
+                     (std::uint32_t{p[1]} << 8) | p[2]);
     int worst = 0;
     for (std::size_t i = 0; i < argb.size(); ++i)
       for (int shift = 0; shift < 32; shift += 8)

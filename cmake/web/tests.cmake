@@ -4,9 +4,9 @@ enable_testing()
 
 # Left out of this build, each for what it needs that node has not:
 set(web_left_out
-  # SDL: drawing, sprites, text, fonts, offscreen pictures, the software
-  # blitter, the renderer's choice, SDL's audio device
-  platform_art_test platform_cpu_blit_test platform_font_files_test
+  # SDL: its text, fonts, offscreen pictures, the renderer's choice, SDL's
+  # audio device
+  platform_font_files_test
   platform_offscreen_render_test platform_renderer_choice_test
   platform_voice_mixer_test
   # the window: its pointer input, geometry, the ad views over it

@@ -159,4 +159,57 @@ void addScaled(const Canvas& dst, const Rect& clip, const ImageView& src, const 
             [&](std::uint32_t* d, const std::uint32_t* s, int n) { k.add(d, s, n, fade); });
 }
 
+void addTinted(const Canvas& dst, const Rect& clip, const ImageView& src, int x, int y,
+               Paint paint) {
+  if (src.empty() || paint.invisible()) return;
+  const Placement p = place(dst, clip, src, x, y);
+  const std::uint32_t k = paint.factors();
+  for (int r = 0; r < p.to.h; ++r) {
+    std::uint32_t* d = dst.row(p.to.y + r) + p.to.x;
+    const std::uint32_t* s = src.row(p.sy + r) + p.sx;
+    for (int i = 0; i < p.to.w; ++i) d[i] = addSaturated(modulate(s[i], k), d[i]);
+  }
+}
+
+void blendSwept(const Canvas& dst, const Rect& clip, const ImageView& src, const Area& where,
+                Paint paint, float amount, Path path) {
+  if (paint.invisible() || !(amount > 0)) return;
+  if (amount >= 1) {
+    blendScaled(dst, clip, src, where, paint, {Filter::Bilinear, {}}, path);
+    return;
+  }
+  const Rows& k = rows(path);
+  const std::uint32_t factors = paint.factors();
+  const float cx = where.x + where.w / 2, cy = where.y + where.h / 2;
+  constexpr float kTurn = 6.2831853f;
+  const float end = amount * kTurn;
+  int row = -1, col = 0;
+  const Canvas& c = dst;
+  stretched(dst, clip, src, where, {Filter::Bilinear, {}},
+            [&](std::uint32_t* d, const std::uint32_t* s, int n) {
+              // Which pixel this run starts at, from its place in the canvas.
+              const std::ptrdiff_t at = d - c.pixels;
+              row = static_cast<int>(at / c.stride);
+              col = static_cast<int>(at % c.stride);
+              std::array<std::uint32_t, kChunk> masked;
+              for (int i = 0; i < n; ++i) {
+                const float dx = static_cast<float>(col + i) + 0.5f - cx;
+                const float dy = static_cast<float>(row) + 0.5f - cy;
+                const float r = std::sqrt(dx * dx + dy * dy);
+                float a = std::atan2(dx, -dy); // clockwise from straight up
+                if (a < 0) a += kTurn;
+                // Pixels inside the sector by their distance to its two edges.
+                // (Just left of straight up is just before the start.)
+                const float before = a - kTurn;
+                const float inside =
+                    std::max(std::min(a, end - a), std::min(before, end - before)) *
+                    std::max(r, 0.5f);
+                const float cover = std::clamp(inside + 0.5f, 0.0f, 1.0f);
+                masked[static_cast<std::size_t>(i)] =
+                    scale(s[i], static_cast<std::uint32_t>(std::lround(cover * 255)));
+              }
+              k.over(d, masked.data(), n, factors, paint.plain());
+            });
+}
+
 } // namespace compositor

@@ -43,5 +43,15 @@ void blendScaled(const Canvas& dst, const Rect& clip, const ImageView& src, cons
                  Paint paint, Stretch how = {}, Path path = Path::Simd);
 void addScaled(const Canvas& dst, const Rect& clip, const ImageView& src, const Area& where,
                std::uint8_t fade, Stretch how = {}, Path path = Path::Simd);
+// Light tinted as it is added: `paint`'s colour and fade on every channel
+// of the source (rare: light is mostly drawn in its own colour).
+void addTinted(const Canvas& dst, const Rect& clip, const ImageView& src, int x, int y,
+               Paint paint);
+
+// Source over, stretched smoothly over `where`, of only the sector that
+// sweeps clockwise from straight up through `amount` of a full turn about
+// the area's centre (a cooldown's dial), its edges anti-aliased.
+void blendSwept(const Canvas& dst, const Rect& clip, const ImageView& src, const Area& where,
+                Paint paint, float amount, Path path = Path::Simd);
 
 } // namespace compositor

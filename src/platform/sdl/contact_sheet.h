@@ -1,7 +1,7 @@
 #pragma once
 // A big picture made of small ones with captions, written as a PNG: the
-// designers' sheet of level thumbnails. Drawn in memory with SDL's
-// software renderer and the game's own text; no display needed.
+// designers' sheet of level thumbnails. Drawn in memory by the game's
+// compositor with the game's own text; no display needed.
 #include <SDL.h>
 
 #include <cstdint>
@@ -10,11 +10,13 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/compositor/image.h"
 #include "platform/sdl/offscreen.h"
 
 namespace platform {
 
-class TextCache;
+class SdlTextRaster;
+class TextImages;
 
 class ContactSheet {
 public:
@@ -23,7 +25,7 @@ public:
   ContactSheet(const ContactSheet&) = delete;
   ContactSheet& operator=(const ContactSheet&) = delete;
 
-  bool ok() const { return renderer_ != nullptr; }
+  bool ok() const { return image_.width() > 0; }
   // Part of `p` (x, y, w, h within it) with its top left corner at (atX, atY).
   void paste(const Picture& p, SDL_Rect part, int atX, int atY);
   void rect(SDL_Rect r, std::uint32_t argb);
@@ -32,9 +34,9 @@ public:
   bool savePng(const std::filesystem::path& file, std::ostream& err);
 
 private:
-  SDL_Surface* surface_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  std::unique_ptr<TextCache> texts_;
+  compositor::Image image_;
+  std::unique_ptr<SdlTextRaster> raster_;
+  std::unique_ptr<TextImages> texts_;
 };
 
 } // namespace platform

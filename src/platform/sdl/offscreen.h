@@ -1,6 +1,6 @@
 #pragma once
-// The game's own renderer drawing into memory instead of a window (SDL's
-// software renderer on a plain surface): no display needed. Tests look at
+// The game's own renderer drawing into memory instead of a window (an
+// image of the compositor's, letters from SDL2_ttf): no display needed. Tests look at
 // what a player would see this way.
 #include <cstdint>
 #include <iosfwd>
@@ -21,7 +21,7 @@ struct Picture {
 // runs `frames` frames of 1/60 s drawing each, and returns the last one.
 // `onlyChanges`: each frame redraws only what changed, as in the window;
 // otherwise every frame is drawn whole. Nothing (with the reason on `err`)
-// when SDL cannot draw.
+// when there is no such picture.
 std::optional<Picture> drawOffscreen(engine::Runtime& rt, int width, int height, int frames,
                                      std::ostream& err, bool onlyChanges = true);
 

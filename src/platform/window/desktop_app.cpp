@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <future>
 #include <ostream>
+#include <span>
 #include <sstream>
 #include <thread>
 #include <utility>
@@ -16,8 +17,11 @@
 #include "platform/art/art.h"
 #include "platform/audio/sdl_audio.h"
 #include "platform/desktop/window_geometry.h"
+#include "platform/render/frame_renderer.h"
+#include "platform/render/sprite_cache.h"
 #include "platform/run/stepper.h"
-#include "platform/sdl/sdl_renderer.h"
+#include "platform/sdl/sdl_text_raster.h"
+#include "platform/sdl/surface_canvas.h"
 #include "platform/window/frame_pacer.h"
 #include "platform/window/frame_stats.h"
 #include "platform/window/sdl_window.h"
@@ -89,8 +93,9 @@ public:
   Impl(engine::Runtime& rt, const DesktopOptions& opt, std::ostream& err,
        std::unique_ptr<SdlWindow> w, const FrameStats& started)
       : rt_(rt), opt_(opt), err_(err), w_(std::move(w)), fonts_(findFontFiles(opt.fontPath, err)),
-        renderer_(w_->renderer(), fonts_, err, w_->kind() == RendererKind::Software), audio_(rt),
-        pacer_(rt.targetFrameRate()), stats_(started), steps_(rt, opt.ads) {
+        letters_(fonts_, err), renderer_(letters_, err), audio_(rt), pacer_(rt.targetFrameRate()),
+        stats_(started), steps_(rt, opt.ads) {
+    rects_.reserve(64);
     auto input = std::make_unique<WindowInput>();
     input_ = input.get();
     rt.setInputSource(std::move(input));
@@ -110,11 +115,12 @@ public:
   }
   ~Impl() {
     rt_.setDrawHook({});
+    if (texture_) SDL_DestroyTexture(texture_);
     if (!opt_.geometryFile.empty()) saveGeometry(w_->window(), opt_.geometryFile, rt_.log());
   }
 
   bool running() const { return running_ && !ended_; }
-  void adopt(std::vector<SpriteCache::Painted>& painted) { renderer_.adopt(painted); }
+  void adopt(std::vector<PaintedArt>& painted) { renderer_.adopt(painted); }
 
   // Events, then one step of `dt` seconds drawn and shown (when visible):
   // the game's frame, or time passing under a full-screen ad.
@@ -139,7 +145,7 @@ public:
       // The first frame is up: now the slower set-up (sound, the art of
       // what appears later).
       if (opt_.audio) audio_.open(err_);
-      renderer_.warmUp(rt_);
+      renderer_.prepareLevel(rt_);
       w_->setIcon();
       forgetSmallPaintings(); // the first frame's art is made
     }
@@ -244,9 +250,9 @@ private:
     force_ = false;
   }
 
-  // Hands the window what the frame changed. With the software renderer
-  // the frame is drawn into the window's own surface, and only the changed
-  // rects are sent; a GPU renderer presents whole frames.
+  // Hands the window what the frame changed. In software the frame is
+  // drawn into the window's own surface, and only the changed rects are
+  // sent; a GPU renderer presents whole frames.
   void present(bool whole) {
     shown_ = true;
     if (w_->kind() != RendererKind::Software) {
@@ -265,12 +271,84 @@ private:
       return;
     }
     // The banner drawn over the game changes pixels only inside these.
-    const std::vector<SDL_Rect>& rects = renderer_.presented();
+    rects_.clear();
     std::size_t bytes = 0;
-    for (const SDL_Rect& r : rects) bytes += static_cast<std::size_t>(r.w) * r.h * 4;
-    if (rects.empty()) return;
-    SDL_UpdateWindowSurfaceRects(w_->window(), rects.data(), static_cast<int>(rects.size()));
+    for (const compositor::Rect& r : renderer_.presented()) {
+      rects_.push_back({r.x, r.y, r.w, r.h});
+      bytes += static_cast<std::size_t>(r.w) * r.h * 4;
+    }
+    if (rects_.empty()) return;
+    SDL_UpdateWindowSurfaceRects(w_->window(), rects_.data(), static_cast<int>(rects_.size()));
     stats_.present(bytes);
+  }
+
+  // The picture frames are drawn into: the window's own surface where its
+  // pixels are laid out as the compositor's (software, on X), else an
+  // image of ours that handOver() passes on (to a GPU's texture, or
+  // converted into a surface of another layout).
+  compositor::Canvas frameCanvas() {
+    if (w_->kind() == RendererKind::Software) {
+      SDL_RenderFlush(w_->renderer()); // what the ad views drew lands first
+      compositor::Canvas c;
+      if (SDL_Surface* s = SDL_GetWindowSurface(w_->window()); s && canvasOf(s, c)) {
+        direct_ = true;
+        return c;
+      }
+    }
+    direct_ = false;
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(w_->renderer(), &ow, &oh);
+    if (frame_.width() != ow || frame_.height() != oh) {
+      frame_ = compositor::Image(std::max(ow, 1), std::max(oh, 1));
+      if (texture_) SDL_DestroyTexture(texture_);
+      texture_ = nullptr;
+    }
+    return frame_.canvas();
+  }
+
+  // A frame drawn into our own image goes where it is shown: its changed
+  // rects into the GPU's streaming texture, copied whole to the back
+  // buffer (which keeps nothing between presents); or converted into the
+  // window's surface.
+  void handOver() {
+    if (direct_) return;
+    const compositor::ImageView v = frame_.view();
+    const bool all = renderer_.presentsWhole();
+    auto each = [&](auto&& put) {
+      if (all) {
+        put(SDL_Rect{0, 0, v.w, v.h});
+        return;
+      }
+      for (const compositor::Rect& r : renderer_.presented()) put(SDL_Rect{r.x, r.y, r.w, r.h});
+    };
+    auto at = [&](const SDL_Rect& r) {
+      return v.pixels + static_cast<std::ptrdiff_t>(r.y) * v.stride + r.x;
+    };
+    if (w_->kind() != RendererKind::Software) {
+      if (!texture_) {
+        texture_ = SDL_CreateTexture(w_->renderer(), SDL_PIXELFORMAT_ARGB8888,
+                                     SDL_TEXTUREACCESS_STREAMING, v.w, v.h);
+        if (texture_) SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+        if (!all) {
+          // A new texture holds nothing yet: all of it goes up.
+          if (texture_) SDL_UpdateTexture(texture_, nullptr, v.pixels, v.stride * 4);
+        }
+      }
+      if (!texture_) return;
+      each([&](const SDL_Rect& r) { SDL_UpdateTexture(texture_, &r, at(r), v.stride * 4); });
+      SDL_RenderCopy(w_->renderer(), texture_, nullptr, nullptr);
+      return;
+    }
+    SDL_Surface* s = SDL_GetWindowSurface(w_->window());
+    if (!s || (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0)) return;
+    each([&](const SDL_Rect& r) {
+      SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_ARGB8888, at(r), v.stride * 4, s->format->format,
+                        static_cast<std::uint8_t*>(s->pixels) +
+                            static_cast<std::ptrdiff_t>(r.y) * s->pitch +
+                            static_cast<std::ptrdiff_t>(r.x) * s->format->BytesPerPixel,
+                        s->pitch);
+    });
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
   }
 
   // A picture of the window as it is now, for a script.
@@ -334,17 +412,19 @@ private:
     followFill();   // the frame may have loaded a scene of the other kind
     followBanner(); // the frame may have asked for the banner or put it away
     const bool banner = opt_.ads && opt_.ads->view().bannerShown && !opt_.ads->fullScreen();
-    drew_ = renderer_.draw(rt_, all || force_ || screenshotDue_ || banner != bannerDrawn_);
+    drew_ = renderer_.draw(rt_, frameCanvas(),
+                           all || force_ || screenshotDue_ || banner != bannerDrawn_);
     if (!drew_) return;
+    handOver();
     bannerDrawn_ = banner;
     if (banner &&
         (renderer_.presentsWhole() || overlaps(renderer_.presented(), overlay_->bannerRect())))
       overlay_->draw(opt_.ads->view());
   }
 
-  static bool overlaps(const std::vector<SDL_Rect>& rects, const SDL_Rect& r) {
-    for (const SDL_Rect& q : rects)
-      if (SDL_HasIntersection(&q, &r)) return true;
+  static bool overlaps(std::span<const compositor::Rect> rects, const SDL_Rect& r) {
+    for (const compositor::Rect& q : rects)
+      if (!q.intersect({r.x, r.y, r.w, r.h}).empty()) return true;
     return false;
   }
 
@@ -465,7 +545,14 @@ private:
   std::ostream& err_;
   std::unique_ptr<SdlWindow> w_;
   const FontFiles fonts_; // found once: the game and the ads draw with the same
-  GameRenderer renderer_;
+  SdlTextRaster letters_;
+  FrameRenderer renderer_;
+  // Where frames are drawn when not into the window's surface, and the
+  // GPU's texture they go up to.
+  compositor::Image frame_;
+  SDL_Texture* texture_ = nullptr;
+  bool direct_ = false;
+  std::vector<SDL_Rect> rects_;
   AudioSwap audio_;
   WindowInput* input_ = nullptr;
   Letterbox box_;
@@ -521,12 +608,12 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const std::function<Prepared(
   const SdlStartEnvironment environment; // before the game's thread starts, gone after
   struct Early {
     Prepared game;
-    std::vector<SpriteCache::Painted> painted;
+    std::vector<PaintedArt> painted;
   };
   auto early = std::async(std::launch::async, [&prepare, &sized] {
     Early e{prepare(), {}};
     const std::optional<Letterbox> expected = sized.get();
-    if (e.game.rt && expected) e.painted = GameRenderer::paintFirstFrame(*e.game.rt, *expected);
+    if (e.game.rt && expected) e.painted = FrameRenderer::paintFirstFrame(*e.game.rt, *expected);
     return e;
   });
   auto window = SdlWindow::open(opt.title, opt, err, code,

@@ -1,4 +1,4 @@
-#include "platform/sdl/sdl_ui.h"
+#include "platform/render/ui_drawer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,12 +20,9 @@ engine::Color fade(engine::Color c, float alpha) {
   return c;
 }
 
-SDL_Color rgb(engine::Color c) { return {c.r, c.g, c.b, 255}; }
+std::uint32_t rgb(engine::Color c) { return (std::uint32_t{c.r} << 16) | (c.g << 8) | c.b; }
 
-void tint(SDL_Texture* t, engine::Color c) {
-  SDL_SetTextureColorMod(t, c.r, c.g, c.b);
-  SDL_SetTextureAlphaMod(t, c.a);
-}
+compositor::Paint paintOf(engine::Color c) { return {c.r, c.g, c.b, c.a}; }
 
 std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
   return h ^ (v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2));
@@ -37,36 +34,33 @@ std::uint64_t bits(float f) {
   return u;
 }
 
-// The texture drawn so that its painted rect (without margin) fills `dst`.
-SDL_FRect spread(const SpriteTexture& t, const SDL_FRect& dst) {
-  return placeTexture(t, dst.x + dst.w / 2, dst.y + dst.h / 2, dst.w, dst.h);
+// The image drawn so that its painted rect (without margin) fills `dst`.
+PlacedArea spread(const SpriteArt& t, const compositor::Area& dst) {
+  return placeArt(t, dst.x + dst.w / 2, dst.y + dst.h / 2, dst.w, dst.h);
 }
 
 } // namespace
 
-UiDrawer::UiDrawer(SDL_Renderer* renderer, SpriteCache& sprites, TextCache& texts, bool onCpu)
-    : renderer_(renderer), sprites_(sprites), texts_(&texts), onCpu_(onCpu) {
+UiDrawer::UiDrawer(SpriteCache& sprites, TextImages& texts) : sprites_(sprites), texts_(&texts) {
   cmds_.reserve(512);
   last_.reserve(512);
   canvases_.reserve(16);
-  verts_.reserve(80);
-  indices_.reserve(240);
 }
 
 namespace {
 SpriteCache& noSprites() {
-  thread_local SpriteCache none(nullptr);
+  thread_local SpriteCache none;
   return none;
 }
 } // namespace
 
-UiDrawer::UiDrawer() : renderer_(nullptr), sprites_(noSprites()), texts_(nullptr) {
+UiDrawer::UiDrawer() : sprites_(noSprites()), texts_(nullptr) {
   cmds_.reserve(512);
   last_.reserve(512);
   canvases_.reserve(8);
 }
 
-SDL_FRect UiDrawer::toPixels(const engine::Rect& r) const {
+compositor::Area UiDrawer::toPixels(const engine::Rect& r) const {
   const engine::Vec2 topLeft = box_.screenToPixel(scale_.toScreen(engine::Vec2{r.x, r.y + r.h}));
   return {topLeft.x, topLeft.y, r.w * k_, r.h * k_};
 }
@@ -119,10 +113,10 @@ void UiDrawer::finish(UiCommand& c) {
         (c.sprite < arts_.size() ? arts_[c.sprite].pad : 0) * std::min(c.dst.w, c.dst.h) + 2;
     b = {b.x0 - pad, b.y0 - pad, b.x1 + pad, b.y1 + pad};
   } else if (c.kind == UiCommand::Kind::Text) {
-    if (const TextTexture* t =
+    if (const TextImage* t =
             texts_ ? texts_->get(*c.text, c.px, c.bold, c.shadow, rgb(c.color)) : nullptr) {
-      const float w = static_cast<float>(t->texW) * c.scale,
-                  hh = static_cast<float>(t->texH) * c.scale;
+      const float w = static_cast<float>(t->texW()) * c.scale,
+                  hh = static_cast<float>(t->texH()) * c.scale;
       b.unite({c.dst.x + c.dst.w / 2 - w, c.dst.y + c.dst.h / 2 - hh, c.dst.x + c.dst.w / 2 + w,
                c.dst.y + c.dst.h / 2 + hh});
     }
@@ -145,7 +139,7 @@ void UiDrawer::changes(std::vector<PixelRect>& out) const {
 void UiDrawer::visit(engine::Runtime&, const engine::GameObject& o,
                      const engine::WidgetPlace& place) {
   if (place.alpha <= 0) return;
-  SDL_FRect dst = toPixels(place.rect);
+  compositor::Area dst = toPixels(place.rect);
   // A button's icon and caption are its children: they take its tint and
   // sink with it.
   const engine::GameObject* owner = &o;
@@ -159,7 +153,7 @@ void UiDrawer::visit(engine::Runtime&, const engine::GameObject& o,
       // Sinks under the finger: darker and a little smaller, about the
       // button's centre.
       tinted = times(tinted, {205, 205, 215, 255});
-      SDL_FRect around = dst;
+      compositor::Area around = dst;
       if (owner != &o)
         if (const auto at = engine::placeOf(*owner)) around = toPixels(at->rect);
       const float cx = around.x + around.w / 2, cy = around.y + around.h / 2;
@@ -244,15 +238,21 @@ void UiDrawer::requests(const engine::Runtime& rt, std::vector<SpriteCache::Requ
       out.push_back({c.sprite, rt.spriteName(c.sprite), c.natW, c.natH, 0, 0});
 }
 
-void UiDrawer::draw(const engine::Runtime& rt, const PixelRect* only) {
+void UiDrawer::draw(const engine::Runtime& rt, const compositor::Canvas& dst,
+                    const compositor::Rect& clip, const PixelRect* only) {
+  dst_ = dst;
+  clip_ = clip;
   for (const UiCommand& c : cmds_) {
     if (only && !c.bounds.overlaps(*only)) continue;
     switch (c.kind) {
-    case UiCommand::Kind::Fill:
-      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-      SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
-      SDL_RenderFillRectF(renderer_, &c.dst);
+    case UiCommand::Kind::Fill: {
+      const compositor::Rect r{
+          static_cast<int>(std::lround(c.dst.x)), static_cast<int>(std::lround(c.dst.y)),
+          static_cast<int>(std::lround(c.dst.w)), static_cast<int>(std::lround(c.dst.h))};
+      compositor::fill(dst_, clip_, r,
+                       compositor::premultiplied(c.color.r, c.color.g, c.color.b, c.color.a));
       break;
+    }
     case UiCommand::Kind::Sprite: drawSprite(rt, c); break;
     case UiCommand::Kind::Bar: drawBar(rt, c); break;
     case UiCommand::Kind::Text: drawText(c); break;
@@ -260,116 +260,106 @@ void UiDrawer::draw(const engine::Runtime& rt, const PixelRect* only) {
   }
 }
 
+namespace {
+
+// `src` over the placed area: one to one on whole pixels where it is at
+// its size, else stretched and smoothed.
+void lay(const compositor::Canvas& dst, const compositor::Rect& clip,
+         const compositor::ImageView& src, const PlacedArea& at, compositor::Paint paint) {
+  if (at.oneToOne)
+    compositor::blend(dst, clip, src, static_cast<int>(at.x), static_cast<int>(at.y), paint);
+  else
+    compositor::blendScaled(dst, clip, src, {at.x, at.y, at.w, at.h}, paint,
+                            {compositor::Filter::Bilinear, {}});
+}
+
+compositor::ImageView part(const compositor::ImageView& v, int x, int y, int w, int h) {
+  return {v.pixels + static_cast<std::ptrdiff_t>(y) * v.stride + x, w, h, v.stride};
+}
+
+} // namespace
+
 void UiDrawer::drawSprite(const engine::Runtime& rt, const UiCommand& c) {
-  if (c.particle && onCpu_) {
+  if (c.particle) {
     // A few sizes in the burst's colour, one to one, fading by alpha alone.
     const float side = sizeStepBelow(c.dst.w);
-    const std::uint32_t rgb = (std::uint32_t{c.color.r} << 16) | (c.color.g << 8) | c.color.b;
-    const SpriteTexture& p =
-        sprites_.get(c.sprite, rt.spriteName(c.sprite), side, side, 0, 0, true, {}, rgb);
-    if (!p.texture) return;
-    SDL_SetTextureColorMod(p.texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(p.texture, c.color.a);
-    const SDL_FRect at = placeTexture(p, c.dst.x + c.dst.w / 2, c.dst.y + c.dst.h / 2, side, side);
-    SDL_RenderCopyF(renderer_, p.texture, nullptr, &at);
+    const SpriteArt& p =
+        sprites_.get(c.sprite, rt.spriteName(c.sprite), side, side, 0, 0, true, {}, rgb(c.color));
+    if (!p.image) return;
+    lay(dst_, clip_, p.view(),
+        placeArt(p, c.dst.x + c.dst.w / 2, c.dst.y + c.dst.h / 2, side, side),
+        {255, 255, 255, c.color.a});
     return;
   }
-  const SpriteTexture& t =
-      sprites_.get(c.sprite, rt.spriteName(c.sprite), c.natW, c.natH, 0, 0, true);
-  if (!t.texture) return;
-  tint(t.texture, c.color);
-  const SDL_FRect full = spread(t, c.dst);
+  const SpriteArt& t = sprites_.get(c.sprite, rt.spriteName(c.sprite), c.natW, c.natH, 0, 0, true);
+  if (!t.image) return;
+  const PlacedArea full = spread(t, c.dst);
   if (c.amount >= 1) {
-    SDL_RenderCopyF(renderer_, t.texture, nullptr, &full);
+    lay(dst_, clip_, t.view(), full, paintOf(c.color));
     return;
   }
   if (c.fill == engine::FillMethod::Radial) {
-    drawRadial(t.texture, full, c.amount, c.color);
+    compositor::blendSwept(dst_, clip_, t.view(), {full.x, full.y, full.w, full.h},
+                           paintOf(c.color), c.amount);
     return;
   }
-  // Partly filled: the matching slice of the texture (from the left or the
+  // Partly filled: the matching slice of the image (from the left or the
   // bottom of the painted rect).
   const float sx = full.w / static_cast<float>(t.texW), sy = full.h / static_cast<float>(t.texH);
-  SDL_Rect src{0, 0, t.texW, t.texH};
-  SDL_FRect dst = full;
+  int x = 0, y = 0, w = t.texW, h = t.texH;
+  compositor::Area to{full.x, full.y, full.w, full.h};
   if (c.fill == engine::FillMethod::Horizontal) {
     const float cut = (c.dst.x + c.dst.w * c.amount) - full.x;
-    src.w = std::clamp(static_cast<int>(std::lround(cut / sx)), 0, t.texW);
-    dst.w = static_cast<float>(src.w) * sx;
+    w = std::clamp(static_cast<int>(std::lround(cut / sx)), 0, t.texW);
+    to.w = static_cast<float>(w) * sx;
   } else {
     const float cut = (full.y + full.h) - (c.dst.y + c.dst.h * (1 - c.amount));
-    const int keep = std::clamp(static_cast<int>(std::lround(cut / sy)), 0, t.texH);
-    src = {0, t.texH - keep, t.texW, keep};
-    dst = {full.x, full.y + full.h - static_cast<float>(keep) * sy, full.w,
-           static_cast<float>(keep) * sy};
+    h = std::clamp(static_cast<int>(std::lround(cut / sy)), 0, t.texH);
+    y = t.texH - h;
+    to = {full.x, full.y + full.h - static_cast<float>(h) * sy, full.w, static_cast<float>(h) * sy};
   }
-  if (src.w > 0 && src.h > 0) SDL_RenderCopyF(renderer_, t.texture, &src, &dst);
+  if (w <= 0 || h <= 0) return;
+  const compositor::ImageView slice = part(t.view(), x, y, w, h);
+  lay(dst_, clip_, slice, {to.x, to.y, to.w, to.h, full.oneToOne}, paintOf(c.color));
 }
 
 void UiDrawer::drawBar(const engine::Runtime& rt, const UiCommand& c) {
   // The fill keeps its round ends at any length: the two end caps of the
   // painted bar and its middle stretched between them.
-  const SpriteTexture& t =
-      sprites_.get(c.sprite, rt.spriteName(c.sprite), c.natW, c.natH, 0, 0, true);
-  if (!t.texture) return;
-  tint(t.texture, c.color);
+  const SpriteArt& t = sprites_.get(c.sprite, rt.spriteName(c.sprite), c.natW, c.natH, 0, 0, true);
+  if (!t.image) return;
   const float s = c.dst.h / std::max(t.artH, 1.0f);
   const int cap = std::min(t.texW / 2, static_cast<int>(std::ceil(static_cast<float>(t.texH) / 2)));
   const float capPx = static_cast<float>(cap) * s;
   const float len = std::max(2 * capPx, c.dst.w * c.amount);
   const float y = c.dst.y + c.dst.h / 2 - static_cast<float>(t.texH) * s / 2;
   const float h = static_cast<float>(t.texH) * s;
-  const SDL_Rect left{0, 0, cap, t.texH}, mid{cap, 0, std::max(1, t.texW - 2 * cap), t.texH},
-      right{t.texW - cap, 0, cap, t.texH};
-  const SDL_FRect l{c.dst.x, y, capPx, h}, m{c.dst.x + capPx, y, len - 2 * capPx, h},
-      r{c.dst.x + len - capPx, y, capPx, h};
-  SDL_RenderCopyF(renderer_, t.texture, &left, &l);
-  if (m.w > 0) SDL_RenderCopyF(renderer_, t.texture, &mid, &m);
-  SDL_RenderCopyF(renderer_, t.texture, &right, &r);
+  const compositor::ImageView v = t.view();
+  const compositor::Paint paint = paintOf(c.color);
+  const compositor::Stretch smooth{compositor::Filter::Bilinear, {}};
+  compositor::blendScaled(dst_, clip_, part(v, 0, 0, cap, t.texH), {c.dst.x, y, capPx, h}, paint,
+                          smooth);
+  if (len - 2 * capPx > 0)
+    compositor::blendScaled(dst_, clip_, part(v, cap, 0, std::max(1, t.texW - 2 * cap), t.texH),
+                            {c.dst.x + capPx, y, len - 2 * capPx, h}, paint, smooth);
+  compositor::blendScaled(dst_, clip_, part(v, t.texW - cap, 0, cap, t.texH),
+                          {c.dst.x + len - capPx, y, capPx, h}, paint, smooth);
 }
 
 void UiDrawer::drawText(const UiCommand& c) {
-  const TextTexture* t = texts_->get(*c.text, c.px, c.bold, c.shadow, rgb(c.color));
+  const TextImage* t = texts_->get(*c.text, c.px, c.bold, c.shadow, rgb(c.color));
   if (!t) return;
-  SDL_SetTextureAlphaMod(t->texture, c.color.a); // the colour is in the texture
   const float s = c.scale;
-  const float w = static_cast<float>(t->texW) * s, h = static_cast<float>(t->texH) * s;
+  const float w = static_cast<float>(t->texW()) * s, h = static_cast<float>(t->texH()) * s;
   const float glyphW = static_cast<float>(t->textW) * s, glyphH = static_cast<float>(t->textH) * s;
   const float inset = static_cast<float>(t->inset) * s;
   float x = c.dst.x + (c.dst.w - glyphW) / 2;
   if (c.align == engine::TextAlign::Left) x = c.dst.x;
   if (c.align == engine::TextAlign::Right) x = c.dst.x + c.dst.w - glyphW;
   const float y = c.dst.y + (c.dst.h - glyphH) / 2;
-  const SDL_FRect dst = onPixels({x - inset, y - inset, w, h}, t->texW, t->texH);
-  SDL_RenderCopyF(renderer_, t->texture, nullptr, &dst);
-}
-
-void UiDrawer::drawRadial(SDL_Texture* tex, const SDL_FRect& dst, float amount,
-                          engine::Color color) {
-  // A fan clockwise from straight up, `amount` of the full turn.
-  verts_.clear();
-  indices_.clear();
-  const SDL_Color col{color.r, color.g, color.b, color.a};
-  const float cx = dst.x + dst.w / 2, cy = dst.y + dst.h / 2;
-  verts_.push_back({{cx, cy}, col, {0.5f, 0.5f}});
-  const int steps = std::max(2, static_cast<int>(std::ceil(48 * amount)));
-  for (int i = 0; i <= steps; ++i) {
-    const float a = 6.2831853f * amount * static_cast<float>(i) / static_cast<float>(steps);
-    // Out to the rect's edge along the angle.
-    const float dx = std::sin(a), dy = -std::cos(a);
-    const float k = 0.5f / std::max(std::fabs(dx), std::fabs(dy));
-    const float u = 0.5f + dx * k, v = 0.5f + dy * k;
-    verts_.push_back({{dst.x + u * dst.w, dst.y + v * dst.h}, col, {u, v}});
-    if (i > 0) {
-      indices_.push_back(0);
-      indices_.push_back(i);
-      indices_.push_back(i + 1);
-    }
-  }
-  SDL_SetTextureColorMod(tex, 255, 255, 255);
-  SDL_SetTextureAlphaMod(tex, 255);
-  SDL_RenderGeometry(renderer_, tex, verts_.data(), static_cast<int>(verts_.size()),
-                     indices_.data(), static_cast<int>(indices_.size()));
+  // The colour is in the image: only the fade is applied.
+  lay(dst_, clip_, t->image.view(), onPixels(x - inset, y - inset, w, h, t->texW(), t->texH()),
+      {255, 255, 255, c.color.a});
 }
 
 } // namespace platform

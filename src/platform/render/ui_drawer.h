@@ -2,16 +2,15 @@
 // Draws the widget trees of every canvas over the game: first collects the
 // frame's draw commands (so an unchanged interface is known before any
 // pixel is touched), then draws them.
-#include <SDL.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/runtime.h"
 #include "engine/widgets.h"
-#include "platform/sdl/sdl_sprites.h"
-#include "platform/sdl/sdl_text.h"
+#include "platform/compositor/draw.h"
+#include "platform/render/sprite_cache.h"
+#include "platform/render/text_images.h"
 #include "platform/render/world_list.h"
 #include "platform/window/letterbox.h"
 
@@ -22,7 +21,7 @@ struct UiCommand {
   Kind kind = Kind::Sprite;
   engine::SpriteId sprite = engine::kNoSprite;
   engine::Color color{};
-  SDL_FRect dst{};          // pixels
+  compositor::Area dst{};   // pixels
   float natW = 0, natH = 0; // the art's size at rest
   engine::FillMethod fill = engine::FillMethod::Horizontal;
   float amount = 1;
@@ -40,9 +39,9 @@ struct UiCommand {
 
 class UiDrawer {
 public:
-  // `onCpu`: the renderer draws on the CPU, where resampling and tinting
-  // at draw time are slow: particles are drawn from pre-tinted paintings.
-  UiDrawer(SDL_Renderer* renderer, SpriteCache& sprites, TextCache& texts, bool onCpu = false);
+  // Particles are drawn from pre-tinted paintings of a few sizes, one to
+  // one, fading by alpha alone.
+  UiDrawer(SpriteCache& sprites, TextImages& texts);
   // Collects only, for the art its commands ask for (texts are not
   // measured, nothing can be drawn): the first frame's art painted away
   // from the renderer.
@@ -54,27 +53,32 @@ public:
   void changes(std::vector<PixelRect>& out) const;
   // The art the collected commands will ask for.
   void requests(const engine::Runtime& rt, std::vector<SpriteCache::Request>& out) const;
-  // Draws the commands, or only those reaching into `only`.
-  void draw(const engine::Runtime& rt, const PixelRect* only = nullptr);
+  // Draws the commands into `dst` inside `clip`, or only those reaching
+  // into `only`.
+  void draw(const engine::Runtime& rt, const compositor::Canvas& dst, const compositor::Rect& clip,
+            const PixelRect* only = nullptr);
+  // The texts the collected commands show, with their sizes and weights,
+  // for the letters to be rasterized ahead.
+  template <class F> void forEachText(F&& f) const {
+    for (const UiCommand& c : cmds_)
+      if (c.kind == UiCommand::Kind::Text) f(*c.text, c.px, c.bold);
+  }
 
 private:
   void visit(engine::Runtime& rt, const engine::GameObject& o, const engine::WidgetPlace& place);
-  SDL_FRect toPixels(const engine::Rect& ref) const;
+  compositor::Area toPixels(const engine::Rect& ref) const;
   void drawSprite(const engine::Runtime& rt, const UiCommand& c);
   void drawBar(const engine::Runtime& rt, const UiCommand& c);
   void drawText(const UiCommand& c);
-  void drawRadial(SDL_Texture* tex, const SDL_FRect& dst, float amount, engine::Color color);
 
-  SDL_Renderer* renderer_;
   SpriteCache& sprites_;
-  TextCache* texts_;
-  bool onCpu_ = false;
+  TextImages* texts_;
+  compositor::Canvas dst_{};
+  compositor::Rect clip_{};
   void finish(UiCommand& c);
   std::vector<UiCommand> cmds_, last_;
   std::vector<const engine::GameObject*> canvases_;
   std::vector<ArtInfo> arts_; // by sprite id
-  std::vector<SDL_Vertex> verts_;
-  std::vector<int> indices_;
   engine::UiScale scale_;
   Letterbox box_;
   float k_ = 1; // pixels per reference unit

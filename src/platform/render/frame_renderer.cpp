@@ -1,0 +1,489 @@
+#include "platform/render/frame_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ostream>
+#include <utility>
+
+#include "platform/compositor/draw.h"
+#include "platform/render/sprite_cache.h"
+#include "platform/render/text_images.h"
+#include "platform/render/ui_drawer.h"
+#include "platform/render/world_list.h"
+
+namespace platform {
+namespace {
+
+// What shows where nothing is drawn: the background's darkest tone.
+constexpr std::uint32_t kBase = 0xFF0C0E26u;
+// Outside the play area (the letterbox's bars).
+constexpr std::uint32_t kBars = 0xFF000000u;
+
+// Text sizes come in steps of about a fifth, so a shrinking label reuses a
+// few renderings instead of making one per frame.
+int textStep(float px) {
+  if (px <= 8) return std::max(1, static_cast<int>(std::ceil(px)));
+  return static_cast<int>(std::ceil(std::exp2(std::ceil(std::log2(px) * 4) / 4)));
+}
+
+compositor::Rect toRect(const IRect& r) { return {r.x, r.y, r.w, r.h}; }
+
+compositor::Rect toRect(const PixelRect& r) {
+  return {static_cast<int>(r.x0), static_cast<int>(r.y0), static_cast<int>(r.x1 - r.x0),
+          static_cast<int>(r.y1 - r.y0)};
+}
+
+bool white(engine::Color c) { return c.r == 255 && c.g == 255 && c.b == 255; }
+
+} // namespace
+
+struct FrameRenderer::Impl {
+  Impl(TextRaster& text, std::ostream& e)
+      : err(e), texts(text),
+        world([this](const std::string& s, float pixelHeight, engine::Color color, bool settled) {
+          return measure(s, pixelHeight, color, settled);
+        }),
+        ui(sprites, texts) {
+    moving.reserve(256);
+    regions.reserve(256);
+    invalidated.reserve(16);
+    presented.reserve(64);
+  }
+
+  std::ostream& err;
+  Letterbox box;
+  SpriteCache sprites;
+  TextImages texts;
+  WorldList world;
+  UiDrawer ui;
+  compositor::Image layer;
+  compositor::Canvas target{};
+  std::uint64_t lastSignature = 0, lastUi = 0;
+  bool drawnOnce = false;
+  std::vector<bool> warned;
+  std::vector<SpriteCache::Request> requests;
+  std::vector<PixelRect> moving, regions, invalidated;
+  std::vector<compositor::Rect> presented;
+  bool whole = true;
+  engine::Vec2 lastShake{};
+
+  void resize(const Letterbox& b);
+  bool draw(engine::Runtime& rt, const compositor::Canvas& to, bool force);
+  void repaintLayer(engine::Runtime& rt);
+  bool findRegions();
+  void drawWhole(engine::Runtime& rt);
+  void drawLayer(const compositor::Rect& area);
+  void drawRegion(engine::Runtime& rt, const PixelRect& r);
+  void drawItem(engine::Runtime& rt, const WorldItem& it, const compositor::Canvas& dst,
+                const compositor::Rect& clip, float ox, float oy);
+  void warnUnknown(engine::Runtime& rt, engine::SpriteId id);
+  void prepaint(engine::Runtime& rt);
+  void prepareLevel(engine::Runtime& rt);
+  void warmSteps(engine::Runtime& rt);
+  void prepareLetters();
+  const TextImage* worldText(const std::string& text, float pixelHeight, engine::Color color,
+                             bool settled, float& scale);
+  engine::Vec2 measure(const std::string& text, float pixelHeight, engine::Color color,
+                       bool settled);
+  static constexpr ArtRegion kNothingShows{0, 0, -1, -1};
+  static ArtRegion visiblePart(const engine::Runtime& rt, const Letterbox& box,
+                               const WorldItem& it);
+  static void spriteRequests(const engine::Runtime& rt, const Letterbox& box, const WorldList& list,
+                             std::vector<SpriteCache::Request>& out);
+};
+
+void FrameRenderer::Impl::resize(const Letterbox& b) {
+  box = b;
+  sprites.clear();
+  texts.clear();
+  // Room for the art of a few screens' worth of pixels.
+  const IRect& a = box.pixelArea();
+  sprites.setBudget(static_cast<std::size_t>(a.w) * a.h * 3 + (1u << 20));
+  layer = compositor::Image(a.w, a.h);
+  world.invalidateCache();
+  drawnOnce = false;
+}
+
+void FrameRenderer::Impl::warnUnknown(engine::Runtime& rt, engine::SpriteId id) {
+  if (id >= warned.size()) warned.resize(id + 1u, false);
+  if (warned[id]) return;
+  warned[id] = true;
+  err << "Renderer: no art for the sprite '" << rt.spriteName(id) << "'; drawn as a plain tile\n";
+}
+
+ArtRegion FrameRenderer::Impl::visiblePart(const engine::Runtime& rt, const Letterbox& box,
+                                           const WorldItem& it) {
+  // Big sprites reaching past the screen (background, walls) are painted
+  // only where they show: less to paint and store.
+  const IRect& a = box.pixelArea();
+  const PixelRect area{static_cast<float>(a.x), static_cast<float>(a.y),
+                       static_cast<float>(a.x + a.w), static_cast<float>(a.y + a.h)};
+  const PixelRect& b = it.bounds;
+  const bool inside = b.x0 >= area.x0 && b.y0 >= area.y0 && b.x1 <= area.x1 && b.y1 <= area.y1;
+  if (inside || it.rot != 0 || b.area() < area.area() / 8) return {};
+  // Only the pixel of margin around what it paints reaches the screen (a
+  // wall before it is placed at the screen's edge): nothing to paint.
+  if (b.x0 + 1 >= area.x1 || b.x1 - 1 <= area.x0 || b.y0 + 1 >= area.y1 || b.y1 - 1 <= area.y0)
+    return kNothingShows;
+  int fullW = 0, fullH = 0;
+  artBitmapSize(rt.spriteName(it.sprite), std::round(it.w), std::round(it.h), 0, fullW, fullH);
+  const float x0 = it.cx - static_cast<float>(fullW) / 2,
+              y0 = it.cy - static_cast<float>(fullH) / 2;
+  const int rx0 = std::clamp(static_cast<int>(std::floor(area.x0 - x0)), 0, fullW);
+  const int ry0 = std::clamp(static_cast<int>(std::floor(area.y0 - y0)), 0, fullH);
+  const int rx1 = std::clamp(static_cast<int>(std::ceil(area.x1 - x0)), 0, fullW);
+  const int ry1 = std::clamp(static_cast<int>(std::ceil(area.y1 - y0)), 0, fullH);
+  if (rx1 <= rx0 || ry1 <= ry0) return {};
+  return {rx0, ry0, rx1 - rx0, ry1 - ry0};
+}
+
+const TextImage* FrameRenderer::Impl::worldText(const std::string& text, float pixelHeight,
+                                                engine::Color color, bool settled, float& scale) {
+  const int px =
+      settled ? std::max(1, static_cast<int>(std::lround(pixelHeight))) : textStep(pixelHeight);
+  scale = settled ? 1.0f : pixelHeight / static_cast<float>(px);
+  const std::uint32_t rgb = (std::uint32_t{color.r} << 16) | (color.g << 8) | color.b;
+  return texts.get(text, px, true, true, rgb);
+}
+
+engine::Vec2 FrameRenderer::Impl::measure(const std::string& text, float pixelHeight,
+                                          engine::Color color, bool settled) {
+  float s = 1;
+  const TextImage* t = worldText(text, pixelHeight, color, settled, s);
+  if (!t) return {};
+  return {static_cast<float>(t->texW()) * s, static_cast<float>(t->texH()) * s};
+}
+
+void FrameRenderer::Impl::drawItem(engine::Runtime& rt, const WorldItem& it,
+                                   const compositor::Canvas& dst, const compositor::Rect& clip,
+                                   float ox, float oy) {
+  if (it.kind == WorldItem::Kind::Text) {
+    const bool settled = it.sizeStable >= WorldItem::kSettleFrames;
+    float s = 1;
+    const TextImage* t = worldText(*it.text, it.fontPx * it.h, it.color, settled, s);
+    if (!t) return;
+    const float w = static_cast<float>(t->texW()) * s * it.w / std::max(it.h, 1e-4f);
+    const float h = static_cast<float>(t->texH()) * s;
+    const PlacedArea at =
+        onPixels(it.cx - ox - w / 2, it.cy - oy - h / 2, w, h, t->texW(), t->texH());
+    // The colour is in the image: only the fade is applied.
+    const compositor::Paint fade{255, 255, 255, it.color.a};
+    if (at.oneToOne)
+      compositor::blend(dst, clip, t->image.view(), static_cast<int>(at.x), static_cast<int>(at.y),
+                        fade);
+    else
+      compositor::blendScaled(dst, clip, t->image.view(), {at.x, at.y, at.w, at.h}, fade,
+                              {compositor::Filter::Bilinear, {}});
+    return;
+  }
+  const ArtInfo& art = world.art(it.sprite);
+  if (!art.known) warnUnknown(rt, it.sprite);
+  bool exact = it.sizeStable >= WorldItem::kSettleFrames;
+  const ArtRegion part = visiblePart(rt, box, it);
+  if (part.w < 0) return; // off the screen: nothing to paint or draw
+  float w = it.w, h = it.h;
+  if (!exact && art.frames == 1 && part.w == 0) {
+    // Growing or shrinking: a few paintings one to one.
+    w = sizeStepBelow(w);
+    h = sizeStepBelow(h);
+    exact = true;
+  }
+  const SpriteArt& t = sprites.get(it.sprite, rt.spriteName(it.sprite), w, h, it.rot, it.frame,
+                                   exact || part.w > 0, part);
+  if (!t.image) return;
+  const PlacedArea at = placeArt(t, it.cx - ox, it.cy - oy, w, h);
+  const compositor::ImageView v = t.view();
+  const compositor::Paint paint{it.color.r, it.color.g, it.color.b, it.color.a};
+  const bool flipped = it.flipX || it.flipY;
+  const int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
+  const compositor::Area area{at.x, at.y, at.w, at.h};
+  if (t.additive) {
+    if (at.oneToOne && !flipped) {
+      if (white(it.color))
+        compositor::add(dst, clip, v, x, y, it.color.a);
+      else
+        compositor::addTinted(dst, clip, v, x, y, paint);
+    } else {
+      compositor::addScaled(dst, clip, v, area, it.color.a,
+                            {compositor::Filter::Nearest, {it.flipX, it.flipY}});
+    }
+    return;
+  }
+  if (at.oneToOne && !flipped)
+    compositor::blend(dst, clip, v, x, y, paint);
+  else
+    compositor::blendScaled(
+        dst, clip, v, area, paint,
+        {at.oneToOne ? compositor::Filter::Nearest : compositor::Filter::Bilinear,
+         {it.flipX, it.flipY}});
+}
+
+void FrameRenderer::Impl::repaintLayer(engine::Runtime& rt) {
+  const IRect& a = box.pixelArea();
+  const float ox = static_cast<float>(a.x), oy = static_cast<float>(a.y);
+  const auto order = world.drawOrder();
+  const std::size_t n = world.cachedCount();
+  const compositor::Canvas canvas = layer.canvas();
+  auto paintRegion = [&](const compositor::Rect& clip, const PixelRect* region) {
+    compositor::fill(canvas, clip, clip, kBase);
+    for (std::size_t i = 0; i < n; ++i)
+      if (!region || order[i]->bounds.overlaps(*region))
+        drawItem(rt, *order[i], canvas, clip, ox, oy);
+  };
+  if (world.fullRepaint() || !drawnOnce) {
+    paintRegion(canvas.bounds(), nullptr);
+  } else {
+    for (const PixelRect& r : world.dirty()) {
+      const int x0 = std::max(0, static_cast<int>(std::floor(r.x0 - ox)));
+      const int y0 = std::max(0, static_cast<int>(std::floor(r.y0 - oy)));
+      const int x1 = std::min(a.w, static_cast<int>(std::ceil(r.x1 - ox)));
+      const int y1 = std::min(a.h, static_cast<int>(std::ceil(r.y1 - oy)));
+      if (x1 <= x0 || y1 <= y0) continue;
+      const PixelRect region{static_cast<float>(x0) + ox, static_cast<float>(y0) + oy,
+                             static_cast<float>(x1) + ox, static_cast<float>(y1) + oy};
+      paintRegion({x0, y0, x1 - x0, y1 - y0}, &region);
+    }
+  }
+  world.cacheRepainted();
+}
+
+bool FrameRenderer::Impl::draw(engine::Runtime& rt, const compositor::Canvas& to, bool force) {
+  // Another picture (or one of another size) holds nothing of the last frame.
+  if (to.pixels != target.pixels || to.w != target.w || to.h != target.h ||
+      to.stride != target.stride)
+    force = true;
+  target = to;
+  sprites.nextFrame();
+  texts.nextFrame();
+  world.build(rt, box);
+  ui.collect(rt, box);
+  if (drawnOnce && std::exchange(lastUi, ui.signature()) != ui.signature()) {
+    // New interface art (a popup opening) is painted on all cores at once:
+    // a big panel painted on one holds its first frame up for many.
+    requests.clear();
+    ui.requests(rt, requests);
+    sprites.prepaint(requests);
+  }
+  moving.clear();
+  world.changedRects(moving);
+  const std::uint64_t signature = world.signature() * 31 + ui.signature();
+  const bool layerChanged = world.fullRepaint() || !world.dirty().empty();
+  if (!force && drawnOnce && !layerChanged && signature == lastSignature && invalidated.empty())
+    return false;
+  if (!drawnOnce) prepaint(rt);
+  // A shake moves the whole picture of play: its frames, and the one that
+  // ends it, are drawn whole (the layer is one copy).
+  const engine::Vec2 shake = world.shake();
+  const bool shaking = shake.x != 0 || shake.y != 0 || lastShake.x != 0 || lastShake.y != 0;
+  lastShake = shake;
+  const bool partial = drawnOnce && !force && !shaking && !world.fullRepaint() && findRegions();
+  if (layerChanged || !drawnOnce) repaintLayer(rt);
+  presented.clear();
+  whole = !partial;
+  if (partial) {
+    for (const PixelRect& r : regions) {
+      drawRegion(rt, r);
+      presented.push_back(toRect(r));
+    }
+  } else {
+    drawWhole(rt);
+    presented.push_back(target.bounds());
+  }
+  invalidated.clear();
+  lastSignature = signature;
+  drawnOnce = true;
+  return true;
+}
+
+bool FrameRenderer::Impl::findRegions() {
+  // What differs from the frame still in the picture: the cached layer's
+  // repaints, what changed on top of it (where it was and where it is),
+  // and the interface's changes. Few and small: redraw just those.
+  regions.clear();
+  regions.insert(regions.end(), world.dirty().begin(), world.dirty().end());
+  regions.insert(regions.end(), moving.begin(), moving.end());
+  regions.insert(regions.end(), invalidated.begin(), invalidated.end());
+  ui.changes(regions);
+  const IRect& a = box.pixelArea();
+  const PixelRect area{static_cast<float>(a.x), static_cast<float>(a.y),
+                       static_cast<float>(a.x + a.w), static_cast<float>(a.y + a.h)};
+  // Onto whole pixels inside the play area; merge what overlaps.
+  std::size_t n = 0;
+  for (PixelRect r : regions) {
+    r = {std::floor(std::max(r.x0, area.x0)), std::floor(std::max(r.y0, area.y0)),
+         std::ceil(std::min(r.x1, area.x1)), std::ceil(std::min(r.y1, area.y1))};
+    if (r.x1 > r.x0 && r.y1 > r.y0) regions[n++] = r;
+  }
+  regions.resize(n);
+  const float covered = mergeOverlapping(regions);
+  return regions.size() <= 64 && covered < area.area() * 0.5f;
+}
+
+void FrameRenderer::Impl::drawWhole(engine::Runtime& rt) {
+  const compositor::Rect area = toRect(box.pixelArea()).intersect(target.bounds());
+  // The letterbox's bars, around the play area.
+  const compositor::Rect all = target.bounds();
+  compositor::fill(target, all, {0, 0, all.w, area.y}, kBars);
+  compositor::fill(target, all, {0, area.bottom(), all.w, all.h - area.bottom()}, kBars);
+  compositor::fill(target, all, {0, area.y, area.x, area.h}, kBars);
+  compositor::fill(target, all, {area.right(), area.y, all.w - area.right(), area.h}, kBars);
+  drawLayer(area);
+  const auto order = world.drawOrder();
+  const std::size_t over = world.overInterfaceStart();
+  for (std::size_t i = world.cachedCount(); i < over; ++i)
+    drawItem(rt, *order[i], target, area, 0, 0);
+  ui.draw(rt, target, area);
+  for (std::size_t i = over; i < order.size(); ++i) drawItem(rt, *order[i], target, area, 0, 0);
+}
+
+void FrameRenderer::Impl::drawLayer(const compositor::Rect& area) {
+  const engine::Vec2 shake = world.shake();
+  const int sx = static_cast<int>(shake.x), sy = static_cast<int>(shake.y);
+  const IRect& a = box.pixelArea();
+  const compositor::ImageView v = layer.view();
+  compositor::copy(target, area, v, a.x + sx, a.y + sy);
+  if (sx == 0 && sy == 0) return;
+  // The strips a shake uncovers repeat the layer's edge: the backdrop goes
+  // on past the screen, and a few pixels of it show no seam.
+  auto stretch = [&](int fx, int fy, int fw, int fh, int tx, int ty, int tw, int th) {
+    if (tw <= 0 || th <= 0) return;
+    const compositor::ImageView from{v.pixels + static_cast<std::ptrdiff_t>(fy) * v.stride + fx, fw,
+                                     fh, v.stride};
+    compositor::blendScaled(target, area, from,
+                            {static_cast<float>(tx), static_cast<float>(ty), static_cast<float>(tw),
+                             static_cast<float>(th)},
+                            {});
+  };
+  const int ax = std::abs(sx), ay = std::abs(sy);
+  const int edgeX = sx > 0 ? 0 : a.w - 1, edgeY = sy > 0 ? 0 : a.h - 1;
+  const int stripX = sx > 0 ? a.x : a.x + a.w - ax, stripY = sy > 0 ? a.y : a.y + a.h - ay;
+  stretch(edgeX, 0, 1, a.h, stripX, a.y + sy, ax, a.h);
+  stretch(0, edgeY, a.w, 1, a.x + sx, stripY, a.w, ay);
+  // The corner both strips leave: the layer's corner pixel.
+  stretch(edgeX, edgeY, 1, 1, stripX, stripY, ax, ay);
+}
+
+void FrameRenderer::Impl::drawRegion(engine::Runtime& rt, const PixelRect& r) {
+  const IRect& a = box.pixelArea();
+  const compositor::Rect clip = toRect(r).intersect(target.bounds());
+  compositor::copy(target, clip, layer.view(), a.x, a.y);
+  const auto order = world.drawOrder();
+  const std::size_t over = world.overInterfaceStart();
+  for (std::size_t i = world.cachedCount(); i < over; ++i)
+    if (order[i]->bounds.overlaps(r)) drawItem(rt, *order[i], target, clip, 0, 0);
+  ui.draw(rt, target, clip, &r);
+  for (std::size_t i = over; i < order.size(); ++i)
+    if (order[i]->bounds.overlaps(r)) drawItem(rt, *order[i], target, clip, 0, 0);
+}
+
+void FrameRenderer::Impl::spriteRequests(const engine::Runtime& rt, const Letterbox& box,
+                                         const WorldList& list,
+                                         std::vector<SpriteCache::Request>& out) {
+  for (const WorldItem* it : list.drawOrder())
+    if (it->kind == WorldItem::Kind::Sprite)
+      if (const ArtRegion part = visiblePart(rt, box, *it); part.w >= 0)
+        out.push_back(
+            {it->sprite, rt.spriteName(it->sprite), it->w, it->h, it->rot, it->frame, part});
+}
+
+void FrameRenderer::Impl::prepaint(engine::Runtime& rt) {
+  requests.clear();
+  spriteRequests(rt, box, world, requests);
+  ui.requests(rt, requests);
+  sprites.prepaint(requests);
+  prepareLetters();
+}
+
+void FrameRenderer::Impl::prepareLetters() {
+  // The interface's letters at the sizes it shows them, and the digits
+  // its counters step through.
+  ui.forEachText([&](const std::string& text, int px, bool bold) {
+    texts.prepare(text, px, bold);
+    texts.prepare("0123456789+-x/:%", px, bold);
+  });
+}
+
+void FrameRenderer::Impl::prepareLevel(engine::Runtime& rt) {
+  // What appears later (pickups, extra balls, a ball's flame) is painted
+  // now at the size it has in its template. Animated art and art bigger
+  // than a sixteenth of the screen wait until first shown: effects are
+  // often resized when spawned, and a guess would cost memory for nothing.
+  const PixelMapping m = PixelMapping::of(rt.camera(), box);
+  const IRect& a = box.pixelArea();
+  const float limit = static_cast<float>(a.w) * static_cast<float>(a.h) / 16;
+  requests.clear();
+  for (const auto& o : rt.objects()) {
+    engine::SpriteRenderer* sr = o->sprite();
+    if (!sr || sr->sprite == engine::kNoSprite || sr->sprite >= rt.spriteCount()) continue;
+    if (artInfo(rt.spriteName(sr->sprite)).frames > 1) continue;
+    const engine::Vec3 s = o->lossyScale();
+    const float w = std::fabs(sr->size.x * s.x) * m.ppu, h = std::fabs(sr->size.y * s.y) * m.ppu;
+    if (w < 1 || h < 1 || w * h > limit) continue;
+    requests.push_back({sr->sprite, rt.spriteName(sr->sprite), w, h, 0, 0});
+  }
+  sprites.prepaint(requests);
+  prepareLetters();
+}
+
+void FrameRenderer::Impl::warmSteps(engine::Runtime& rt) {
+  // The steps a settled small sprite shows when it squashes, pulses or
+  // pops (drawn one to one, see drawItem), painted while nothing moves
+  // rather than in the frame that first shows each.
+  const IRect& a = box.pixelArea();
+  const float limit = static_cast<float>(a.w) * static_cast<float>(a.h) / 16;
+  requests.clear();
+  for (const WorldItem* it : world.drawOrder()) {
+    if (it->kind != WorldItem::Kind::Sprite || !it->settled() || it->rot != 0) continue;
+    if (world.art(it->sprite).frames > 1 || it->w * it->h > limit) continue;
+    float lastW = -1, lastH = -1;
+    for (float f = 1.0f; f >= 0.5f; f -= 0.02f) {
+      const float w = sizeStepBelow(it->w * f), h = sizeStepBelow(it->h * f);
+      if (w == lastW && h == lastH) continue;
+      lastW = w;
+      lastH = h;
+      const bool known = std::any_of(requests.begin(), requests.end(), [&](const auto& r) {
+        return r.id == it->sprite && r.w == w && r.h == h;
+      });
+      if (!known) requests.push_back({it->sprite, rt.spriteName(it->sprite), w, h, 0, 0});
+    }
+  }
+  sprites.prepaint(requests);
+}
+
+FrameRenderer::FrameRenderer(TextRaster& text, std::ostream& err)
+    : impl_(std::make_unique<Impl>(text, err)) {}
+FrameRenderer::~FrameRenderer() = default;
+
+void FrameRenderer::resize(const Letterbox& box) { impl_->resize(box); }
+bool FrameRenderer::draw(engine::Runtime& rt, const compositor::Canvas& target, bool force) {
+  return impl_->draw(rt, target, force);
+}
+bool FrameRenderer::presentsWhole() const { return impl_->whole; }
+std::span<const compositor::Rect> FrameRenderer::presented() const { return impl_->presented; }
+void FrameRenderer::invalidate(const compositor::Rect& r) {
+  impl_->invalidated.push_back({static_cast<float>(r.x), static_cast<float>(r.y),
+                                static_cast<float>(r.right()), static_cast<float>(r.bottom())});
+}
+bool FrameRenderer::animating() const { return impl_->world.animating(); }
+void FrameRenderer::prepareLevel(engine::Runtime& rt) { impl_->prepareLevel(rt); }
+void FrameRenderer::warmSteps(engine::Runtime& rt) { impl_->warmSteps(rt); }
+void FrameRenderer::adopt(std::vector<PaintedArt>& painted) { impl_->sprites.adopt(painted); }
+
+std::vector<PaintedArt> FrameRenderer::paintFirstFrame(engine::Runtime& rt, const Letterbox& box) {
+  WorldList list;
+  list.build(rt, box);
+  std::vector<SpriteCache::Request> requests;
+  Impl::spriteRequests(rt, box, list, requests);
+  UiDrawer ui;
+  ui.collect(rt, box);
+  ui.requests(rt, requests);
+  // A few cores: the window opens meanwhile on another.
+  return SpriteCache::paintAhead(requests, 4);
+}
+
+FrameRenderer::Counts FrameRenderer::counts() const {
+  return {impl_->sprites.painted(), impl_->texts.glyphsRasterized(), impl_->sprites.imageCount(),
+          impl_->sprites.pixels()};
+}
+
+} // namespace platform

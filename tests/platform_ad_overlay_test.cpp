@@ -1,8 +1,9 @@
-// The ad network's screens drawn into memory by SDL's software renderer,
-// checked by pixels where the network's layout puts its controls.
+// The ad network's screens drawn into memory by the compositor, checked by
+// pixels where the network's layout puts its controls.
 #include "platform/ads/ad_overlay.h"
 
-#include <SDL.h>
+#include "platform/compositor/draw.h"
+#include "platform/sdl/sdl_text_raster.h"
 
 #include <gtest/gtest.h>
 
@@ -29,34 +30,30 @@ int distance(std::uint32_t a, std::uint32_t b) {
 // A window-sized picture with the overlay drawing into it.
 struct Overlay {
   Overlay(int w, int h)
-      : surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888),
-                SDL_FreeSurface),
-        renderer(SDL_CreateSoftwareRenderer(surface.get()), SDL_DestroyRenderer), box(w, h, w, h),
-        overlay(renderer.get(), platform::findFontFiles("", err), err) {
+      : picture(w, h), box(w, h, w, h), letters(platform::findFontFiles("", err), err),
+        overlay(letters) {
     overlay.resize(box);
   }
   // The picture filled with kFill, then `view` drawn over it.
   void draw(const AdView& view) {
-    SDL_FillRect(surface.get(), nullptr, kFill);
-    overlay.draw(view);
+    const compositor::Canvas c = picture.canvas();
+    compositor::fill(c, c.bounds(), c.bounds(), kFill);
+    overlay.draw(view, c);
   }
-  std::uint32_t at(int x, int y) const {
-    const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch;
-    return reinterpret_cast<const std::uint32_t*>(row)[x] | 0xFF000000u;
-  }
+  std::uint32_t at(int x, int y) const { return picture.at(x, y) | 0xFF000000u; }
   // The pixel at a point of the play area, in its fractions.
   std::uint32_t atPlay(float fx, float fy) const {
     const platform::IRect& a = box.pixelArea();
     return at(a.x + static_cast<int>(fx * static_cast<float>(a.w)),
               a.y + static_cast<int>(fy * static_cast<float>(a.h)));
   }
-  int width() const { return surface->w; }
-  int height() const { return surface->h; }
+  int width() const { return picture.width(); }
+  int height() const { return picture.height(); }
 
-  std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> surface;
-  std::unique_ptr<SDL_Renderer, void (*)(SDL_Renderer*)> renderer;
+  compositor::Image picture;
   const platform::Letterbox box;
   std::ostringstream err;
+  platform::SdlTextRaster letters;
   platform::AdOverlay overlay;
 };
 

@@ -16,15 +16,14 @@ SDL_Rect pixels(const SDL_FRect& r) {
 
 } // namespace
 
-AdOverlay::AdOverlay(SDL_Renderer* renderer, const FontFiles& fonts, std::ostream& err)
-    : renderer_(renderer), texts_(renderer, fonts.regular, fonts.bold, err), shapes_(renderer) {}
+AdOverlay::AdOverlay(TextRaster& letters) : texts_(letters) {}
 
 void AdOverlay::resize(const Letterbox& box) {
   box_ = box;
   texts_.clear();
-  page_.reset();
-  banner_.reset();
-  picture_.reset();
+  page_ = {};
+  banner_ = {};
+  picture_ = {};
   pageKey_ = -1;
 }
 
@@ -39,21 +38,15 @@ std::uint64_t AdOverlay::look(const AdView& v) {
          static_cast<std::uint64_t>(std::lround(std::clamp(v.progress, 0.0, 1.0) * 4096));
 }
 
-void AdOverlay::draw(const AdView& v) {
+void AdOverlay::draw(const AdView& v, const compositor::Canvas& target) {
   texts_.nextFrame();
-  SDL_BlendMode before = SDL_BLENDMODE_NONE;
-  SDL_GetRenderDrawBlendMode(renderer_, &before);
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  shapes_.target(target);
+  const compositor::Rect all = target.bounds();
   if (v.screen == Screen::None) {
     if (v.bannerShown) {
       const SDL_Rect r = bannerRect();
-      if (banner_ || bake(banner_, r.x, r.y, r.w, r.h, [this] { paintBanner(); })) {
-        copy(banner_.get(), r, SDL_BLENDMODE_NONE);
-      } else {
-        SDL_RenderSetClipRect(renderer_, &r);
-        paintBanner();
-      }
+      if (banner_.width() > 0 || bake(banner_, r.x, r.y, r.w, r.h, [this] { paintBanner(); }))
+        compositor::copy(target, all, banner_.view(), r.x, r.y);
     }
   } else {
     const bool watched = v.screen == Screen::RewardedVideo && v.watched;
@@ -66,11 +59,10 @@ void AdOverlay::draw(const AdView& v) {
       case Screen::None: break;
       }
     };
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    if (key != pageKey_) pageKey_ = bake(page_, 0, 0, w, h, paintPage) ? key : -1;
+    if (key != pageKey_ || page_.width() != target.w || page_.height() != target.h)
+      pageKey_ = bake(page_, 0, 0, target.w, target.h, paintPage) ? key : -1;
     if (pageKey_ == key)
-      copy(page_.get(), {0, 0, w, h}, SDL_BLENDMODE_NONE);
+      compositor::copy(target, all, page_.view(), 0, 0);
     else
       paintPage();
     if (v.screen == Screen::RewardedVideo) {
@@ -78,32 +70,18 @@ void AdOverlay::draw(const AdView& v) {
       paintVideoMotion(v);
     }
   }
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawBlendMode(renderer_, before);
 }
 
 template <class Paint>
-bool AdOverlay::bake(Texture& tex, int x, int y, int w, int h, Paint&& paint) {
-  if (w <= 0 || h <= 0 || !SDL_RenderTargetSupported(renderer_)) return false;
-  int texW = 0, texH = 0;
-  if (tex) SDL_QueryTexture(tex.get(), nullptr, nullptr, &texW, &texH);
-  if (!tex || texW != w || texH != h)
-    tex.reset(
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
-  SDL_Texture* before = SDL_GetRenderTarget(renderer_);
-  if (!tex || SDL_SetRenderTarget(renderer_, tex.get()) != 0) {
-    tex.reset();
-    return false;
-  }
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-  SDL_RenderClear(renderer_);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+bool AdOverlay::bake(compositor::Image& image, int x, int y, int w, int h, Paint&& paint) {
+  if (w <= 0 || h <= 0) return false;
+  image = compositor::Image(w, h);
+  const compositor::Canvas before = shapes_.canvas();
+  shapes_.target(image.canvas());
   origin_ = {static_cast<float>(x), static_cast<float>(y)};
   paint();
   origin_ = {};
-  SDL_SetRenderTarget(renderer_, before);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  shapes_.target(before);
   return true;
 }
 
@@ -111,22 +89,18 @@ void AdOverlay::drawVideoPicture(double progress) {
   const SDL_Color tint = videoTint(progress);
   const SDL_Rect r = videoRect();
   // Painted once in white and greys, tinted as the video plays.
-  if (picture_ || bake(picture_, r.x, r.y, r.w, r.h, [this] {
-        // Straight into the texture, edges and all: blended onto nothing
-        // they would darken.
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  if (picture_.width() > 0 || bake(picture_, r.x, r.y, r.w, r.h, [this] {
         paintVideoPicture({255, 255, 255, 255});
-      })) {
-    SDL_SetTextureColorMod(picture_.get(), tint.r, tint.g, tint.b);
-    copy(picture_.get(), r, SDL_BLENDMODE_BLEND);
-  } else {
+      }))
+    compositor::blend(shapes_.canvas(), shapes_.canvas().bounds(), picture_.view(), r.x, r.y,
+                      {tint.r, tint.g, tint.b, 255});
+  else
     paintVideoPicture(tint);
-  }
 }
 
-void AdOverlay::copy(SDL_Texture* tex, const SDL_Rect& at, SDL_BlendMode blend) {
-  SDL_SetTextureBlendMode(tex, blend);
-  SDL_RenderCopy(renderer_, tex, nullptr, &at);
+void AdOverlay::clear(SDL_Color c) {
+  const compositor::Canvas& t = shapes_.canvas();
+  compositor::fill(t, t.bounds(), t.bounds(), compositor::premultiplied(c.r, c.g, c.b, 255));
 }
 
 // --- Where things go --------------------------------------------------------------
@@ -152,34 +126,31 @@ SDL_Rect AdOverlay::videoRect() const {
 }
 
 void AdOverlay::backdrop(SDL_Color top, SDL_Color bottom) {
-  int w = 0, h = 0;
-  SDL_GetRendererOutputSize(renderer_, &w, &h);
-  // Solid first: what the last frame left is covered whatever the geometry
-  // leaves at its edges.
-  SDL_SetRenderDrawColor(renderer_, bottom.r, bottom.g, bottom.b, 255);
-  SDL_RenderClear(renderer_);
-  shapes_.gradientRect({0, 0, static_cast<float>(w), static_cast<float>(h)}, top, bottom);
+  const compositor::Canvas& t = shapes_.canvas();
+  // Solid first: what the last frame left is covered whatever the shapes
+  // leave at their edges.
+  clear(bottom);
+  shapes_.gradientRect({0, 0, static_cast<float>(t.w), static_cast<float>(t.h)}, top, bottom);
 }
 
 float AdOverlay::text(std::string_view s, float x, float y, float height, bool bold, SDL_Color c,
                       Align align, bool shadow) {
   const int px = std::max(1, static_cast<int>(std::lround(down(height))));
-  const TextTexture* t = texts_.get(s, px, bold, shadow, c);
+  const std::uint32_t rgb = (std::uint32_t{c.r} << 16) | (c.g << 8) | c.b;
+  const TextImage* t = texts_.get(s, px, bold, shadow, rgb);
   if (!t) return 0;
-  SDL_SetTextureAlphaMod(t->texture, c.a);
   const float w = static_cast<float>(t->textW);
   const float left = align == Align::Center ? x - w / 2 : align == Align::Right ? x - w : x;
   // Whole pixels: the glyphs are drawn one to one, as sharp as rendered.
-  const SDL_FRect dst{std::round(left) - static_cast<float>(t->inset),
-                      std::round(y - static_cast<float>(t->textH) / 2) -
-                          static_cast<float>(t->inset),
-                      static_cast<float>(t->texW), static_cast<float>(t->texH)};
-  SDL_RenderCopyF(renderer_, t->texture, nullptr, &dst);
+  const compositor::Canvas& to = shapes_.canvas();
+  compositor::blend(to, to.bounds(), t->image.view(), static_cast<int>(std::round(left)) - t->inset,
+                    static_cast<int>(std::round(y - static_cast<float>(t->textH) / 2)) - t->inset,
+                    {255, 255, 255, c.a});
   return w;
 }
 
 float AdOverlay::textWidth(std::string_view s, float height, bool bold) {
-  const TextTexture* t =
+  const TextImage* t =
       texts_.get(s, std::max(1, static_cast<int>(std::lround(down(height)))), bold, false);
   return t ? static_cast<float>(t->textW) : 0;
 }

@@ -4,26 +4,28 @@
 // with their controls where the network's layout puts them in the play
 // area, and the banner strip at the bottom of the play area. Sizes follow
 // the play area's pixels. What stands still (a view's page, the banner,
-// the video's picture) is drawn once into textures the window's size
-// allows for; a frame copies them and draws only what moves, so it costs
-// little even on the software renderer and allocates nothing once its
-// texts are cached.
+// the video's picture) is drawn once into images of the window's size; a
+// frame copies them and draws only what moves, so it costs little and
+// allocates nothing once its texts are laid out. Everything is drawn by
+// the game's compositor into the picture the window shows.
 #include <SDL.h>
 
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
 
+#include "platform/ads/ad_shapes.h"
 #include "platform/ads/local_ad_network.h"
-#include "platform/sdl/sdl_shapes.h"
-#include "platform/sdl/sdl_text.h"
+#include "platform/compositor/image.h"
+#include "platform/render/text_images.h"
 #include "platform/window/letterbox.h"
 
 namespace platform {
 
 class AdOverlay {
 public:
-  AdOverlay(SDL_Renderer* renderer, const FontFiles& fonts, std::ostream& err);
+  // `letters` gives the texts' glyphs (it must outlive the overlay).
+  explicit AdOverlay(TextRaster& letters);
   AdOverlay(const AdOverlay&) = delete;
   AdOverlay& operator=(const AdOverlay&) = delete;
 
@@ -32,25 +34,23 @@ public:
   // A digest of what draw() shows for `view`: equal digests, equal pixels.
   static std::uint64_t look(const AdView& view);
   // The view's full-screen page, else the banner strip when it is shown,
-  // else nothing.
-  void draw(const AdView& view);
+  // else nothing, into `target` (the window's picture).
+  void draw(const AdView& view, const compositor::Canvas& target);
   // Where the banner strip lies, in drawable pixels: at the bottom of the
   // frame the overlay was sized to (of `frame`, for the layout's tests).
   SDL_Rect bannerRect() const { return bannerRect(box_); }
   static SDL_Rect bannerRect(const Letterbox& frame);
 
 private:
-  struct TextureFree {
-    void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
-  };
-  using Texture = std::unique_ptr<SDL_Texture, TextureFree>;
   enum class Align { Left, Center, Right };
 
-  // Draws `paint` into `tex` (made w x h when missing or of another size),
-  // what lands at window pixel (x, y) landing on its corner. False when
-  // the renderer has no texture for it: the caller draws directly.
-  template <class Paint> bool bake(Texture& tex, int x, int y, int w, int h, Paint&& paint);
-  void copy(SDL_Texture* tex, const SDL_Rect& at, SDL_BlendMode blend);
+  // Draws `paint` into `image` (made w x h, transparent), what lands at
+  // window pixel (x, y) landing on its corner. False when there is nothing
+  // to draw into.
+  template <class Paint>
+  bool bake(compositor::Image& image, int x, int y, int w, int h, Paint&& paint);
+  // Fills the whole of what is drawn into.
+  void clear(SDL_Color c);
 
   // The screens (ad_screens.cpp): what stands still, then what moves.
   void paintVideoPage(bool watched);
@@ -80,12 +80,11 @@ private:
              Align align = Align::Center, bool shadow = false);
   float textWidth(std::string_view s, float height, bool bold);
 
-  SDL_Renderer* renderer_;
-  TextCache texts_;
-  ShapeDrawer shapes_;
+  TextImages texts_;
+  AdShapes shapes_; // and the picture drawn into
   Letterbox box_;
   SDL_FPoint origin_{}; // the window pixel drawing lands on the target's corner
-  Texture page_, banner_, picture_;
+  compositor::Image page_, banner_, picture_;
   int pageKey_ = -1; // the page `page_` holds
 };
 

@@ -310,10 +310,9 @@ void AdOverlay::paintBannerPage() {
   backdrop(rgb(0xf4f6fb), rgb(0xe4e8f1));
   const SDL_FRect bar = place(0, 0, 1, 0.125f);
   shapes_.gradientRect(bar, kWhite, rgb(0xf8f9fc));
-  SDL_SetRenderDrawColor(renderer_, 0xd5, 0xd9, 0xe4, 255);
   const SDL_FRect rule{bar.x, bar.y + bar.h - std::max(1.0f, down(0.0015f)), bar.w,
                        std::max(1.0f, down(0.0015f))};
-  SDL_RenderFillRectF(renderer_, &rule);
+  shapes_.gradientRect(rule, rgb(0xd5d9e4), rgb(0xd5d9e4));
   const float row = place(ad_layout::kClose).y + place(ad_layout::kClose).h / 2;
   const float left = place(0.06f, 0, 0, 0).x;
   text("Sponsored", left, row - down(0.012f), 0.027f, true, kInk, Align::Left);
@@ -359,12 +358,10 @@ void AdOverlay::paintBanner() {
   all.x -= static_cast<int>(origin_.x);
   all.y -= static_cast<int>(origin_.y);
   // Opaque all over: it goes over whatever the game's frame left there.
-  SDL_SetRenderDrawColor(renderer_, 0xf1, 0xf3, 0xf8, 255);
-  SDL_RenderFillRect(renderer_, &all);
+  shapes_.fill(all, rgb(0xf1f3f8));
   shapes_.gradientRect(b, kWhite, rgb(0xe8ebf3));
-  SDL_SetRenderDrawColor(renderer_, 0xc9, 0xce, 0xdc, 255);
   const SDL_Rect rule{all.x, all.y, all.w, std::max(1, static_cast<int>(down(0.002f)))};
-  SDL_RenderFillRect(renderer_, &rule);
+  shapes_.fill(rule, rgb(0xc9cedc));
 
   const float h = b.h, cy = b.y + h / 2;
   const SDL_FRect tag{b.x + across(0.03f), cy - h * 0.19f, across(0.07f), h * 0.38f};

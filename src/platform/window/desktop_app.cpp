@@ -101,7 +101,7 @@ public:
     rt.setInputSource(std::move(input));
     if (opt.ads) {
       adInput_ = std::make_unique<AdInput>(*opt.ads);
-      overlay_ = std::make_unique<AdOverlay>(w_->renderer(), fonts_, err);
+      overlay_ = std::make_unique<AdOverlay>(letters_);
     }
     steps_.onAdChange = [this](bool up) { adChanged(up); };
     port_ = std::make_unique<WindowPort>(
@@ -262,11 +262,10 @@ private:
       stats_.present(static_cast<std::size_t>(ow) * oh * 4);
       return;
     }
-    SDL_RenderFlush(w_->renderer());
     if (whole) {
       SDL_UpdateWindowSurface(w_->window());
       int ow = 0, oh = 0;
-      SDL_GetRendererOutputSize(w_->renderer(), &ow, &oh);
+      w_->pixelSize(ow, oh);
       stats_.present(static_cast<std::size_t>(ow) * oh * 4);
       return;
     }
@@ -288,7 +287,6 @@ private:
   // converted into a surface of another layout).
   compositor::Canvas frameCanvas() {
     if (w_->kind() == RendererKind::Software) {
-      SDL_RenderFlush(w_->renderer()); // what the ad views drew lands first
       compositor::Canvas c;
       if (SDL_Surface* s = SDL_GetWindowSurface(w_->window()); s && canvasOf(s, c)) {
         direct_ = true;
@@ -297,7 +295,7 @@ private:
     }
     direct_ = false;
     int ow = 0, oh = 0;
-    SDL_GetRendererOutputSize(w_->renderer(), &ow, &oh);
+    w_->pixelSize(ow, oh);
     if (frame_.width() != ow || frame_.height() != oh) {
       frame_ = compositor::Image(std::max(ow, 1), std::max(oh, 1));
       if (texture_) SDL_DestroyTexture(texture_);
@@ -310,10 +308,9 @@ private:
   // rects into the GPU's streaming texture, copied whole to the back
   // buffer (which keeps nothing between presents); or converted into the
   // window's surface.
-  void handOver() {
+  void handOver(bool all) {
     if (direct_) return;
     const compositor::ImageView v = frame_.view();
-    const bool all = renderer_.presentsWhole();
     auto each = [&](auto&& put) {
       if (all) {
         put(SDL_Rect{0, 0, v.w, v.h});
@@ -354,7 +351,7 @@ private:
   // A picture of the window as it is now, for a script.
   bool screenshotNow(const std::string& path, std::string& error) {
     if (steps_.adUp())
-      overlay_->draw(opt_.ads->view());
+      drawAdView(opt_.ads->view());
     else
       drawGame(true);
     std::ostringstream why;
@@ -412,14 +409,14 @@ private:
     followFill();   // the frame may have loaded a scene of the other kind
     followBanner(); // the frame may have asked for the banner or put it away
     const bool banner = opt_.ads && opt_.ads->view().bannerShown && !opt_.ads->fullScreen();
-    drew_ = renderer_.draw(rt_, frameCanvas(),
-                           all || force_ || screenshotDue_ || banner != bannerDrawn_);
+    const compositor::Canvas target = frameCanvas();
+    drew_ = renderer_.draw(rt_, target, all || force_ || screenshotDue_ || banner != bannerDrawn_);
     if (!drew_) return;
-    handOver();
     bannerDrawn_ = banner;
     if (banner &&
         (renderer_.presentsWhole() || overlaps(renderer_.presented(), overlay_->bannerRect())))
-      overlay_->draw(opt_.ads->view());
+      overlay_->draw(opt_.ads->view(), target);
+    handOver(renderer_.presentsWhole());
   }
 
   static bool overlaps(std::span<const compositor::Rect> rects, const SDL_Rect& r) {
@@ -441,11 +438,17 @@ private:
     const AdView& view = opt_.ads->view();
     const std::uint64_t look = AdOverlay::look(view);
     if (!force_ && !screenshotDue_ && look == adLook_) return;
-    overlay_->draw(view);
+    drawAdView(view);
     adLook_ = look;
     if (screenshotDue_) return; // the caller saves the frame before showing it
     present(true);
     force_ = false;
+  }
+
+  // A full-screen view of the ad network's, over all of the window.
+  void drawAdView(const AdView& view) {
+    overlay_->draw(view, frameCanvas());
+    handOver(true);
   }
 
   static bool isInput(const SDL_Event& e) {

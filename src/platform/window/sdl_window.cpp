@@ -49,7 +49,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, const Deskt
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-  // The software renderer draws into the window's own surface; left alone,
+  // In software the game draws into the window's own surface; left alone,
   // SDL would put an OpenGL texture behind that surface.
   if (*kind == RendererKind::Software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // On an X desktop a failing X server is the answer: SDL would go on to
@@ -96,11 +96,11 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, const Deskt
 
 bool SdlWindow::createRenderer(RendererKind kind, bool verifyGpu) {
   if (kind == RendererKind::Software) {
+    // No renderer of SDL's: the frames go straight into the window's surface.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     kind_ = kind;
     vsync_ = false;
-    return renderer_ != nullptr;
+    return SDL_GetWindowSurface(window_) != nullptr;
   }
   renderer_ = SDL_CreateRenderer(window_, -1,
                                  SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
@@ -131,15 +131,26 @@ SdlWindow::~SdlWindow() {
 }
 
 const char* SdlWindow::rendererName() const {
+  if (kind_ == RendererKind::Software) return "software";
   SDL_RendererInfo info{};
   if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && info.name) return info.name;
   return "none";
 }
 
+void SdlWindow::pixelSize(int& w, int& h) const {
+  w = h = 0;
+  if (renderer_) {
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+  } else if (SDL_Surface* s = SDL_GetWindowSurface(window_)) {
+    w = s->w;
+    h = s->h;
+  }
+}
+
 Letterbox SdlWindow::letterbox(float bottomStrip, bool fill) const {
   int ww = 0, wh = 0, pw = 0, ph = 0;
   SDL_GetWindowSize(window_, &ww, &wh);
-  SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+  pixelSize(pw, ph);
   if (pw <= 0 || ph <= 0) {
     pw = ww;
     ph = wh;
@@ -164,10 +175,15 @@ void SdlWindow::setIcon() {
 
 bool SdlWindow::saveScreenshot(const std::string& path, std::ostream& err) const {
   int w = 0, h = 0;
-  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  pixelSize(w, h);
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) !=
-      0) {
+  SDL_Surface* s = renderer_ ? nullptr : SDL_GetWindowSurface(window_);
+  const bool read = renderer_ ? SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                                     pixels.data(), w * 4) == 0
+                    : s       ? SDL_ConvertPixels(w, h, s->format->format, s->pixels, s->pitch,
+                                                  SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) == 0
+                              : false;
+  if (!read) {
     err << "--screenshot: cannot read the window (" << SDL_GetError() << ")\n";
     return false;
   }

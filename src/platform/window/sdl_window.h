@@ -43,16 +43,21 @@ public:
   SdlWindow& operator=(const SdlWindow&) = delete;
 
   SDL_Window* window() const { return window_; }
+  // The GPU's renderer (accelerated only; in software the game draws into
+  // the window's own surface, and there is none).
   SDL_Renderer* renderer() const { return renderer_; }
   RendererKind kind() const { return kind_; }
   const char* rendererName() const;
   bool vsync() const { return vsync_; }
+  // The drawable's size in pixels.
+  void pixelSize(int& w, int& h) const;
   // The play area; `bottomStrip` as Letterbox takes it (a banner's strip).
   Letterbox letterbox(float bottomStrip = 0, bool fill = false) const;
   void toggleFullscreen();
   // The window's icon (painted: done once the first frame is up).
   void setIcon();
-  // Writes the back buffer (the frame just drawn, not yet shown) as a PNG.
+  // Writes the frame just drawn (the back buffer or the window's surface,
+  // not yet shown) as a PNG.
   bool saveScreenshot(const std::string& path, std::ostream& err) const;
 
 private:

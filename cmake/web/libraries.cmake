@@ -9,7 +9,7 @@ enable_language(C)
 
 set(web_headers "${CMAKE_BINARY_DIR}/host-headers")
 file(MAKE_DIRECTORY "${web_headers}")
-foreach(dir fmt nlohmann CLI toml++ fast_float)
+foreach(dir fmt nlohmann CLI toml++ fast_float stb)
   if(NOT EXISTS "/usr/include/${dir}")
     message(FATAL_ERROR "/usr/include/${dir} is missing: run scripts/bootstrap")
   endif()

@@ -9,6 +9,8 @@ set(web_left_out
   platform_font_files_test
   platform_offscreen_render_test platform_renderer_choice_test
   platform_voice_mixer_test
+  # the browser's letters measured against SDL_ttf's
+  platform_stb_text_vs_sdl_ttf_test
   # the window: its pointer input, geometry, the ad views over it
   platform_pointer_input_test platform_window_geometry_test
   platform_ad_input_test platform_ad_overlay_test platform_banner_layout_test)

@@ -1,0 +1,159 @@
+// The browser's letters measured against the desktop's: the same DejaVu
+// Sans files at the interface's sizes, stb_truetype beside SDL_ttf (light
+// hinting, as the desktop draws). The layout places text by these
+// measures, so the line box must be the same to the pixel and a string's
+// width within a pixel or two of the desktop's.
+#include "platform/web/stb_text_raster.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::GlyphPicture;
+using platform::StbTextRaster;
+
+const std::string kRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const std::string kBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+// The interface's font sizes on a phone-sized window (the scenes' sizes
+// times the letterbox's scale), small print to the big level numbers.
+constexpr int kSizes[] = {14, 18, 24, 29, 36, 48, 55};
+// What the interface writes: HUD counters, titles, buttons, a popup line.
+const char* const kTexts[] = {"Level 12",        "Score 48,210",     "x3",          "1,250",
+                              "Level complete!", "Tap to start",     "Continue?",   "AVATAR Tower",
+                              "Out of moves",    "Daily bonus: +15", "Größe Übung", "0123456789"};
+
+std::u32string decode(const std::string& s) {
+  std::u32string out;
+  for (std::size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    const int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    char32_t cp = n == 1 ? c : c & (0x3F >> (n - 1));
+    for (int k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    out.push_back(cp);
+    i += static_cast<std::size_t>(n);
+  }
+  return out;
+}
+
+// The width the renderer lays a line out to: whole-pixel pen, kerning
+// between pairs, each glyph's advance.
+int penWidth(StbTextRaster& raster, const std::u32string& text, int px, bool bold) {
+  int pen = 0;
+  GlyphPicture g;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (i > 0) pen += raster.kerning(text[i - 1], text[i], px, bold);
+    raster.glyph(text[i], px, bold, g);
+    pen += g.advance;
+  }
+  return pen;
+}
+
+class SdlTtfFaces : public testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+    for (const auto& [font, path] : {std::pair{&regular_, kRegular}, std::pair{&bold_, kBold}}) {
+      *font = TTF_OpenFont(path.c_str(), 32);
+      ASSERT_NE(*font, nullptr) << path << ": " << TTF_GetError();
+      TTF_SetFontHinting(*font, TTF_HINTING_LIGHT);
+    }
+  }
+  void TearDown() override {
+    if (bold_) TTF_CloseFont(bold_);
+    if (regular_) TTF_CloseFont(regular_);
+    TTF_Quit();
+  }
+  TTF_Font* sized(bool bold, int px) {
+    TTF_Font* f = bold ? bold_ : regular_;
+    TTF_SetFontSize(f, px);
+    return f;
+  }
+  TTF_Font* regular_ = nullptr;
+  TTF_Font* bold_ = nullptr;
+};
+
+TEST_F(SdlTtfFaces, TheLineBoxIsTheDesktopsAtEverySize) {
+  std::ostringstream err;
+  StbTextRaster stb(kRegular, kBold, err);
+  ASSERT_TRUE(stb.ready()) << err.str();
+  for (const bool bold : {false, true})
+    for (const int px : kSizes) {
+      TTF_Font* f = sized(bold, px);
+      const auto m = stb.metrics(px, bold);
+      SCOPED_TRACE(testing::Message() << px << " px" << (bold ? " bold" : ""));
+      EXPECT_EQ(m.ascent, TTF_FontAscent(f));
+      EXPECT_EQ(m.descent, -TTF_FontDescent(f));
+      EXPECT_EQ(m.lineSkip, TTF_FontLineSkip(f));
+      EXPECT_NEAR(m.height(), TTF_FontHeight(f), 1);
+    }
+}
+
+TEST_F(SdlTtfFaces, GlyphsSitWhereTheDesktopsDo) {
+  std::ostringstream err;
+  StbTextRaster stb(kRegular, kBold, err);
+  GlyphPicture g;
+  for (const bool bold : {false, true})
+    for (const int px : kSizes)
+      for (const char32_t cp : std::u32string(U"HWgjy0123456789%?!+,.Öß")) {
+        TTF_Font* f = sized(bold, px);
+        int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+        ASSERT_EQ(TTF_GlyphMetrics32(f, cp, &minx, &maxx, &miny, &maxy, &advance), 0);
+        ASSERT_TRUE(stb.glyph(cp, px, bold, g));
+        SCOPED_TRACE(testing::Message() << "U+" << std::hex << static_cast<int>(cp) << std::dec
+                                        << " at " << px << " px" << (bold ? " bold" : ""));
+        EXPECT_EQ(g.advance, advance);
+        // The ink's box: stb does not hint, so an edge may fall a pixel
+        // over from FreeType's.
+        EXPECT_NEAR(g.top, maxy, 1);
+        EXPECT_NEAR(g.top - g.h, miny, 1);
+        EXPECT_NEAR(g.left, minx, 1);
+        EXPECT_NEAR(g.left + g.w, maxx, 1);
+      }
+}
+
+// The renderer lays a line out glyph by glyph, the desktop's raster too:
+// laid out from SDL_ttf's advances and kerning, a string is as wide as from
+// stb's. SDL_ttf's own line (TTF_SizeUTF8, what the desktop drew before
+// the shared renderer) places glyphs at fractions of a pixel with its own
+// shaping: its worst difference is recorded, not held to.
+TEST_F(SdlTtfFaces, TheInterfacesStringsAreTheDesktopsWidth) {
+  std::ostringstream err;
+  StbTextRaster stb(kRegular, kBold, err);
+  int worstShared = 0, worstSdlLine = 0;
+  for (const bool bold : {false, true})
+    for (const int px : kSizes)
+      for (const char* text : kTexts) {
+        TTF_Font* f = sized(bold, px);
+        const std::u32string cps = decode(text);
+        int desktop = 0;
+        for (std::size_t i = 0; i < cps.size(); ++i) {
+          if (i > 0) desktop += TTF_GetFontKerningSizeGlyphs32(f, cps[i - 1], cps[i]);
+          int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+          TTF_GlyphMetrics32(f, cps[i], &minx, &maxx, &miny, &maxy, &advance);
+          desktop += advance;
+        }
+        int line = 0, h = 0;
+        ASSERT_EQ(TTF_SizeUTF8(f, text, &line, &h), 0);
+        const int ours = penWidth(stb, cps, px, bold);
+        SCOPED_TRACE(testing::Message()
+                     << '"' << text << "\" at " << px << " px" << (bold ? " bold" : ""));
+        EXPECT_EQ(ours, desktop);
+        worstShared = std::max(worstShared, std::abs(ours - desktop));
+        worstSdlLine = std::max(worstSdlLine, std::abs(ours - line));
+      }
+  RecordProperty("worst_px_vs_shared_layout", worstShared);
+  RecordProperty("worst_px_vs_sdl_ttf_line", worstSdlLine);
+}
+
+} // namespace

@@ -21,6 +21,8 @@ endforeach()
 
 # What the window's room would answer, as a machine without a display.
 list(APPEND web_test_sources "${CMAKE_SOURCE_DIR}/tests/web/no_window.cpp")
+# The browser's own pieces where node has none of the browser's APIs.
+list(APPEND web_test_sources "${CMAKE_SOURCE_DIR}/tests/web/browser_fallbacks_test.cpp")
 
 include(cmake/test_binary.cmake)
 bb_test_binary(${web_test_sources})

@@ -1,0 +1,130 @@
+#include "platform/web/browser_audio.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+
+extern "C" {
+// Called by the page's Web Audio callback (below).
+EMSCRIPTEN_KEEPALIVE void bb_browser_audio_pull(platform::BrowserAudio* audio, int frames) {
+  audio->pull(frames);
+}
+}
+
+// The page's side (Module.bbAudio): the context is made in the first
+// gesture's handler, a ScriptProcessorNode pulls the mixer's mono block and
+// turns it into floats (at the context's own rate when the browser will
+// not run at the mixer's: read between samples by straight lines).
+// clang-format off
+EM_JS(void, bb_audio_open, (void* self, int rate, int block, int maxFrames), {
+  var a = Module.bbAudio = {self: self, ctx: null, paused: false, pulled: 0, closed: false};
+  var AC = typeof window !== 'undefined' && (window.AudioContext || window.webkitAudioContext);
+  if (!AC) return;
+  var start = function() {
+    if (a.ctx || a.closed) return;
+    ['pointerdown', 'touchend', 'mousedown', 'keydown'].forEach(function(type) {
+      window.removeEventListener(type, start, true);
+    });
+    try {
+      a.ctx = new AC({sampleRate: rate});
+    } catch (e) {
+      a.ctx = new AC(); // a browser that will not run at the mixer's rate
+    }
+    var node = a.ctx.createScriptProcessor(block, 0, 1);
+    var step = rate / a.ctx.sampleRate;
+    // What was pulled and not yet played (`pos`: where the next sample
+    // out reads, between two of them) when the rates differ.
+    var buf = new Float32Array(maxFrames + 4), have = 0, pos = 0;
+    var pull = function(frames) {
+      _bb_browser_audio_pull(a.self, frames);
+      a.pulled++;
+      return _bb_browser_audio_block(a.self) >> 1;
+    };
+    node.onaudioprocess = function(ev) {
+      var out = ev.outputBuffer.getChannelData(0), n = out.length, i;
+      if (step === 1) {
+        var base = pull(n);
+        for (i = 0; i < n; i++) out[i] = HEAP16[base + i] / 32768;
+        return;
+      }
+      var need = Math.min(maxFrames, Math.ceil(pos + n * step) + 2 - have);
+      if (need > 0) {
+        var from = pull(need);
+        for (i = 0; i < need; i++) buf[have + i] = HEAP16[from + i] / 32768;
+        have += need;
+      }
+      for (i = 0; i < n; i++) {
+        var k = Math.floor(pos), f = pos - k;
+        out[i] = buf[k] + (buf[k + 1] - buf[k]) * f;
+        pos += step;
+      }
+      var done = Math.floor(pos);
+      buf.copyWithin(0, done, have);
+      have -= done;
+      pos -= done;
+    };
+    node.connect(a.ctx.destination);
+    a.node = node;
+    if (a.paused) a.ctx.suspend(); else a.ctx.resume();
+  };
+  ['pointerdown', 'touchend', 'mousedown', 'keydown'].forEach(function(type) {
+    window.addEventListener(type, start, true);
+  });
+  a.start = start;
+});
+
+EM_JS(void, bb_audio_set_paused, (int paused), {
+  var a = Module.bbAudio;
+  if (!a) return;
+  a.paused = !!paused;
+  if (a.ctx) (paused ? a.ctx.suspend() : a.ctx.resume()).catch(function() {});
+});
+
+EM_JS(int, bb_audio_running, (), {
+  var a = Module.bbAudio;
+  return a && a.ctx && a.ctx.state === 'running' ? 1 : 0;
+});
+
+EM_JS(double, bb_audio_pulled, (), {
+  return Module.bbAudio ? Module.bbAudio.pulled : 0;
+});
+
+EM_JS(void, bb_audio_close, (), {
+  var a = Module.bbAudio;
+  if (!a) return;
+  a.closed = true;
+  if (a.node) a.node.onaudioprocess = null;
+  if (a.ctx) a.ctx.close().catch(function() {});
+  Module.bbAudio = null;
+});
+// clang-format on
+
+extern "C" {
+EMSCRIPTEN_KEEPALIVE const std::int16_t* bb_browser_audio_block(platform::BrowserAudio* audio) {
+  return audio->block();
+}
+}
+
+namespace platform {
+
+std::unique_ptr<BrowserAudio> BrowserAudio::open() {
+  std::unique_ptr<BrowserAudio> audio(new BrowserAudio());
+  audio->load(ClipSet::synthesizeAll());
+  bb_audio_open(audio.get(), kAudioRate, kBlock, static_cast<int>(audio->block_.size()));
+  return audio;
+}
+
+BrowserAudio::~BrowserAudio() { bb_audio_close(); }
+
+void BrowserAudio::setPaused(bool paused) { bb_audio_set_paused(paused ? 1 : 0); }
+
+bool BrowserAudio::running() const { return bb_audio_running() != 0; }
+
+long BrowserAudio::blocksPulled() const { return static_cast<long>(bb_audio_pulled()); }
+
+void BrowserAudio::pull(int frames) {
+  const auto n = static_cast<std::size_t>(std::clamp(frames, 0, static_cast<int>(block_.size())));
+  mix({block_.data(), n});
+}
+
+} // namespace platform

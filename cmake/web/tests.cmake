@@ -52,3 +52,37 @@ list(JOIN web_left_out_cases ":" web_filter)
 add_test(NAME web.unit COMMAND "${NODE}" "$<TARGET_FILE:bb_tests>" "--gtest_filter=-${web_filter}"
          WORKING_DIRECTORY "${test_home}")
 set_tests_properties(web.unit PROPERTIES TIMEOUT 1200 ENVIRONMENT "XDG_DATA_HOME=${test_home}/share")
+
+# The browser's own pieces (sound, the lock across tabs, reminders, the
+# packed font's letters) on a small page of their own, in Debian's headless
+# Chromium driven by npm's playwright-core (the browser tests' pin, in
+# tests/browser/; it never downloads a browser). Skipped (77) where either
+# is missing. The page's module is built for a browser, not for node: its
+# link options are its own.
+add_executable(bb_browser_pieces "${CMAKE_SOURCE_DIR}/tests/web/browser_pieces.cpp")
+target_link_libraries(bb_browser_pieces PRIVATE bb_platform)
+set(dejavu "/usr/share/fonts/truetype/dejavu")
+set_property(TARGET bb_browser_pieces PROPERTY LINK_OPTIONS
+  -fexceptions -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0 -sMINIFY_HTML=0
+  "-sEXPORTED_RUNTIME_METHODS=['ccall','cwrap','UTF8ToString']"
+  "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
+  "--preload-file=${dejavu}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
+  "--preload-file=${dejavu}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")
+find_program(BB_CHROMIUM chromium)
+set(browser_modules "${CMAKE_BINARY_DIR}/browser-npm/node_modules")
+if(EXISTS "${CMAKE_SOURCE_DIR}/tests/browser/package-lock.json"
+   AND NOT EXISTS "${browser_modules}/playwright-core/package.json")
+  file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/browser-npm")
+  file(COPY "${CMAKE_SOURCE_DIR}/tests/browser/package.json" "${CMAKE_SOURCE_DIR}/tests/browser/package-lock.json"
+       DESTINATION "${CMAKE_BINARY_DIR}/browser-npm")
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E env PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1
+                          npm ci --ignore-scripts --no-audit --no-fund --loglevel=error
+                  WORKING_DIRECTORY "${CMAKE_BINARY_DIR}/browser-npm")
+endif()
+add_test(NAME web.browser_pieces
+         COMMAND "${NODE}" "${CMAKE_SOURCE_DIR}/tests/web/browser_pieces.test.mjs"
+                 "$<TARGET_FILE_DIR:bb_browser_pieces>")
+set_tests_properties(web.browser_pieces PROPERTIES
+  SKIP_RETURN_CODE 77
+  TIMEOUT 180
+  ENVIRONMENT "BB_CHROMIUM=${BB_CHROMIUM};BB_NODE_MODULES=${browser_modules};PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1")

@@ -84,6 +84,9 @@ const cases = [
     await page.waitForTimeout(300);
     assert.equal(await call(page, 'running'), 0, 'no sound before a gesture');
     assert.equal(await call(page, 'blocks'), 0);
+    // (Headless Chromium lets a page's script start sound without a
+    // gesture, so this shows the sound waits for the touch and starts in
+    // it, as a phone's browser requires, not that the browser refuses it.)
     await page.touchscreen.tap(200, 400);
     await until('the audio context to run', async () => (await call(page, 'running')) === 1);
     assert.ok((await pulledIn(page, 400)) > 3, 'Web Audio pulls the mixer');
@@ -105,6 +108,24 @@ const cases = [
     await call(page, 'mute', 1, 0);
     await call(page, 'play', 'brick');
     await until('the effect to sound', async () => (await call(page, 'peak')) > 500, 3);
+    await context.close();
+  }],
+
+  ['a browser that will not run at the mixer\'s rate gets the sound at its own', async () => {
+    const context = await phone();
+    await context.addInitScript(() => {
+      const Real = window.AudioContext;
+      window.AudioContext = class extends Real {
+        constructor() { super({ sampleRate: 48000 }); }
+      };
+    });
+    const page = await open(context);
+    await call(page, 'music', 'music/night');
+    await page.touchscreen.tap(200, 400);
+    await until('the audio context to run', async () => (await call(page, 'running')) === 1);
+    assert.equal(await page.evaluate(() => Module.bbAudio.ctx.sampleRate), 48000);
+    assert.ok((await pulledIn(page, 400)) > 3);
+    await until('the music to sound', async () => (await call(page, 'peak')) > 500);
     await context.close();
   }],
 

@@ -12,7 +12,7 @@ EMSCRIPTEN_KEEPALIVE void bb_browser_audio_pull(platform::BrowserAudio* audio, i
 }
 
 // The page's side (Module.bbAudio): the context is made in the first
-// gesture's handler, a ScriptProcessorNode pulls the mixer's mono block and
+// gesture's handler (the browser's rule), a ScriptProcessorNode pulls the mixer's mono block and
 // turns it into floats (at the context's own rate when the browser will
 // not run at the mixer's: read between samples by straight lines).
 // clang-format off
@@ -20,11 +20,18 @@ EM_JS(void, bb_audio_open, (void* self, int rate, int block, int maxFrames), {
   var a = Module.bbAudio = {self: self, ctx: null, paused: false, pulled: 0, closed: false};
   var AC = typeof window !== 'undefined' && (window.AudioContext || window.webkitAudioContext);
   if (!AC) return;
-  var start = function() {
-    if (a.ctx || a.closed) return;
-    ['pointerdown', 'touchend', 'mousedown', 'keydown'].forEach(function(type) {
-      window.removeEventListener(type, start, true);
-    });
+  // Every gesture makes sure the sound runs: the first makes the context;
+  // a later one wakes a context the browser held (a call on a phone, a
+  // touch the browser did not count as a gesture), unless the game paused it.
+  var kick = function() {
+    if (a.closed) return;
+    if (!a.ctx) make();
+    if (!a.paused && a.ctx.state !== 'running') a.ctx.resume().catch(function() {});
+  };
+  a.gestures = ['pointerdown', 'pointerup', 'touchend', 'mousedown', 'keydown'];
+  a.kick = kick;
+  a.gestures.forEach(function(type) { window.addEventListener(type, kick, true); });
+  var make = function() {
     try {
       a.ctx = new AC({sampleRate: rate});
     } catch (e) {
@@ -65,12 +72,8 @@ EM_JS(void, bb_audio_open, (void* self, int rate, int block, int maxFrames), {
     };
     node.connect(a.ctx.destination);
     a.node = node;
-    if (a.paused) a.ctx.suspend(); else a.ctx.resume();
+    if (a.paused) a.ctx.suspend().catch(function() {});
   };
-  ['pointerdown', 'touchend', 'mousedown', 'keydown'].forEach(function(type) {
-    window.addEventListener(type, start, true);
-  });
-  a.start = start;
 });
 
 EM_JS(void, bb_audio_set_paused, (int paused), {
@@ -93,6 +96,9 @@ EM_JS(void, bb_audio_close, (), {
   var a = Module.bbAudio;
   if (!a) return;
   a.closed = true;
+  if (a.gestures) {
+    a.gestures.forEach(function(type) { window.removeEventListener(type, a.kick, true); });
+  }
   if (a.node) a.node.onaudioprocess = null;
   if (a.ctx) a.ctx.close().catch(function() {});
   Module.bbAudio = null;

@@ -156,4 +156,95 @@ TEST_F(SdlTtfFaces, TheInterfacesStringsAreTheDesktopsWidth) {
   RecordProperty("worst_px_vs_sdl_ttf_line", worstSdlLine);
 }
 
+// A line's picture from each raster, composed alike (whole-pixel pen,
+// kerning), compared by its ink: as much of it (within 8%), its centre in
+// the same place (within a pixel and a half along a whole line). The
+// glyphs' boxes are the same; stb does not hint, so its strokes are a
+// little softer and spread a little differently inside them.
+struct Ink {
+  double total = 0, x = 0, y = 0; // coverage summed, and its centre
+};
+
+template <class Place> Ink inkOf(const std::u32string& text, int lineH, Place place) {
+  std::vector<int> line(static_cast<std::size_t>(2000 * lineH), 0);
+  int pen = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) place(text, i, pen, line, lineH);
+  Ink ink;
+  for (int y = 0; y < lineH; ++y)
+    for (int x = 0; x < 2000; ++x) {
+      const double a = line[static_cast<std::size_t>(y * 2000 + x)];
+      ink.total += a;
+      ink.x += a * x;
+      ink.y += a * y;
+    }
+  if (ink.total > 0) {
+    ink.x /= ink.total;
+    ink.y /= ink.total;
+  }
+  return ink;
+}
+
+void blend(std::vector<int>& line, int lineH, int x, int y, int a) {
+  if (x < 0 || x >= 2000 || y < 0 || y >= lineH) return;
+  int& at = line[static_cast<std::size_t>(y * 2000 + x)];
+  at = std::min(255, at + a);
+}
+
+TEST_F(SdlTtfFaces, ALinesInkIsTheDesktopsInAmountAndPlace) {
+  std::ostringstream err;
+  StbTextRaster stb(kRegular, kBold, err);
+  double worstAmount = 0, worstPlace = 0;
+  for (const bool bold : {false, true})
+    for (const int px : kSizes)
+      for (const char* text : kTexts) {
+        TTF_Font* f = sized(bold, px);
+        const int lineH = TTF_FontHeight(f) + 4, ascent = TTF_FontAscent(f);
+        const std::u32string cps = decode(text);
+        const Ink desktop = inkOf(
+            cps, lineH,
+            [&](const std::u32string& t, std::size_t i, int& pen, std::vector<int>& line, int h) {
+              if (i > 0) pen += TTF_GetFontKerningSizeGlyphs32(f, t[i - 1], t[i]);
+              int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+              TTF_GlyphMetrics32(f, t[i], &minx, &maxx, &miny, &maxy, &advance);
+              // SDL_ttf's glyph picture is the line's box, from the pen (or the
+              // ink's left edge, where that is left of it).
+              if (SDL_Surface* s =
+                      TTF_RenderGlyph32_Blended(f, t[i], SDL_Color{255, 255, 255, 255})) {
+                SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+                for (int y = 0; argb && y < argb->h; ++y)
+                  for (int x = 0; x < argb->w; ++x) {
+                    const auto* row = reinterpret_cast<const Uint32*>(
+                        static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+                    blend(line, h, 2 + pen + std::min(0, minx) + x, 2 + y, int(row[x] >> 24));
+                  }
+                SDL_FreeSurface(argb);
+                SDL_FreeSurface(s);
+              }
+              pen += advance;
+            });
+        GlyphPicture g;
+        const Ink ours = inkOf(
+            cps, lineH,
+            [&](const std::u32string& t, std::size_t i, int& pen, std::vector<int>& line, int h) {
+              if (i > 0) pen += stb.kerning(t[i - 1], t[i], px, bold);
+              stb.glyph(t[i], px, bold, g);
+              for (int y = 0; y < g.h; ++y)
+                for (int x = 0; x < g.w; ++x)
+                  blend(line, h, 2 + pen + g.left + x, 2 + ascent - g.top + y,
+                        g.coverage[static_cast<std::size_t>(y * g.w + x)]);
+              pen += g.advance;
+            });
+        SCOPED_TRACE(testing::Message()
+                     << '"' << text << "\" at " << px << " px" << (bold ? " bold" : ""));
+        const double amount = std::abs(ours.total / desktop.total - 1);
+        const double place = std::max(std::abs(ours.x - desktop.x), std::abs(ours.y - desktop.y));
+        EXPECT_LT(amount, 0.08);
+        EXPECT_LT(place, 1.5) << "x " << ours.x - desktop.x << " y " << ours.y - desktop.y;
+        worstAmount = std::max(worstAmount, amount);
+        worstPlace = std::max(worstPlace, place);
+      }
+  RecordProperty("worst_ink_amount_percent", std::to_string(worstAmount * 100));
+  RecordProperty("worst_ink_centre_px", std::to_string(worstPlace));
+}
+
 } // namespace

@@ -61,13 +61,12 @@ set_tests_properties(web.unit PROPERTIES TIMEOUT 1200 ENVIRONMENT "XDG_DATA_HOME
 # link options are its own.
 add_executable(bb_browser_pieces "${CMAKE_SOURCE_DIR}/tests/web/browser_pieces.cpp")
 target_link_libraries(bb_browser_pieces PRIVATE bb_platform)
-set(dejavu "/usr/share/fonts/truetype/dejavu")
 set_property(TARGET bb_browser_pieces PROPERTY LINK_OPTIONS
   -fexceptions -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0 -sMINIFY_HTML=0
   "-sEXPORTED_RUNTIME_METHODS=['ccall','cwrap','UTF8ToString']"
-  "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
-  "--preload-file=${dejavu}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
-  "--preload-file=${dejavu}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")
+  "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']")
+include(cmake/web/fonts.cmake)
+bb_web_pack_fonts(bb_browser_pieces)
 find_program(BB_CHROMIUM chromium)
 set(browser_modules "${CMAKE_BINARY_DIR}/browser-npm/node_modules")
 if(EXISTS "${CMAKE_SOURCE_DIR}/tests/browser/package-lock.json"

@@ -20,7 +20,7 @@ namespace {
 struct Pieces {
   std::unique_ptr<platform::BrowserAudio> audio = platform::BrowserAudio::open();
   platform::BrowserNotification reminders{"icon.png"};
-  platform::StbTextRaster text{"/fonts/DejaVuSans.ttf", "/fonts/DejaVuSans-Bold.ttf", std::cerr};
+  platform::StbTextRaster text{platform::kPackedRegularFont, platform::kPackedBoldFont, std::cerr};
   int reminderId = 0;
 };
 

@@ -100,6 +100,22 @@ const cases = [
     await until('the context to run again', async () => (await call(page, 'running')) === 1);
     assert.ok((await pulledIn(page, 400)) > 3);
 
+    // Measured, not held to: the page's time spent mixing per second of
+    // music with effects over it.
+    const busy = () => page.evaluate(() => Module.bbAudio.busyMs);
+    const before = await busy();
+    for (let i = 0; i < 20; i++) {
+      await call(page, 'play', i % 2 ? 'brick' : 'paddle');
+      await page.waitForTimeout(50);
+    }
+    const making = await page.evaluate(() => {
+      const began = performance.now();
+      window.pieces.music('music/ice'); // a band's loop, made at once
+      return performance.now() - began;
+    });
+    console.log(`measured: a band's music loop made in ${making.toFixed(0)} ms on the page's thread`);
+    console.log(`measured: mixing took ${((await busy()) - before).toFixed(1)} ms of the page's thread in 1 s of play`);
+
     await call(page, 'mute', 1, 1);
     await page.waitForTimeout(200);
     await call(page, 'play', 'brick');

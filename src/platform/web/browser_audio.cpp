@@ -17,7 +17,8 @@ EMSCRIPTEN_KEEPALIVE void bb_browser_audio_pull(platform::BrowserAudio* audio, i
 // not run at the mixer's: read between samples by straight lines).
 // clang-format off
 EM_JS(void, bb_audio_open, (void* self, int rate, int block, int maxFrames), {
-  var a = Module.bbAudio = {self: self, ctx: null, paused: false, pulled: 0, closed: false};
+  // busyMs: the page's time spent mixing, for its frame statistics.
+  var a = Module.bbAudio = {self: self, ctx: null, paused: false, pulled: 0, busyMs: 0, closed: false};
   var AC = typeof window !== 'undefined' && (window.AudioContext || window.webkitAudioContext);
   if (!AC) return;
   // Every gesture makes sure the sound runs: the first makes the context;
@@ -48,7 +49,12 @@ EM_JS(void, bb_audio_open, (void* self, int rate, int block, int maxFrames), {
       return _bb_browser_audio_block(a.self) >> 1;
     };
     node.onaudioprocess = function(ev) {
-      var out = ev.outputBuffer.getChannelData(0), n = out.length, i;
+      var began = performance.now();
+      fill(ev.outputBuffer.getChannelData(0));
+      a.busyMs += performance.now() - began;
+    };
+    var fill = function(out) {
+      var n = out.length, i;
       if (step === 1) {
         var base = pull(n);
         for (i = 0; i < n; i++) out[i] = HEAP16[base + i] / 32768;

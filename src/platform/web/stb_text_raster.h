@@ -13,6 +13,10 @@
 
 namespace platform {
 
+// Where a page's data holds the faces (cmake/web/fonts.cmake packs them).
+inline constexpr const char* kPackedRegularFont = "/game/fonts/DejaVuSans.ttf";
+inline constexpr const char* kPackedBoldFont = "/game/fonts/DejaVuSans-Bold.ttf";
+
 class StbTextRaster final : public TextRaster {
 public:
   // Opens the regular and bold faces; an empty or unusable `bold` draws

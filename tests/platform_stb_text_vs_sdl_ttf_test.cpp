@@ -79,6 +79,17 @@ protected:
     TTF_SetFontSize(f, px);
     return f;
   }
+  // Runs `check(face, text, px, bold)` for every text of the interface at
+  // every size and weight, each case named in a failure.
+  template <class Check> void eachLine(Check check) {
+    for (const bool bold : {false, true})
+      for (const int px : kSizes)
+        for (const char* text : kTexts) {
+          SCOPED_TRACE(testing::Message()
+                       << '"' << text << "\" at " << px << " px" << (bold ? " bold" : ""));
+          check(sized(bold, px), text, px, bold);
+        }
+  }
   TTF_Font* regular_ = nullptr;
   TTF_Font* bold_ = nullptr;
 };
@@ -131,27 +142,22 @@ TEST_F(SdlTtfFaces, TheInterfacesStringsAreTheDesktopsWidth) {
   std::ostringstream err;
   StbTextRaster stb(kRegular, kBold, err);
   int worstShared = 0, worstSdlLine = 0;
-  for (const bool bold : {false, true})
-    for (const int px : kSizes)
-      for (const char* text : kTexts) {
-        TTF_Font* f = sized(bold, px);
-        const std::u32string cps = decode(text);
-        int desktop = 0;
-        for (std::size_t i = 0; i < cps.size(); ++i) {
-          if (i > 0) desktop += TTF_GetFontKerningSizeGlyphs32(f, cps[i - 1], cps[i]);
-          int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-          TTF_GlyphMetrics32(f, cps[i], &minx, &maxx, &miny, &maxy, &advance);
-          desktop += advance;
-        }
-        int line = 0, h = 0;
-        ASSERT_EQ(TTF_SizeUTF8(f, text, &line, &h), 0);
-        const int ours = penWidth(stb, cps, px, bold);
-        SCOPED_TRACE(testing::Message()
-                     << '"' << text << "\" at " << px << " px" << (bold ? " bold" : ""));
-        EXPECT_EQ(ours, desktop);
-        worstShared = std::max(worstShared, std::abs(ours - desktop));
-        worstSdlLine = std::max(worstSdlLine, std::abs(ours - line));
-      }
+  eachLine([&](TTF_Font* f, const char* text, int px, bool bold) {
+    const std::u32string cps = decode(text);
+    int desktop = 0;
+    for (std::size_t i = 0; i < cps.size(); ++i) {
+      if (i > 0) desktop += TTF_GetFontKerningSizeGlyphs32(f, cps[i - 1], cps[i]);
+      int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+      TTF_GlyphMetrics32(f, cps[i], &minx, &maxx, &miny, &maxy, &advance);
+      desktop += advance;
+    }
+    int line = 0, h = 0;
+    ASSERT_EQ(TTF_SizeUTF8(f, text, &line, &h), 0);
+    const int ours = penWidth(stb, cps, px, bold);
+    EXPECT_EQ(ours, desktop);
+    worstShared = std::max(worstShared, std::abs(ours - desktop));
+    worstSdlLine = std::max(worstSdlLine, std::abs(ours - line));
+  });
   RecordProperty("worst_px_vs_shared_layout", worstShared);
   RecordProperty("worst_px_vs_sdl_ttf_line", worstSdlLine);
 }
@@ -194,55 +200,49 @@ TEST_F(SdlTtfFaces, ALinesInkIsTheDesktopsInAmountAndPlace) {
   std::ostringstream err;
   StbTextRaster stb(kRegular, kBold, err);
   double worstAmount = 0, worstPlace = 0;
-  for (const bool bold : {false, true})
-    for (const int px : kSizes)
-      for (const char* text : kTexts) {
-        TTF_Font* f = sized(bold, px);
-        const int lineH = TTF_FontHeight(f) + 4, ascent = TTF_FontAscent(f);
-        const std::u32string cps = decode(text);
-        const Ink desktop = inkOf(
-            cps, lineH,
-            [&](const std::u32string& t, std::size_t i, int& pen, std::vector<int>& line, int h) {
-              if (i > 0) pen += TTF_GetFontKerningSizeGlyphs32(f, t[i - 1], t[i]);
-              int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-              TTF_GlyphMetrics32(f, t[i], &minx, &maxx, &miny, &maxy, &advance);
-              // SDL_ttf's glyph picture is the line's box, from the pen (or the
-              // ink's left edge, where that is left of it).
-              if (SDL_Surface* s =
-                      TTF_RenderGlyph32_Blended(f, t[i], SDL_Color{255, 255, 255, 255})) {
-                SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-                for (int y = 0; argb && y < argb->h; ++y)
-                  for (int x = 0; x < argb->w; ++x) {
-                    const auto* row = reinterpret_cast<const Uint32*>(
-                        static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
-                    blend(line, h, 2 + pen + std::min(0, minx) + x, 2 + y, int(row[x] >> 24));
-                  }
-                SDL_FreeSurface(argb);
-                SDL_FreeSurface(s);
+  eachLine([&](TTF_Font* f, const char* text, int px, bool bold) {
+    const int lineH = TTF_FontHeight(f) + 4, ascent = TTF_FontAscent(f);
+    const std::u32string cps = decode(text);
+    const Ink desktop = inkOf(
+        cps, lineH,
+        [&](const std::u32string& t, std::size_t i, int& pen, std::vector<int>& line, int h) {
+          if (i > 0) pen += TTF_GetFontKerningSizeGlyphs32(f, t[i - 1], t[i]);
+          int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+          TTF_GlyphMetrics32(f, t[i], &minx, &maxx, &miny, &maxy, &advance);
+          // SDL_ttf's glyph picture is the line's box, from the pen (or the
+          // ink's left edge, where that is left of it).
+          if (SDL_Surface* s = TTF_RenderGlyph32_Blended(f, t[i], SDL_Color{255, 255, 255, 255})) {
+            SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+            for (int y = 0; argb && y < argb->h; ++y)
+              for (int x = 0; x < argb->w; ++x) {
+                const auto* row = reinterpret_cast<const Uint32*>(
+                    static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+                blend(line, h, 2 + pen + std::min(0, minx) + x, 2 + y, int(row[x] >> 24));
               }
-              pen += advance;
-            });
-        GlyphPicture g;
-        const Ink ours = inkOf(
-            cps, lineH,
-            [&](const std::u32string& t, std::size_t i, int& pen, std::vector<int>& line, int h) {
-              if (i > 0) pen += stb.kerning(t[i - 1], t[i], px, bold);
-              stb.glyph(t[i], px, bold, g);
-              for (int y = 0; y < g.h; ++y)
-                for (int x = 0; x < g.w; ++x)
-                  blend(line, h, 2 + pen + g.left + x, 2 + ascent - g.top + y,
-                        g.coverage[static_cast<std::size_t>(y * g.w + x)]);
-              pen += g.advance;
-            });
-        SCOPED_TRACE(testing::Message()
-                     << '"' << text << "\" at " << px << " px" << (bold ? " bold" : ""));
-        const double amount = std::abs(ours.total / desktop.total - 1);
-        const double place = std::max(std::abs(ours.x - desktop.x), std::abs(ours.y - desktop.y));
-        EXPECT_LT(amount, 0.08);
-        EXPECT_LT(place, 1.5) << "x " << ours.x - desktop.x << " y " << ours.y - desktop.y;
-        worstAmount = std::max(worstAmount, amount);
-        worstPlace = std::max(worstPlace, place);
-      }
+            SDL_FreeSurface(argb);
+            SDL_FreeSurface(s);
+          }
+          pen += advance;
+        });
+    GlyphPicture g;
+    const Ink ours =
+        inkOf(cps, lineH,
+              [&](const std::u32string& t, std::size_t i, int& pen, std::vector<int>& line, int h) {
+                if (i > 0) pen += stb.kerning(t[i - 1], t[i], px, bold);
+                stb.glyph(t[i], px, bold, g);
+                for (int y = 0; y < g.h; ++y)
+                  for (int x = 0; x < g.w; ++x)
+                    blend(line, h, 2 + pen + g.left + x, 2 + ascent - g.top + y,
+                          g.coverage[static_cast<std::size_t>(y * g.w + x)]);
+                pen += g.advance;
+              });
+    const double amount = std::abs(ours.total / desktop.total - 1);
+    const double place = std::max(std::abs(ours.x - desktop.x), std::abs(ours.y - desktop.y));
+    EXPECT_LT(amount, 0.08);
+    EXPECT_LT(place, 1.5) << "x " << ours.x - desktop.x << " y " << ours.y - desktop.y;
+    worstAmount = std::max(worstAmount, amount);
+    worstPlace = std::max(worstPlace, place);
+  });
   RecordProperty("worst_ink_amount_percent", std::to_string(worstAmount * 100));
   RecordProperty("worst_ink_centre_px", std::to_string(worstPlace));
 }

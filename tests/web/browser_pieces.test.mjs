@@ -145,7 +145,7 @@ const cases = [
     await context.close();
   }],
 
-  ['one tab holds the game; a second says it is open in another, and gets it when that one closes', async () => {
+  ['one tab holds the game; a second says it is open in another, and gets it once that one closes', async () => {
     const context = await phone();
     const first = await open(context);
     await call(first, 'lock', 'brickbreaker');
@@ -161,7 +161,17 @@ const cases = [
     assert.equal(await call(first, 'lockState'), LockState.Held);
     assert.ok((await pulledIn(first, 300)) > 1, 'the first tab plays on');
 
+    // Asking again while the first plays changes nothing; once it is closed
+    // the second gets it. A reload of the playing tab keeps the game there.
+    await call(second, 'lock', 'brickbreaker');
+    await second.waitForTimeout(200);
+    assert.equal(await call(second, 'lockState'), LockState.HeldElsewhere);
+    await first.reload();
+    await until('the reloaded module', () => first.evaluate(() => !!window.pieces));
+    await call(first, 'lock', 'brickbreaker');
+    await until('the reloaded tab\'s lock', async () => (await call(first, 'lockState')) === LockState.Held);
     await first.close();
+    await call(second, 'lock', 'brickbreaker');
     await until('the second tab to get the game', async () => (await call(second, 'lockState')) === LockState.Held);
     // Another browser profile is another player: its own lock.
     const other = await phone();

@@ -14,7 +14,11 @@ EM_JS(int, bb_notify_show, (const char* title, const char* body, const char* tag
   var t = UTF8ToString(title);
   var options = {body: UTF8ToString(body), tag: UTF8ToString(tag), icon: UTF8ToString(icon)};
   var direct = function() {
-    try { new Notification(t, options); } catch (e) {
+    try {
+      // A click brings the game's tab forward.
+      var shown = new Notification(t, options);
+      shown.onclick = function() { window.focus(); shown.close(); };
+    } catch (e) {
       console.log('brickbreaker: a reminder could not be shown (' + e + ')');
     }
   };

@@ -9,23 +9,25 @@
 // no Web Locks.
 // clang-format off
 EM_JS(void, bb_tab_lock_request, (const char* name), {
-  if (Module.bbTabLock) return;
-  var lock = Module.bbTabLock = {state: 0};
+  var lock = Module.bbTabLock;
+  // Asked once per page; again only after another tab had it.
+  if (lock && lock.state !== 2) return;
+  lock = Module.bbTabLock = {state: 0};
   var locks = typeof navigator !== 'undefined' && navigator.locks;
   if (!locks || typeof locks.request !== 'function') {
     lock.state = 3;
     return;
   }
-  var key = UTF8ToString(name);
-  // Held until the page goes: the promise handed back never settles.
-  var hold = function() { lock.state = 1; return new Promise(function() {}); };
-  var noLocks = function(e) { lock.state = 3; lock.error = String(e); };
-  locks.request(key, {ifAvailable: true}, function(got) {
-    if (got) return hold();
-    lock.state = 2;
-    // In line for it: when the other tab closes, this one may start.
-    locks.request(key, hold).catch(noLocks);
-  }).catch(noLocks);
+  // Taken only if free, never waited for: a tab waiting in line would
+  // take the game from the playing tab whenever that one reloads.
+  locks.request(UTF8ToString(name), {ifAvailable: true}, function(got) {
+    if (!got) {
+      lock.state = 2;
+      return;
+    }
+    lock.state = 1;
+    return new Promise(function() {}); // held until the page goes
+  }).catch(function(e) { lock.state = 3; lock.error = String(e); });
 });
 
 EM_JS(int, bb_tab_lock_state, (), {

@@ -2,10 +2,10 @@
 // One game per browser, across its tabs: the folder lock's place in the
 // browser, kept with the Web Locks API (navigator.locks). The lock is held
 // for as long as the page lives; the browser lets it go when the tab
-// closes or crashes, as the folder lock goes with its process. A tab that
-// finds it held stays in line for it, so that closing the other tab lets
-// this one start. A browser without the API says so once and plays
-// without a lock.
+// closes, reloads or crashes, as the folder lock goes with its process. A
+// tab that finds it held asks again when the player says so (the other
+// tab closed). A browser without the API says so once and plays without a
+// lock.
 #include <string>
 #include <string_view>
 
@@ -20,8 +20,8 @@ public:
     NoLocks,       // the browser has no Web Locks: played without one
   };
 
-  // Asks for the lock named `name` (one per page: a second ask of the same
-  // page is the first one's).
+  // Asks for the lock named `name`: once per page, and again after it was
+  // held elsewhere (the player's "try again").
   static void request(std::string_view name);
   // The answer so far; polled by the page's frame loop until not Asking.
   static State state();

@@ -5,6 +5,9 @@
 // width within a pixel or two of the desktop's.
 #include "platform/web/stb_text_raster.h"
 
+#include "platform/render/text_images.h"
+#include "platform/sdl/sdl_text_raster.h"
+
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -245,6 +248,42 @@ TEST_F(SdlTtfFaces, ALinesInkIsTheDesktopsInAmountAndPlace) {
   });
   RecordProperty("worst_ink_amount_percent", std::to_string(worstAmount * 100));
   RecordProperty("worst_ink_centre_px", std::to_string(worstPlace));
+}
+
+// Through the renderer's own text layout (outline, drop shadow, lines
+// centred under each other): every text's picture is the desktop's size
+// to the pixel, with as much ink.
+TEST(TextImagesFromEitherRaster, AreTheSameSizeWithAsMuchInk) {
+  std::ostringstream err;
+  platform::SdlTextRaster sdl(platform::FontFiles{kRegular, kBold}, err);
+  StbTextRaster stb(kRegular, kBold, err);
+  ASSERT_TRUE(sdl.ready() && stb.ready()) << err.str();
+  platform::TextImages desktop(sdl), browser(stb);
+  const auto ink = [](const platform::TextImage& t) {
+    double sum = 0;
+    for (int y = 0; y < t.texH(); ++y)
+      for (int x = 0; x < t.texW(); ++x) sum += t.image.at(x, y) >> 24;
+    return sum;
+  };
+  std::vector<std::string> texts(std::begin(kTexts), std::end(kTexts));
+  texts.push_back("Level\ncomplete!"); // two lines, centred
+  for (const std::string& text : texts)
+    for (const int px : kSizes)
+      for (const bool bold : {false, true})
+        for (const bool shadow : {false, true}) {
+          SCOPED_TRACE(testing::Message() << '"' << text << "\" at " << px << " px"
+                                          << (bold ? " bold" : "") << (shadow ? " shadow" : ""));
+          const platform::TextImage* a = desktop.get(text, px, bold, shadow);
+          const platform::TextImage* b = browser.get(text, px, bold, shadow);
+          ASSERT_TRUE(a && b);
+          EXPECT_EQ(b->textW, a->textW);
+          EXPECT_EQ(b->textH, a->textH);
+          EXPECT_EQ(b->texW(), a->texW());
+          EXPECT_EQ(b->texH(), a->texH());
+          EXPECT_EQ(b->inset, a->inset);
+          EXPECT_NEAR(ink(*b) / ink(*a), 1.0, 0.08);
+        }
+  EXPECT_EQ(err.str(), "");
 }
 
 } // namespace

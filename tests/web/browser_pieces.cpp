@@ -102,7 +102,10 @@ EMSCRIPTEN_KEEPALIVE int pieces_text(const char* text, int px, int bold, std::ui
 } // extern "C"
 
 int main() {
+  const double began = emscripten_get_now();
   pieces(); // the sound waits for the first touch from now on
+  std::cout << "measured: the sound, letters and lock opened in "
+            << static_cast<int>(emscripten_get_now() - began) << " ms\n";
   EM_ASM({
     if (Module.piecesStarted) Module.piecesStarted();
   });

@@ -28,7 +28,8 @@ const shots = process.env.BB_SHOTS || '';
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
 const server = http.createServer(async (req, res) => {
   const name = path.basename(new URL(req.url, 'http://x').pathname) || 'browser_pieces.html';
-  const file = name.endsWith('.html') ? path.join(here, name) : path.join(built, name);
+  const own = name.endsWith('.html') || name === 'browser_pieces_sw.js';
+  const file = own ? path.join(here, name) : path.join(built, name);
   try {
     const body = await fs.readFile(file);
     res.writeHead(200, { 'content-type': types[path.extname(name)] || 'application/octet-stream' });
@@ -80,6 +81,7 @@ const cases = [
   ['the sound starts at the first touch, and pauses and mutes as the game asks', async () => {
     const context = await phone();
     const page = await open(context);
+    for (const line of page.lines.filter((l) => l.startsWith('measured:'))) console.log(line);
     await call(page, 'music', 'music/sea');
     await page.waitForTimeout(300);
     assert.equal(await call(page, 'running'), 0, 'no sound before a gesture');
@@ -171,8 +173,12 @@ const cases = [
     await call(first, 'lock', 'brickbreaker');
     await until('the reloaded tab\'s lock', async () => (await call(first, 'lockState')) === LockState.Held);
     await first.close();
-    await call(second, 'lock', 'brickbreaker');
-    await until('the second tab to get the game', async () => (await call(second, 'lockState')) === LockState.Held);
+    // The player tries again until the browser has let the closed tab's go.
+    await until('the second tab to get the game', async () => {
+      await call(second, 'lock', 'brickbreaker');
+      await second.waitForTimeout(100);
+      return (await call(second, 'lockState')) === LockState.Held;
+    });
     // Another browser profile is another player: its own lock.
     const other = await phone();
     const elsewhere = await open(other);
@@ -222,6 +228,28 @@ const cases = [
     await fresh.touchscreen.tap(60, 60);
     assert.equal(await fresh.evaluate(() => window.permissionAsks), 1, 'asked once');
     await notAsked.close();
+  }],
+
+  ['where the page has a service worker, reminders go through it, as a phone\'s browser wants', async () => {
+    const context = await phone();
+    await context.grantPermissions(['notifications']);
+    const page = await open(context);
+    await page.evaluate(async () => {
+      await navigator.serviceWorker.register('browser_pieces_sw.js');
+      await navigator.serviceWorker.ready;
+    });
+    await until('the worker to control the page', () => page.evaluate(() => !!navigator.serviceWorker.controller));
+    assert.equal(await call(page, 'remind', 'Daily bonus', 'Your bonus is waiting'), 1);
+    const shown = async () => page.evaluate(async () => {
+      const reg = await navigator.serviceWorker.ready;
+      return (await reg.getNotifications()).map((n) => ({ title: n.title, body: n.body, tag: n.tag }));
+    });
+    await until('the worker\'s notification', async () => (await shown()).length === 1);
+    const [n] = await shown();
+    assert.equal(n.title, 'Daily bonus');
+    assert.equal(n.body, 'Your bonus is waiting');
+    assert.match(n.tag, /^brickbreaker-\d+$/);
+    await context.close();
   }],
 
   ['the packed font draws the interface\'s letters', async () => {

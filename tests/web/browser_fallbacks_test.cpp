@@ -36,6 +36,13 @@ TEST(BrowserFallbacks, WithoutWebAudioTheMixerStillFollowsTheGame) {
   audio->setPaused(true);
   audio->startMusic(engine::clips::MusicLoops[2]);
   EXPECT_EQ(audio->music(), engine::clips::MusicLoops[2]);
+  // The effects are made a clip at a time, at the page's turns (here, by
+  // hand: node's turns come only after the case); the music asked for
+  // meanwhile starts once they are.
+  int turns = 0;
+  for (; !audio->clipsMade() && turns < 100; ++turns) audio->makeNextClip();
+  EXPECT_GT(turns, 5);
+  EXPECT_TRUE(audio->clipsMade());
   // What Web Audio would pull: the music, mixed at once.
   audio->pull(BrowserAudio::kBlock);
   int loudest = 0;

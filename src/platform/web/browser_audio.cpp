@@ -3,11 +3,17 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <string>
+
+#include "platform/audio/synth.h"
 
 extern "C" {
 // Called by the page's Web Audio callback (below).
 EMSCRIPTEN_KEEPALIVE void bb_browser_audio_pull(platform::BrowserAudio* audio, int frames) {
   audio->pull(frames);
+}
+EMSCRIPTEN_KEEPALIVE void bb_browser_audio_make_next(platform::BrowserAudio* audio) {
+  audio->makeNextClip();
 }
 }
 
@@ -82,6 +88,16 @@ EM_JS(void, bb_audio_open, (void* self, int rate, int block, int maxFrames), {
   };
 });
 
+// The next clip is made at the page's next turn (after a frame, a touch).
+EM_JS(void, bb_audio_soon, (), {
+  var a = Module.bbAudio;
+  if (!a || a.closed) return;
+  a.timer = setTimeout(function() {
+    a.timer = 0;
+    if (!a.closed) _bb_browser_audio_make_next(a.self);
+  }, 0);
+});
+
 EM_JS(void, bb_audio_set_paused, (int paused), {
   var a = Module.bbAudio;
   if (!a) return;
@@ -102,6 +118,7 @@ EM_JS(void, bb_audio_close, (), {
   var a = Module.bbAudio;
   if (!a) return;
   a.closed = true;
+  if (a.timer) clearTimeout(a.timer);
   if (a.gestures) {
     a.gestures.forEach(function(type) { window.removeEventListener(type, a.kick, true); });
   }
@@ -121,9 +138,24 @@ namespace platform {
 
 std::unique_ptr<BrowserAudio> BrowserAudio::open() {
   std::unique_ptr<BrowserAudio> audio(new BrowserAudio());
-  audio->load(ClipSet::synthesizeAll());
   bb_audio_open(audio.get(), kAudioRate, kBlock, static_cast<int>(audio->block_.size()));
+  bb_audio_soon();
   return audio;
+}
+
+void BrowserAudio::makeNextClip() {
+  if (clipsMade_) return;
+  const auto names = clipNames();
+  if (nextClip_ < names.size()) {
+    const std::string_view name = names[nextClip_++];
+    making_.clips.emplace_back(std::string(name), synthesize(name, kAudioRate));
+  }
+  if (nextClip_ < names.size()) {
+    bb_audio_soon();
+    return;
+  }
+  clipsMade_ = true;
+  load(std::move(making_));
 }
 
 BrowserAudio::~BrowserAudio() { bb_audio_close(); }

@@ -4,8 +4,9 @@
 // context is made at the first touch (or click, or key) on the page; until
 // then the game plays silently and loses nothing of its state. The page
 // has one thread: Web Audio asks for samples between frames, from the
-// page's own event loop, and nothing needs a lock; a band's music loop is
-// made at once when asked for.
+// page's own event loop, and nothing needs a lock. The effects are made one
+// at a time between the page's frames, so that the first frame waits for
+// none of them; a band's music loop is made at once when asked for.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -20,10 +21,16 @@ public:
   // its sound, and few enough callbacks to cost the page little.
   static constexpr int kBlock = 1024;
 
-  // Waits for the page's first gesture to start the sound. Effects are
-  // synthesized now (the page has no threads to make them on).
+  // Waits for the page's first gesture to start the sound, and starts
+  // making the effects.
   static std::unique_ptr<BrowserAudio> open();
   ~BrowserAudio() override;
+
+  // Makes the next effect clip (the page's timer calls it, one clip per
+  // turn of its event loop); the last one hands them all to the mixer, and
+  // music asked for meanwhile starts then.
+  void makeNextClip();
+  bool clipsMade() const { return clipsMade_; }
 
   // Holds every sound where it is (the page went to the background, an ad
   // is up), as the desktop pauses its device.
@@ -41,6 +48,9 @@ public:
 private:
   BrowserAudio() : MixerAudio(MusicMaking::AtOnce), block_(4 * kBlock) {}
   std::vector<std::int16_t> block_;
+  ClipSet making_;
+  std::size_t nextClip_ = 0;
+  bool clipsMade_ = false;
 };
 
 } // namespace platform

@@ -18,9 +18,10 @@ EMSCRIPTEN_KEEPALIVE void bb_browser_audio_make_next(platform::BrowserAudio* aud
 }
 
 // The page's side (Module.bbAudio): the context is made in the first
-// gesture's handler (the browser's rule), a ScriptProcessorNode pulls the mixer's mono block and
-// turns it into floats (at the context's own rate when the browser will
-// not run at the mixer's: read between samples by straight lines).
+// gesture's handler (the browser's rule), a ScriptProcessorNode pulls the
+// mixer's mono block and turns it into floats (at the context's own rate
+// when the browser will not run at the mixer's: read between samples by
+// straight lines).
 // clang-format off
 EM_JS(void, bb_audio_open, (void* self, int rate, int block, int maxFrames), {
   // busyMs: the page's time spent mixing, for its frame statistics.

@@ -104,19 +104,26 @@ const cases = [
 
     // Measured, not held to: the page's time spent mixing per second of
     // music with effects over it.
-    const busy = () => page.evaluate(() => Module.bbAudio.busyMs);
-    const before = await busy();
-    for (let i = 0; i < 20; i++) {
-      await call(page, 'play', i % 2 ? 'brick' : 'paddle');
-      await page.waitForTimeout(50);
+    // As here, and at a phone's speed (Chromium's CPU slowed 4 times).
+    const cdp = await context.newCDPSession(page);
+    for (const [rate, band] of [[1, 'music/ice'], [4, 'music/forge']]) {
+      await cdp.send('Emulation.setCPUThrottlingRate', { rate });
+      const busy = () => page.evaluate(() => Module.bbAudio.busyMs);
+      const before = await busy(), began = Date.now();
+      for (let i = 0; i < 20; i++) {
+        await call(page, 'play', i % 2 ? 'brick' : 'paddle');
+        await page.waitForTimeout(50);
+      }
+      const perSecond = (((await busy()) - before) * 1000) / (Date.now() - began);
+      const making = await page.evaluate((clip) => {
+        const t = performance.now();
+        window.pieces.music(clip); // a band's loop, made at once
+        return performance.now() - t;
+      }, band);
+      const at = rate === 1 ? 'here' : `at ${rate}x CPU slowdown`;
+      console.log(`measured ${at}: mixing ${perSecond.toFixed(1)} ms of the page's thread per second of play; a band's music loop made in ${making.toFixed(0)} ms`);
     }
-    const making = await page.evaluate(() => {
-      const began = performance.now();
-      window.pieces.music('music/ice'); // a band's loop, made at once
-      return performance.now() - began;
-    });
-    console.log(`measured: a band's music loop made in ${making.toFixed(0)} ms on the page's thread`);
-    console.log(`measured: mixing took ${((await busy()) - before).toFixed(1)} ms of the page's thread in 1 s of play`);
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
 
     await call(page, 'mute', 1, 1);
     await page.waitForTimeout(200);

@@ -40,7 +40,7 @@ test: bootstrap-test
 # run under node, so that what the browser runs keeps building and passing.
 # Its tools are the test kit's alone: `make play` does not install them.
 # npm comes with some builds of nodejs and conflicts with Debian's npm there.
-WEB_TEST_PACKAGES := emscripten nodejs googletest $(shell command -v npm >/dev/null || echo npm)
+WEB_TEST_PACKAGES := emscripten nodejs googletest libstb-dev $(shell command -v npm >/dev/null || echo npm)
 test-web: bootstrap
 	@bash scripts/bootstrap $(WEB_TEST_PACKAGES)
 	NODE_PATH=/usr/share/nodejs cmake --preset web-test

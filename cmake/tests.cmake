@@ -8,6 +8,8 @@ include(GoogleTest)
 
 include(cmake/test_binary.cmake)
 bb_sources(test_sources tests tests/support)
+# The browser's letters are plain C++: measured natively against SDL_ttf's.
+list(APPEND test_sources "${CMAKE_SOURCE_DIR}/src/platform/web/stb_text_raster.cpp")
 if(test_sources)
   bb_test_binary(${test_sources})
   # (One variable only in ENVIRONMENT: gtest_discover_tests splits a list.)

@@ -55,6 +55,8 @@ void GameObject::reuse(std::string_view name, std::shared_ptr<detail::Anchor> an
   builtScale_ = {};
   index_ = 0;
   listed_ = 0;
+  drawChanged_ = false;
+  drawListing_ = 0;
   ++layoutVersion_; // never a version a cull group saw for the old one
   serial_ = 0;
   localPos_ = {};
@@ -224,17 +226,22 @@ Collider* GameObject::circle() {
 SpriteRenderer& GameObject::addSprite(SpriteId id, Color color, int order, Vec2 size) {
   sprite_ = SpriteRenderer{id, color, order, size};
   rt_->listDrawable(*this);
+  lookChanged();
   return *sprite_;
 }
 
 TextMesh& GameObject::addText(TextMesh text) {
   text_ = std::move(text);
   rt_->listDrawable(*this);
+  lookChanged();
   return *text_;
 }
 
+void GameObject::noteDrawChange() { rt_->drawChanged(*this); }
+
 void GameObject::transformChanged() {
   if (template_) return;
+  lookChanged();
   // Bodies follow their object whether code moved it or one of its parents.
   markPhysicsDirty();
   for (auto* c : children_) c->transformChanged();

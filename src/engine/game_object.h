@@ -92,13 +92,23 @@ public:
   Collider* box();
   Collider* circle();
 
-  // Visual parts.
-  SpriteRenderer* sprite() { return sprite_ ? &*sprite_ : nullptr; }
+  // Visual parts. Reaching one for writing tells the runtime the object's
+  // look may change (Runtime::drawChanges()): write through the pointer
+  // in the frame it was taken, never through one kept from an earlier frame.
+  SpriteRenderer* sprite() {
+    lookChanged();
+    return sprite_ ? &*sprite_ : nullptr;
+  }
   const SpriteRenderer* sprite() const { return sprite_ ? &*sprite_ : nullptr; }
   SpriteRenderer& addSprite(SpriteId id, Color color = {}, int order = 0, Vec2 size = {1, 1});
-  TextMesh* text() { return text_ ? &*text_ : nullptr; }
+  TextMesh* text() {
+    lookChanged();
+    return text_ ? &*text_ : nullptr;
+  }
   const TextMesh* text() const { return text_ ? &*text_ : nullptr; }
   TextMesh& addText(TextMesh text);
+  // Place in the order the drawn objects were listed in (Runtime::drawables()).
+  std::uint64_t drawListing() const { return drawListing_; }
 
 private:
   friend class Runtime;
@@ -116,6 +126,11 @@ private:
   void hierarchyActiveChanged(bool wasActive);
   void transformChanged();
   void markPhysicsDirty();
+  // A drawn object's look may change: noted once until the changes are taken.
+  void lookChanged() {
+    if ((listed_ & kListedDrawable) && !drawChanged_) noteDrawChange();
+  }
+  void noteDrawChange();
 
   Runtime* rt_;
   std::shared_ptr<detail::Anchor> anchor_;
@@ -134,6 +149,8 @@ private:
   // In the runtime's lists of drawables and canvases.
   static constexpr std::uint8_t kListedDrawable = 1, kListedCanvas = 2;
   std::uint8_t listed_ = 0;
+  bool drawChanged_ = false; // in the runtime's draw changes (or none are kept)
+  std::uint64_t drawListing_ = 0;
   // Changes whenever a child joins, leaves or is moved (cull groups index
   // their children by it).
   std::uint64_t layoutVersion_ = 0;

@@ -17,6 +17,7 @@ Runtime::Runtime()
       inputSource_(std::make_unique<ScriptedInput>()), physics_(std::make_unique<Physics>(*this)) {
   objects_.reserve(2048);
   drawables_.reserve(2048);
+  drawChanges_.reserve(kMaxDrawChanges);
   updates_.reserve(256);
   fixedUpdates_.reserve(64);
   lateUpdates_.reserve(64);
@@ -162,7 +163,45 @@ GameObject& Runtime::createTemplate(std::string name) {
 void Runtime::listDrawable(GameObject& o) {
   if (o.template_ || (o.listed_ & GameObject::kListedDrawable)) return;
   o.listed_ |= GameObject::kListedDrawable;
+  o.drawListing_ = ++drawListings_;
   drawables_.push_back(&o);
+}
+
+void Runtime::drawChanged(GameObject& o) {
+  // Without a watcher the mark alone is kept, so that the next writes to
+  // the object cost one test.
+  o.drawChanged_ = true;
+  if (!drawWatcher_ || drawChangesLost_) return;
+  if (drawChanges_.size() == kMaxDrawChanges) {
+    drawChangesLost_ = true;
+    drawChanges_.clear();
+    return;
+  }
+  drawChanges_.push_back({&o, o.serial_});
+}
+
+void Runtime::drawRemoved(GameObject& o) {
+  // Its memory may go or be reused: what was noted of it names no object.
+  if (o.drawChanged_)
+    for (DrawChange& c : drawChanges_)
+      if (c.object == &o) c.object = nullptr;
+  if (!drawWatcher_ || drawChangesLost_) return;
+  if (!o.drawChanged_) drawChanged(o);
+  if (!drawChanges_.empty() && drawChanges_.back().object == &o)
+    drawChanges_.back().object = nullptr;
+}
+
+void Runtime::watchDrawChanges(const void* watcher) {
+  drawWatcher_ = watcher;
+  drawChangesLost_ = false;
+  drawChanges_.clear();
+  for (GameObject* o : drawables_) o->drawChanged_ = false;
+}
+
+void Runtime::clearDrawChanges() {
+  for (const DrawChange& c : drawChanges_)
+    if (c.object) c.object->drawChanged_ = false;
+  drawChanges_.clear();
 }
 
 void Runtime::behaviourAttached(Behaviour& b) {
@@ -220,7 +259,10 @@ GameObject& Runtime::copyTree(const GameObject& src, GameObject* parent, Remap::
     ++parent->layoutVersion_;
   }
   registerObject(std::move(o));
-  if (dst.sprite_ || dst.text_) listDrawable(dst);
+  if (dst.sprite_ || dst.text_) {
+    listDrawable(dst);
+    dst.lookChanged();
+  }
   pairs.emplace_back(&src, &dst);
   for (const GameObject* c : src.children_) copyTree(*c, &dst, pairs);
   return dst;
@@ -253,6 +295,7 @@ void Runtime::destroy(GameObject& o) {
   if (o.removalRequested_) return;
   o.removalRequested_ = true;
   doomed_.push_back(&o);
+  o.lookChanged(); // no longer drawn
 }
 
 GameObject& Runtime::rootOf(GameObject& o) {
@@ -314,6 +357,7 @@ void Runtime::destroyNow(std::vector<GameObject*>& doomed) {
       ++o->parent_->layoutVersion_;
     }
     listed = listed || o->listed_;
+    if (o->listed_ & GameObject::kListedDrawable) drawRemoved(*o);
   }
   if (listed) {
     auto gone = [](const GameObject* o) { return o->removalRequested_; };

@@ -168,6 +168,26 @@ public:
   const std::vector<GameObject*>& drawables() const { return drawables_; }
   const std::vector<GameObject*>& canvases() const { return canvases_; }
 
+  // What changed among the drawables, for one renderer that keeps its draw
+  // list between frames: each drawable whose look may differ since the
+  // changes were last taken, once (a part reached for writing, a transform
+  // set on it or on a parent, shown or hidden, listed, its removal asked
+  // for), and each whose removal took effect (no object, its serial).
+  // Nothing is kept until a watcher asks; one watcher at a time (a new one
+  // takes over). A list that outgrows its room is dropped and lost() says
+  // so until the next watch: the watcher then rebuilds its list whole.
+  struct DrawChange {
+    GameObject* object; // null: removed
+    std::uint64_t serial;
+  };
+  // Starts afresh for `watcher`: nothing noted yet.
+  void watchDrawChanges(const void* watcher);
+  bool watchesDrawChanges(const void* watcher) const { return drawWatcher_ == watcher; }
+  std::span<const DrawChange> drawChanges() const { return drawChanges_; }
+  bool drawChangesLost() const { return drawChangesLost_; }
+  // The watcher took them: the next change of any drawable is noted again.
+  void clearDrawChanges();
+
   // Button presses taken so far, and the handler (with its argument) of the
   // last one: a script sees whether its tap arrived, also when the press
   // took its button away.
@@ -233,6 +253,8 @@ private:
   std::unique_ptr<GameObject> newObject(std::string_view name);
   void registerObject(std::unique_ptr<GameObject> o);
   void listDrawable(GameObject& o);
+  void drawChanged(GameObject& o);
+  void drawRemoved(GameObject& o);
   // A removed object's memory, kept for a later one.
   void keepSpare(std::unique_ptr<GameObject> o);
   // An anchor for a reused object: its old one when no handle holds that
@@ -293,6 +315,11 @@ private:
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<GameObject*> drawables_, canvases_;
+  static constexpr std::size_t kMaxDrawChanges = 4096;
+  std::vector<DrawChange> drawChanges_;
+  const void* drawWatcher_ = nullptr;
+  bool drawChangesLost_ = false;
+  std::uint64_t drawListings_ = 0;
   // Removed objects, ready for reuse (a level's worth at most).
   static constexpr std::size_t kMaxSpare = 512;
   std::vector<std::unique_ptr<GameObject>> spare_;

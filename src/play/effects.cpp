@@ -31,7 +31,6 @@ void Effects::awake() {
   if (!Instance) Instance = self();
   for (std::size_t i = 0; i < kPoolSize; ++i) {
     _objects[i] = pool[i].get();
-    _sprites[i] = _objects[i] ? _objects[i]->sprite() : nullptr;
     hide(i);
   }
   if (engine::GameObject* f = paddleFlash.get())
@@ -57,7 +56,7 @@ void Effects::start() {
                         {ember, {kEmber, kEmber}},
                         {ember, {kEmber + kEmberStep, kEmber + kEmberStep}}};
   for (std::size_t i = 0; i < std::size(looks) && i < kPoolSize; ++i)
-    if (engine::SpriteRenderer* s = _sprites[i]) {
+    if (engine::SpriteRenderer* s = spriteOf(i)) {
       s->sprite = looks[i].sprite;
       s->size = looks[i].size;
     }
@@ -70,7 +69,7 @@ engine::Color Effects::colourOf(engine::SpriteId look) const {
 }
 
 void Effects::hide(std::size_t i) {
-  if (engine::SpriteRenderer* s = _sprites[i]) s->color.a = 0;
+  if (engine::SpriteRenderer* s = spriteOf(i)) s->color.a = 0;
 }
 
 void Effects::retire(std::size_t i) {
@@ -99,7 +98,7 @@ Effects::Piece& Effects::emit(Kind kind, engine::Color color, engine::Vec3 at, e
   p.life = life;
   // The pool's object sits at the world origin: local is world.
   if (engine::GameObject* o = _objects[i]) o->setLocalPosition({at.x, at.y, 0});
-  if (engine::SpriteRenderer* s = _sprites[i]) {
+  if (engine::SpriteRenderer* s = spriteOf(i)) {
     const auto k = static_cast<std::size_t>(kind);
     const engine::SpriteId sprites[] = {shard, flash, ember, trail};
     s->sprite = sprites[k];
@@ -189,7 +188,7 @@ void Effects::update(float dt) {
     }
     const float t = p.age / p.life;
     const float fade = t <= p.fadeFrom ? 1 : 1 - (t - p.fadeFrom) / (1 - p.fadeFrom);
-    if (engine::SpriteRenderer* s = _sprites[i]) s->color.a = alphaOf(p.alpha * fade);
+    if (engine::SpriteRenderer* s = spriteOf(i)) s->color.a = alphaOf(p.alpha * fade);
   }
   if (_flashLeft > 0) {
     _flashLeft = std::max(0.0f, _flashLeft - dt);

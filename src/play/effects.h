@@ -66,6 +66,10 @@ private:
   void hide(std::size_t i);
   void retire(std::size_t i);
   engine::Color colourOf(engine::SpriteId look) const;
+  // Reached afresh for each write, so that the renderer hears of it.
+  engine::SpriteRenderer* spriteOf(std::size_t i) const {
+    return _objects[i] ? _objects[i]->sprite() : nullptr;
+  }
   engine::Vec2 unsquashed(engine::Vec2 size) const;
   // The next piece of the pool (the oldest when all are busy).
   Piece& emit(Kind kind, engine::Color color, engine::Vec3 at, engine::Vec2 size, float life);
@@ -76,7 +80,6 @@ private:
   // pointers, read once at awake, spare a handle's lookup per piece and
   // frame. The indices of the live pieces, in no order.
   std::array<engine::GameObject*, kPoolSize> _objects{};
-  std::array<engine::SpriteRenderer*, kPoolSize> _sprites{};
   std::array<std::uint16_t, kPoolSize> _alive{};
   std::size_t _next = 0, _live = 0;
   float _shakeLeft = 0, _shakeSeconds = 0, _shakeStrength = 0;

@@ -470,7 +470,7 @@ void FrameRenderer::warmSteps(engine::Runtime& rt) { impl_->warmSteps(rt); }
 void FrameRenderer::adopt(std::vector<PaintedArt>& painted) { impl_->sprites.adopt(painted); }
 
 std::vector<PaintedArt> FrameRenderer::paintFirstFrame(engine::Runtime& rt, const Letterbox& box) {
-  WorldList list;
+  WorldList list({}, WorldList::Upkeep::Rebuild); // once: the window's own list keeps its watch
   list.build(rt, box);
   std::vector<SpriteCache::Request> requests;
   Impl::spriteRequests(rt, box, list, requests);

@@ -12,30 +12,16 @@ template <class A, class B> bool byObject(const A& a, const B& b) {
   return a.serial != b.serial ? a.serial < b.serial : a.kind < b.kind;
 }
 
-bool sameKey(const WorldItem& a, const WorldItem& b) {
-  return a.serial == b.serial && a.kind == b.kind;
-}
-
-// The list comes out of the object list nearly in order (removals swap a
-// few objects): an insertion sort is cheaper than a full sort, and keeps
-// equal keys in order.
-void sortByObject(std::vector<WorldItem>& items) {
-  for (std::size_t i = 1; i < items.size(); ++i) {
-    if (!byObject(items[i], items[i - 1])) continue;
-    WorldItem moving = items[i];
-    std::size_t j = i;
-    for (; j > 0 && byObject(moving, items[j - 1]); --j) items[j] = items[j - 1];
-    items[j] = moving;
-  }
-}
-
 // Where code moved a body since the last physics step, the step's pose is
 // stale: draw it where it is. Otherwise blend between the last two steps.
-engine::Vec3 drawPosition(engine::Runtime& rt, const engine::GameObject& o, float alpha) {
+// `interpolated`: drawn from a body's steps, so it moves with the clock.
+engine::Vec3 drawPosition(engine::Runtime& rt, const engine::GameObject& o, float alpha,
+                          bool& interpolated) {
   const engine::Vec3 pos = o.position();
   for (const engine::GameObject* p = &o; p; p = p->parent()) {
     const engine::RigidBody* body = p->body();
     if (!body || !body->interpolate()) continue;
+    interpolated = true;
     const engine::Vec3 stepped = rt.physics().drawPosition(*p, 1.0f);
     const engine::Vec3 at = p->position();
     if (stepped.x != at.x || stepped.y != at.y) return pos;
@@ -118,16 +104,58 @@ std::uint64_t lookOf(const WorldItem& it) {
   return h;
 }
 
+// Drawing order: by order, settled items first among equals (they may
+// join the cached layer), then as the objects were listed.
+bool drawsBefore(const WorldItem* a, const WorldItem* b) {
+  if (a->order != b->order) return a->order < b->order;
+  if (a->settled() != b->settled()) return a->settled();
+  if (a->seq != b->seq) return a->seq < b->seq;
+  return a->kind < b->kind;
+}
+
+// Small lists gathered in a frame, into the object order the list had
+// when it was rebuilt whole (so are the rects it hands out).
+template <class T, class Less> void insertionSort(std::vector<T>& v, Less less) {
+  for (std::size_t i = 1; i < v.size(); ++i) {
+    T moving = v[i];
+    std::size_t j = i;
+    for (; j > 0 && less(moving, v[j - 1]); --j) v[j] = v[j - 1];
+    v[j] = moving;
+  }
+}
+
+bool sameMapping(const PixelMapping& a, const PixelMapping& b) {
+  return a.ppu == b.ppu && a.origin.x == b.origin.x && a.origin.y == b.origin.y &&
+         a.camera.x == b.camera.x && a.camera.y == b.camera.y;
+}
+
+bool sameRect(const PixelRect& a, const PixelRect& b) {
+  return a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1;
+}
+
 } // namespace
 
 WorldList::WorldList() {
-  cur_.reserve(1024);
-  prev_.reserve(1024);
-  order_.reserve(1024);
-  cache_.reserve(1024);
-  nextCache_.reserve(1024);
-  dirty_.reserve(64);
-  gone_.reserve(64);
+  // Room for a busy level's items up front: the frames of play take none.
+  constexpr std::size_t kRoom = 1024;
+  for (std::size_t i = 0; i < kRoom; ++i) {
+    slots_.emplace_back();
+    slots_.back().index = static_cast<std::uint32_t>(i);
+  }
+  free_.reserve(kRoom);
+  for (std::size_t i = kRoom; i-- > 0;) free_.push_back(static_cast<std::uint32_t>(i));
+  keys_.reserve(kRoom);
+  order_.reserve(kRoom);
+  chain_.reserve(kRoom);
+  live_.reserve(kRoom);
+  seen_.reserve(kRoom);
+  pending_.reserve(kRoom);
+  scratch_.reserve(kRoom);
+  gone_.reserve(256);
+  leftLayer_.reserve(256);
+  changes_.reserve(256);
+  playedOut_.reserve(64);
+  dirty_.reserve(256);
 }
 
 void WorldList::refreshArt(const engine::Runtime& rt) {
@@ -137,146 +165,415 @@ void WorldList::refreshArt(const engine::Runtime& rt) {
                             : artInfo(rt.spriteName(static_cast<engine::SpriteId>(id))));
 }
 
-void WorldList::add(engine::Runtime& rt, const engine::GameObject& o, const PixelMapping& m,
-                    std::uint32_t seq) {
-  const engine::Vec3 pos = drawPosition(rt, o, alpha_);
+bool WorldList::fresh(engine::Runtime& rt, const engine::GameObject& o, WorldItem::Kind kind,
+                      WorldItem& it, bool& interpolated) const {
+  if (o.isTemplate() || o.removalRequested() || !o.activeInHierarchy()) return false;
   const engine::Vec3 s = o.lossyScale();
-  if (const engine::SpriteRenderer* sr = o.sprite();
-      sr && sr->sprite != engine::kNoSprite && sr->sprite < arts_.size()) {
-    const engine::Vec2 c = m.toPixel({pos.x + sr->offset.x, pos.y + sr->offset.y, pos.z});
-    WorldItem it;
-    it.obj = &o;
-    it.serial = o.serial();
+  it.obj = &o;
+  it.serial = o.serial();
+  it.kind = kind;
+  it.seq = o.drawListing();
+  if (kind == WorldItem::Kind::Sprite) {
+    const engine::SpriteRenderer* sr = o.sprite();
+    if (!sr || sr->sprite == engine::kNoSprite || sr->sprite >= arts_.size()) return false;
+    const engine::Vec3 pos = drawPosition(rt, o, alpha_, interpolated);
+    const engine::Vec2 c = mapping_.toPixel({pos.x + sr->offset.x, pos.y + sr->offset.y, pos.z});
     it.sprite = sr->sprite;
     it.color = sr->color;
     it.order = sr->order;
-    it.seq = seq;
     it.cx = c.x;
     it.cy = c.y;
-    it.w = std::fabs(sr->size.x * s.x) * m.ppu;
-    it.h = std::fabs(sr->size.y * s.y) * m.ppu;
+    it.w = std::fabs(sr->size.x * s.x) * mapping_.ppu;
+    it.h = std::fabs(sr->size.y * s.y) * mapping_.ppu;
     it.flipX = sr->size.x * s.x < 0;
     it.flipY = sr->size.y * s.y < 0;
     const ArtInfo& art = arts_[sr->sprite];
     it.rot = art.upright ? 0.0f : o.rotation();
-    if (it.w >= 0.5f && it.h >= 0.5f && it.color.a > 0) {
-      const float pad = art.pad * std::min(it.w, it.h);
-      const float hw = it.w / 2 + pad, hh = it.h / 2 + pad;
-      const float r = it.rot * engine::kDegToRad;
-      const float ex = std::fabs(std::cos(r)) * hw + std::fabs(std::sin(r)) * hh + 1;
-      const float ey = std::fabs(std::sin(r)) * hw + std::fabs(std::cos(r)) * hh + 1;
-      it.bounds = {c.x - ex, c.y - ey, c.x + ex, c.y + ey};
-      if (it.bounds.overlaps(area_)) cur_.push_back(it);
-    }
+    if (it.w < 0.5f || it.h < 0.5f || it.color.a == 0) return false;
+    const float pad = art.pad * std::min(it.w, it.h);
+    const float hw = it.w / 2 + pad, hh = it.h / 2 + pad;
+    const float r = it.rot * engine::kDegToRad;
+    const float ex = std::fabs(std::cos(r)) * hw + std::fabs(std::sin(r)) * hh + 1;
+    const float ey = std::fabs(std::sin(r)) * hw + std::fabs(std::cos(r)) * hh + 1;
+    it.bounds = {c.x - ex, c.y - ey, c.x + ex, c.y + ey};
+    return it.bounds.overlaps(area_);
   }
-  if (const engine::TextMesh* tm = o.text(); tm && !tm->text.empty() && tm->color.a > 0) {
-    const engine::Vec2 c = m.toPixel(pos);
-    WorldItem it;
-    it.obj = &o;
-    it.serial = o.serial();
-    it.kind = WorldItem::Kind::Text;
-    it.color = tm->color;
-    it.order = tm->order;
-    it.seq = seq;
-    it.cx = c.x;
-    it.cy = c.y;
-    it.w = std::fabs(s.x);
-    it.h = std::fabs(s.y);
-    it.text = &tm->text;
-    it.fontPx = tm->fontSize * m.ppu;
-    // Measured once its size is known to be settled or not (carryOver).
-    const float reach = it.fontPx * std::max(it.w, it.h) * (2 + 0.4f * tm->text.size());
-    it.bounds = {c.x - reach, c.y - reach, c.x + reach, c.y + reach};
-    if (it.fontPx * it.h >= 1) cur_.push_back(it);
+  const engine::TextMesh* tm = o.text();
+  if (!tm || tm->text.empty() || tm->color.a == 0) return false;
+  const engine::Vec3 pos = drawPosition(rt, o, alpha_, interpolated);
+  const engine::Vec2 c = mapping_.toPixel(pos);
+  it.color = tm->color;
+  it.order = tm->order;
+  it.cx = c.x;
+  it.cy = c.y;
+  it.w = std::fabs(s.x);
+  it.h = std::fabs(s.y);
+  it.text = &tm->text;
+  it.fontPx = tm->fontSize * mapping_.ppu;
+  // Measured once its size is known to be settled or not (update).
+  const float reach = it.fontPx * std::max(it.w, it.h) * (2 + 0.4f * tm->text.size());
+  it.bounds = {c.x - reach, c.y - reach, c.x + reach, c.y + reach};
+  return it.fontPx * it.h >= 1;
+}
+
+WorldList::Key* WorldList::find(std::uint64_t serial, WorldItem::Kind kind) {
+  const Key probe{serial, kind, 0};
+  auto at = std::lower_bound(keys_.begin(), keys_.end(), probe,
+                             [](const Key& a, const Key& b) { return byObject(a, b); });
+  return at != keys_.end() && at->serial == serial && at->kind == kind ? &*at : nullptr;
+}
+
+std::size_t WorldList::placeOf(const WorldItem& it) const {
+  return static_cast<std::size_t>(std::lower_bound(order_.begin(), order_.end(), &it, drawsBefore) -
+                                  order_.begin());
+}
+
+void WorldList::unlist(Slot& s) {
+  if (!s.listed) return;
+  const std::size_t at = placeOf(s.item);
+  order_.erase(order_.begin() + static_cast<std::ptrdiff_t>(at));
+  low_ = std::min(low_, at);
+  s.listed = false;
+  if (s.item.inLayer) {
+    s.item.inLayer = false;
+    --inLayer_;
   }
 }
 
-void WorldList::shakeUncached() {
-  // The layer is drawn off by the shake as a whole, so what stands still
-  // stays in it; what is drawn on top of it moves with it.
-  if (shake_.x == 0 && shake_.y == 0) return;
-  for (std::size_t i = cached_; i < order_.size(); ++i) {
-    auto& it = const_cast<WorldItem&>(*order_[i]); // order_ points into cur_, which this list owns
-    it.cx += shake_.x;
-    it.cy += shake_.y;
-    const PixelRect& b = it.bounds;
-    it.bounds = {b.x0 + shake_.x, b.y0 + shake_.y, b.x1 + shake_.x, b.y1 + shake_.y};
+void WorldList::list(Slot& s) {
+  if (s.listed || s.item.hidden) return;
+  const std::size_t at = placeOf(s.item);
+  order_.insert(order_.begin() + static_cast<std::ptrdiff_t>(at), &s.item);
+  low_ = std::min(low_, at);
+  s.listed = true;
+}
+
+void WorldList::touch(Slot& s) {
+  if (s.seen == frame_) return;
+  s.seen = frame_;
+  seen_.push_back(s.index);
+}
+
+void WorldList::notePending(Slot& s) {
+  if (s.pending || !cacheValid_) return;
+  s.pending = true;
+  pending_.push_back(s.index);
+}
+
+WorldList::Slot& WorldList::create(std::uint64_t serial, WorldItem::Kind kind) {
+  if (free_.empty()) {
+    slots_.emplace_back();
+    slots_.back().index = static_cast<std::uint32_t>(slots_.size() - 1);
+    free_.push_back(slots_.back().index);
   }
+  Slot& s = slots_[free_.back()];
+  free_.pop_back();
+  // Its places in pending_ and seen_ stay (an item gone this frame).
+  const std::uint32_t index = s.index;
+  const bool pending = s.pending;
+  const std::uint64_t seen = s.seen;
+  s = Slot{};
+  s.index = index;
+  s.pending = pending;
+  s.seen = seen;
+  s.used = true;
+  s.item.serial = serial;
+  s.item.kind = kind;
+  // An item gone and back before the layer was repainted: the layer still
+  // shows it as it was.
+  for (std::size_t i = 0; i < leftLayer_.size(); ++i)
+    if (leftLayer_[i].serial == serial && leftLayer_[i].kind == kind) {
+      s.painted = true;
+      s.paintedBounds = leftLayer_[i].bounds;
+      s.paintedLook = leftLayer_[i].look;
+      leftLayer_.erase(leftLayer_.begin() + static_cast<std::ptrdiff_t>(i));
+      break;
+    }
+  const Key key{serial, kind, index};
+  keys_.insert(std::upper_bound(keys_.begin(), keys_.end(), key,
+                                [](const Key& a, const Key& b) { return byObject(a, b); }),
+               key);
+  return s;
+}
+
+void WorldList::remove(Slot& s) {
+  unlist(s);
+  WorldItem& it = s.item;
+  if (!it.hidden) gone_.push_back({it.serial, it.kind, it.bounds});
+  if (s.painted) leftLayer_.push_back({it.serial, it.kind, s.paintedBounds, s.paintedLook});
+  if (arts_[it.sprite].frames > 1 && it.kind == WorldItem::Kind::Sprite && !it.hidden) --animating_;
+  if (Key* k = find(it.serial, it.kind)) keys_.erase(keys_.begin() + (k - keys_.data()));
+  s.used = false;
+  s.live = false;
+  free_.push_back(s.index);
+}
+
+void WorldList::removeObject(std::uint64_t serial) {
+  for (auto kind : {WorldItem::Kind::Sprite, WorldItem::Kind::Text})
+    if (Key* k = find(serial, kind)) remove(slots_[k->slot]);
+}
+
+void WorldList::update(Slot& s, WorldItem it, bool interpolated) {
+  // `it` is this frame's; what the slot holds is the last frame's.
+  const bool had = s.item.obj != nullptr;
+  const WorldItem& was = s.item;
+  it.wasThere = had && !was.hidden;
+  it.before = it.wasThere ? was.bounds : PixelRect{};
+  it.born = had ? was.born : now_;
+  const ArtInfo& art = arts_[it.sprite];
+  const bool animated = it.kind == WorldItem::Kind::Sprite && art.frames > 1;
+  if (animated) {
+    const int step = static_cast<int>((now_ - it.born) / std::max(art.frameSeconds, 1e-3f));
+    it.frame = art.loops ? step % art.frames : std::min(step, art.frames - 1);
+    it.hidden = !art.loops && step >= art.frames;
+  }
+  it.look = lookOf(it);
+  constexpr int kSettle = WorldItem::kSettleFrames;
+  it.stable = had && was.sameLook(it) ? std::min(was.stable + 1, kSettle) : 0;
+  it.sizeStable = had && was.w == it.w && was.h == it.h ? std::min(was.sizeStable + 1, kSettle) : 0;
+  if (it.kind == WorldItem::Kind::Text && measure_) {
+    // As drawn (turns are not drawn), with pixels to spare for rounding.
+    const engine::Vec2 size =
+        measure_(*it.text, it.fontPx * it.h, it.color, it.sizeStable >= kSettle);
+    const float hw = size.x * it.w / std::max(it.h, 1e-4f) / 2 + 2, hh = size.y / 2 + 2;
+    it.bounds = {it.cx - hw, it.cy - hh, it.cx + hw, it.cy + hh};
+  }
+  const bool wasAnimating =
+      had && was.kind == WorldItem::Kind::Sprite && arts_[was.sprite].frames > 1 && !was.hidden;
+  animating_ += (animated && !it.hidden ? 1 : 0) - (wasAnimating ? 1 : 0);
+  if (it.hidden && it.wasThere) playedOut_.push_back(&s.item);
+  // Out of the drawing order while its place there changes.
+  const bool moves =
+      !s.listed || it.hidden || it.order != was.order || it.settled() != was.settled();
+  const bool newLook = !had || it.look != was.look;
+  if (moves) unlist(s);
+  it.inLayer = s.item.inLayer;
+  s.item = it; // `was` is this frame's from here on
+  s.cx = it.cx;
+  s.cy = it.cy;
+  s.bounds = it.bounds;
+  s.shaken = false;
+  if (moves)
+    list(s);
+  else if (newLook)
+    lowLook_ = std::min(lowLook_, placeOf(s.item));
+  s.live =
+      interpolated || (animated && !it.hidden) || it.stable < kSettle || it.sizeStable < kSettle;
+  if (s.painted || s.item.inLayer) notePending(s);
+  touch(s);
+}
+
+void WorldList::lookAt(engine::Runtime& rt, const engine::GameObject& o) {
+  for (auto kind : {WorldItem::Kind::Sprite, WorldItem::Kind::Text}) {
+    WorldItem it;
+    bool interpolated = false;
+    const bool shown = fresh(rt, o, kind, it, interpolated);
+    Key* k = find(o.serial(), kind);
+    if (!shown) {
+      if (k) remove(slots_[k->slot]);
+      continue;
+    }
+    Slot& s = k ? slots_[k->slot] : create(o.serial(), kind);
+    if (s.seen == frame_ && s.item.obj) continue; // looked at already this frame
+    update(s, it, interpolated);
+  }
+}
+
+void WorldList::lookAtAll(engine::Runtime& rt) {
+  // Every drawable; items whose object is no longer one go.
+  for (const engine::GameObject* o : rt.drawables()) lookAt(rt, *o);
+  for (Slot& s : slots_)
+    if (s.used && s.seen != frame_) remove(s);
+}
+
+void WorldList::lookAtChanges(engine::Runtime& rt) {
+  for (const engine::Runtime::DrawChange& c : rt.drawChanges()) {
+    if (c.object)
+      lookAt(rt, *c.object);
+    else
+      removeObject(c.serial);
+  }
+}
+
+void WorldList::lookAtLive(engine::Runtime& rt) {
+  scratch_.assign(live_.begin(), live_.end());
+  live_.clear();
+  for (std::uint32_t i : scratch_) {
+    Slot& s = slots_[i];
+    if (s.used && s.live && s.seen != frame_) lookAt(rt, *s.item.obj);
+  }
+  for (std::uint32_t i : seen_)
+    if (slots_[i].used && slots_[i].live) live_.push_back(i);
 }
 
 void WorldList::build(engine::Runtime& rt, const Letterbox& box) {
+  ++frame_;
   refreshArt(rt);
-  std::swap(prev_, cur_);
-  cur_.clear();
+  // What the last frame looked at was the last frame's picture: its before
+  // is where it is.
+  for (std::uint32_t i : seen_) {
+    WorldItem& it = slots_[i].item;
+    it.wasThere = slots_[i].used && !it.hidden;
+    it.before = it.wasThere ? it.bounds : PixelRect{};
+  }
+  seen_.clear();
+  gone_.clear();
+  playedOut_.clear();
   now_ = rt.time();
   alpha_ = std::clamp(rt.interpolationAlpha(), 0.0f, 1.0f);
   const IRect& a = box.pixelArea();
-  area_ = {static_cast<float>(a.x), static_cast<float>(a.y), static_cast<float>(a.x + a.w),
-           static_cast<float>(a.y + a.h)};
+  const PixelRect area{static_cast<float>(a.x), static_cast<float>(a.y),
+                       static_cast<float>(a.x + a.w), static_cast<float>(a.y + a.h)};
   const PixelMapping m = PixelMapping::of(rt.camera(), box);
+  lastShake_ = shake_;
   shake_ = m.shake;
-  // Only what carries a sprite or a text: widgets and plain objects cost nothing here.
-  const auto& drawables = rt.drawables();
-  for (std::size_t i = 0; i < drawables.size(); ++i) {
-    const engine::GameObject& o = *drawables[i];
-    if (o.isTemplate() || o.removalRequested() || !o.activeInHierarchy()) continue;
-    add(rt, o, m, static_cast<std::uint32_t>(i));
+  const bool kept = upkeep_ == Upkeep::Kept;
+  bool whole = !kept || !built_ || !sameMapping(m, mapping_) || !sameRect(area, area_) ||
+               rt.sceneLoads() != sceneLoads_;
+  if (kept && (!rt.watchesDrawChanges(this) || rt.drawChangesLost())) {
+    rt.watchDrawChanges(this);
+    whole = true;
   }
-  sortByObject(cur_);
-  carryOver();
-  order_.clear();
-  for (const WorldItem& it : cur_)
-    if (!it.hidden) order_.push_back(&it);
-  std::sort(order_.begin(), order_.end(), [](const WorldItem* a, const WorldItem* b) {
-    if (a->order != b->order) return a->order < b->order;
-    if (a->settled() != b->settled()) return a->settled(); // ties favour the cached layer
-    if (a->seq != b->seq) return a->seq < b->seq;
-    return a->kind < b->kind;
-  });
-  chooseCached();
+  mapping_ = m;
+  area_ = area;
+  sceneLoads_ = rt.sceneLoads();
+  built_ = true;
+  low_ = lowLook_ = order_.size();
+  const std::size_t cachedBefore = cached_;
+  if (whole)
+    lookAtAll(rt);
+  else
+    lookAtChanges(rt);
+  if (kept) rt.clearDrawChanges();
+  lookAtLive(rt);
+  chooseCached(std::min(low_, cachedBefore));
   findDirty();
-  shakeUncached();
-  std::uint64_t h = 0xcbf29ce484222325ull;
-  for (const WorldItem* it : order_) h = mixHash(h, it->look);
-  h = mixHash(h, bits(shake_.x) ^ (bits(shake_.y) << 32));
-  signature_ = mixHash(h, order_.size());
+  // Over the layer: drawn off by the shake.
+  if (shake_.x != lastShake_.x || shake_.y != lastShake_.y)
+    for (std::size_t i = cached_; i < order_.size(); ++i) touch(slotOf(order_[i]));
+  for (std::uint32_t i : seen_) placeShake(slots_[i]);
+  sign();
+  insertionSort(gone_, [](const Trace& x, const Trace& y) { return byObject(x, y); });
+  insertionSort(playedOut_,
+                [](const WorldItem* x, const WorldItem* y) { return byObject(*x, *y); });
 }
 
-void WorldList::carryOver() {
-  // Both lists are sorted by object: walk them together.
-  std::size_t j = 0;
-  animating_ = false;
-  gone_.clear();
-  for (WorldItem& it : cur_) {
-    while (j < prev_.size() && byObject(prev_[j], it)) {
-      if (!prev_[j].hidden) gone_.push_back(prev_[j].bounds);
-      ++j;
-    }
-    const WorldItem* before = j < prev_.size() && sameKey(prev_[j], it) ? &prev_[j] : nullptr;
-    it.wasThere = before && !before->hidden;
-    if (it.wasThere) it.before = before->bounds;
-    it.born = before ? before->born : now_;
-    const ArtInfo& art = arts_[it.sprite];
-    if (it.kind == WorldItem::Kind::Sprite && art.frames > 1) {
-      const int step = static_cast<int>((now_ - it.born) / std::max(art.frameSeconds, 1e-3f));
-      it.frame = art.loops ? step % art.frames : std::min(step, art.frames - 1);
-      it.hidden = !art.loops && step >= art.frames;
-      if (!it.hidden) animating_ = true;
-    }
-    it.look = lookOf(it);
-    it.stable = before && before->sameLook(it) ? before->stable + 1 : 0;
-    it.sizeStable = before && before->w == it.w && before->h == it.h ? before->sizeStable + 1 : 0;
-    if (it.kind == WorldItem::Kind::Text && measure_) {
-      // As drawn (turns are not drawn), with pixels to spare for rounding.
-      const engine::Vec2 size =
-          measure_(*it.text, it.fontPx * it.h, it.color, it.sizeStable >= WorldItem::kSettleFrames);
-      const float hw = size.x * it.w / std::max(it.h, 1e-4f) / 2 + 2, hh = size.y / 2 + 2;
-      it.bounds = {it.cx - hw, it.cy - hh, it.cx + hw, it.cy + hh};
-    }
-    if (before) ++j;
+void WorldList::placeShake(Slot& s) {
+  // The layer is drawn off by the shake as a whole, so what stands still
+  // stays in it; what is drawn on top of it moves with it.
+  const bool off = s.listed && !s.item.inLayer && (shake_.x != 0 || shake_.y != 0);
+  if (!off && !s.shaken) return;
+  const engine::Vec2 by = off ? shake_ : engine::Vec2{};
+  WorldItem& it = s.item;
+  if (off) {
+    it.cx = s.cx + by.x;
+    it.cy = s.cy + by.y;
+    it.bounds = {s.bounds.x0 + by.x, s.bounds.y0 + by.y, s.bounds.x1 + by.x, s.bounds.y1 + by.y};
+  } else {
+    it.cx = s.cx;
+    it.cy = s.cy;
+    it.bounds = s.bounds;
   }
-  for (; j < prev_.size(); ++j)
-    if (!prev_[j].hidden) gone_.push_back(prev_[j].bounds);
+  s.shaken = off;
+}
+
+void WorldList::chooseCached(std::size_t from) {
+  // The layer lies under the interface: what draws over it is never cached.
+  // The backdrop is, moving or not: its slow steps repaint small rects of
+  // the layer instead of leaving everything above it uncached.
+  auto fits = [](const WorldItem& it) {
+    return (it.settled() ||
+            (it.kind == WorldItem::Kind::Sprite && it.order <= engine::kBackdropOrder)) &&
+           it.order < engine::kOverInterfaceOrder;
+  };
+  // Before `from` nothing changed and all was in the layer; after it, the
+  // run goes on as far as it fits, and what it no longer reaches leaves.
+  std::size_t beyond = inLayer_ - from; // in the layer at `from` or later
+  bool run = true;
+  cached_ = from;
+  for (std::size_t i = from; i < order_.size() && (run || beyond > 0); ++i) {
+    Slot& s = slotOf(order_[i]);
+    run = run && fits(s.item);
+    if (s.item.inLayer) --beyond;
+    if (run) cached_ = i + 1;
+    if (s.item.inLayer == run) continue;
+    s.item.inLayer = run;
+    inLayer_ = run ? inLayer_ + 1 : inLayer_ - 1;
+    notePending(s);
+    touch(s);
+  }
+}
+
+std::size_t WorldList::overInterfaceStart() const {
+  std::size_t i = order_.size();
+  while (i > cached_ && order_[i - 1]->order >= engine::kOverInterfaceOrder) --i;
+  return i;
+}
+
+void WorldList::findDirty() {
+  dirty_.clear();
+  full_ = !cacheValid_;
+  if (full_) return;
+  // What joined the layer, left it or changed in it since it was painted.
+  changes_.clear();
+  for (std::uint32_t i : pending_) {
+    const Slot& s = slots_[i];
+    if (!s.used) continue;
+    const WorldItem& it = s.item;
+    if (s.painted && !it.inLayer) {
+      changes_.push_back({it.serial, it.kind, s.paintedBounds});
+    } else if (!s.painted && it.inLayer) {
+      changes_.push_back({it.serial, it.kind, s.bounds});
+    } else if (s.painted && s.paintedLook != it.look) {
+      PixelRect r = s.paintedBounds;
+      r.unite(s.bounds);
+      changes_.push_back({it.serial, it.kind, r});
+    }
+  }
+  changes_.insert(changes_.end(), leftLayer_.begin(), leftLayer_.end());
+  insertionSort(changes_, [](const Trace& x, const Trace& y) { return byObject(x, y); });
+  for (const Trace& t : changes_) dirty_.push_back(t.bounds);
+  // Merge overlapping rects until none overlap; many small ones or most of
+  // the screen make a full repaint cheaper.
+  const float area = mergeOverlapping(dirty_);
+  if (dirty_.size() > 48 || area > area_.area() * 0.6f) {
+    full_ = true;
+    dirty_.clear();
+  }
+}
+
+void WorldList::cacheRepainted() {
+  auto paint = [](Slot& s) {
+    s.painted = s.item.inLayer;
+    s.paintedLook = s.item.look;
+    s.paintedBounds = s.bounds;
+  };
+  if (full_) {
+    for (Slot& s : slots_)
+      if (s.used) paint(s);
+  } else {
+    for (std::uint32_t i : pending_)
+      if (slots_[i].used) paint(slots_[i]);
+  }
+  for (std::uint32_t i : pending_) slots_[i].pending = false;
+  pending_.clear();
+  leftLayer_.clear();
+  cacheValid_ = true;
+  full_ = false;
+  dirty_.clear();
+}
+
+void WorldList::sign() {
+  // The hash runs along the drawing order: only from the first change on
+  // is it taken again.
+  const std::size_t from = std::min(low_, lowLook_);
+  chain_.resize(order_.size());
+  std::uint64_t h = 0xcbf29ce484222325ull;
+  if (from > 0 && from <= order_.size()) h = chain_[from - 1];
+  for (std::size_t i = from; i < order_.size(); ++i) chain_[i] = h = mixHash(h, order_[i]->look);
+  if (!order_.empty()) h = chain_.back();
+  h = mixHash(h, bits(shake_.x) ^ (bits(shake_.y) << 32));
+  signature_ = mixHash(h, order_.size());
 }
 
 void WorldList::changedRects(std::vector<PixelRect>& out) const {
@@ -288,71 +585,8 @@ void WorldList::changedRects(std::vector<PixelRect>& out) const {
   }
   // Gone, played out, or now in the cached layer (whose own repaint covers
   // only what the layer shows, not what was drawn over it).
-  out.insert(out.end(), gone_.begin(), gone_.end());
-  for (const WorldItem& it : cur_)
-    if (it.hidden && it.wasThere) out.push_back(it.before);
-}
-
-void WorldList::chooseCached() {
-  cached_ = 0;
-  // The layer lies under the interface: what draws over it is never cached.
-  // The backdrop is, moving or not: its slow steps repaint small rects of
-  // the layer instead of leaving everything above it uncached.
-  auto inLayer = [](const WorldItem& it) {
-    return (it.settled() ||
-            (it.kind == WorldItem::Kind::Sprite && it.order <= engine::kBackdropOrder)) &&
-           it.order < engine::kOverInterfaceOrder;
-  };
-  while (cached_ < order_.size() && inLayer(*order_[cached_])) ++cached_;
-  // order_ points into cur_, which this list owns.
-  for (WorldItem& it : cur_) it.inLayer = false;
-  for (std::size_t i = 0; i < cached_; ++i) const_cast<WorldItem*>(order_[i])->inLayer = true;
-}
-
-std::size_t WorldList::overInterfaceStart() const {
-  std::size_t i = order_.size();
-  while (i > cached_ && order_[i - 1]->order >= engine::kOverInterfaceOrder) --i;
-  return i;
-}
-
-void WorldList::findDirty() {
-  // cur_ is sorted by object, so the layer's entries come out in that order.
-  nextCache_.clear();
-  for (const WorldItem& it : cur_)
-    if (it.inLayer) nextCache_.push_back({it.serial, it.kind, it.look, it.bounds});
-  dirty_.clear();
-  full_ = !cacheValid_;
-  if (full_) return;
-  std::size_t i = 0, j = 0;
-  while (i < cache_.size() || j < nextCache_.size()) {
-    if (j == nextCache_.size() || (i < cache_.size() && byObject(cache_[i], nextCache_[j]))) {
-      dirty_.push_back(cache_[i++].bounds); // left the layer
-    } else if (i == cache_.size() || byObject(nextCache_[j], cache_[i])) {
-      dirty_.push_back(nextCache_[j++].bounds); // joined it
-    } else {
-      if (cache_[i].look != nextCache_[j].look) {
-        PixelRect r = cache_[i].bounds;
-        r.unite(nextCache_[j].bounds);
-        dirty_.push_back(r);
-      }
-      ++i;
-      ++j;
-    }
-  }
-  // Merge overlapping rects until none overlap; many small ones or most of
-  // the screen make a full repaint cheaper.
-  const float area = mergeOverlapping(dirty_);
-  if (dirty_.size() > 48 || area > area_.area() * 0.6f) {
-    full_ = true;
-    dirty_.clear();
-  }
-}
-
-void WorldList::cacheRepainted() {
-  std::swap(cache_, nextCache_);
-  cacheValid_ = true;
-  full_ = false;
-  dirty_.clear();
+  for (const Trace& t : gone_) out.push_back(t.bounds);
+  for (const WorldItem* it : playedOut_) out.push_back(it->before);
 }
 
 } // namespace platform

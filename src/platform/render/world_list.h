@@ -10,12 +10,21 @@
 // kept its look for a few frames is settled; the cached layer holds the
 // longest run of settled items from the bottom of the drawing order, and
 // only the rects of items that joined, left or changed in that run are
-// repainted. This catches every way game code changes a sprite (the parts
-// are plain values it edits in place) at the cost of one sort per frame.
+// repainted.
+//
+// The list is kept from frame to frame: each frame only the objects the
+// runtime names as changed (Runtime::drawChanges()) and the items that
+// change by themselves (interpolated bodies, animations playing, items not
+// yet settled) are looked at again, and moved in the drawing order where
+// their place changed. A new camera, window size or scene looks at every
+// drawable again; so does a list kept in Upkeep::Rebuild, which the tests
+// compare with a kept one.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/runtime.h"
@@ -55,7 +64,7 @@ struct WorldItem {
   engine::SpriteId sprite = engine::kNoSprite;
   engine::Color color{};
   int order = 0;
-  std::uint32_t seq = 0; // ties in order: the object's place in the runtime
+  std::uint64_t seq = 0; // ties in order: the object's place among the drawables
   // Pixel centre, rect size (the art's rect, without its margin), turn
   // (degrees, counter-clockwise) and animation frame.
   float cx = 0, cy = 0, w = 0, h = 0, rot = 0;
@@ -68,7 +77,7 @@ struct WorldItem {
   bool wasThere = false;
   std::uint64_t look = 0; // digest of how it looks: equal digests, equal pixels
   bool inLayer = false;   // drawn from the cached layer this frame
-  // Carried from frame to frame.
+  // Carried from frame to frame (counted up to kSettleFrames).
   int stable = 0;
   int sizeStable = 0; // frames its size has not changed (it may move)
   double born = 0;
@@ -86,10 +95,17 @@ public:
   // one to one) or not; a list without one takes a generous guess.
   using TextMeasure = std::function<engine::Vec2(const std::string& text, float pixelHeight,
                                                  engine::Color color, bool settled)>;
+  // Kept: patched from the runtime's changes. Rebuild: every drawable
+  // looked at each frame (the reference a kept list must equal).
+  enum class Upkeep : std::uint8_t { Kept, Rebuild };
 
   WorldList();
-  explicit WorldList(TextMeasure measure) : WorldList() { measure_ = std::move(measure); }
-  // Collects this frame's items from the runtime's shown objects.
+  explicit WorldList(TextMeasure measure, Upkeep upkeep = Upkeep::Kept) : WorldList() {
+    measure_ = std::move(measure);
+    upkeep_ = upkeep;
+  }
+  // Brings the items up to this frame of the runtime's shown objects. A
+  // kept list takes the runtime's draw changes (one kept list per runtime).
   void build(engine::Runtime& rt, const Letterbox& box);
   // Every item in drawing order; the first cachedCount() are drawn from
   // the cached layer.
@@ -117,39 +133,93 @@ public:
   engine::Vec2 shake() const { return shake_; }
   // Whether animated art is playing in this frame's list (its frames move
   // on with the clock, not with the game).
-  bool animating() const { return animating_; }
+  bool animating() const { return animating_ > 0; }
   const ArtInfo& art(engine::SpriteId id) const { return arts_[id]; }
 
 private:
-  void refreshArt(const engine::Runtime& rt);
-  void add(engine::Runtime& rt, const engine::GameObject& o, const PixelMapping& m,
-           std::uint32_t seq);
-  void shakeUncached();
-  void carryOver();
-  void chooseCached();
-  void findDirty();
-
-  TextMeasure measure_;
-  std::vector<ArtInfo> arts_;
-  std::vector<WorldItem> cur_, prev_;
-  std::vector<const WorldItem*> order_;
-  // What the layer shows, by object (serial).
-  struct LayerEntry {
+  // An item with what the list keeps beside it.
+  struct Slot {
+    WorldItem item;
+    std::uint32_t index = 0; // in slots_
+    bool used = false;
+    bool live = false;   // looked at again next frame whatever the runtime says
+    bool listed = false; // in order_ (not played out)
+    // Unshaken place and bounds (the shake is added to items over the layer).
+    float cx = 0, cy = 0;
+    PixelRect bounds;
+    bool shaken = false;
+    // What the cached layer shows of it.
+    bool painted = false;
+    std::uint64_t paintedLook = 0;
+    PixelRect paintedBounds;
+    bool pending = false;   // in pending_: the layer may differ from it
+    std::uint64_t seen = 0; // last frame it was looked at or moved
+  };
+  // Where a removed item was: gone from the picture, or from the layer.
+  struct Trace {
     std::uint64_t serial;
     WorldItem::Kind kind;
-    std::uint64_t look;
     PixelRect bounds;
+    std::uint64_t look = 0; // as the layer shows it
   };
-  std::vector<LayerEntry> cache_, nextCache_;
+  struct Key {
+    std::uint64_t serial;
+    WorldItem::Kind kind;
+    std::uint32_t slot;
+  };
+
+  void refreshArt(const engine::Runtime& rt);
+  bool sameView(const engine::Runtime& rt, const PixelMapping& m) const;
+  void lookAtAll(engine::Runtime& rt);
+  void lookAtChanges(engine::Runtime& rt);
+  void lookAtLive(engine::Runtime& rt);
+  // Brings both items of an object (sprite, text) up to this frame.
+  void lookAt(engine::Runtime& rt, const engine::GameObject& o);
+  bool fresh(engine::Runtime& rt, const engine::GameObject& o, WorldItem::Kind kind, WorldItem& it,
+             bool& interpolated) const;
+  void update(Slot& s, WorldItem it, bool interpolated);
+  Slot& create(std::uint64_t serial, WorldItem::Kind kind);
+  void remove(Slot& s);
+  void removeObject(std::uint64_t serial);
+  Key* find(std::uint64_t serial, WorldItem::Kind kind);
+  void unlist(Slot& s);
+  void list(Slot& s);
+  void touch(Slot& s);
+  void notePending(Slot& s);
+  void placeShake(Slot& s);
+  void chooseCached(std::size_t from);
+  void findDirty();
+  void sign();
+  std::size_t placeOf(const WorldItem& it) const;
+  // order_ holds the items of slots.
+  static Slot& slotOf(const WorldItem* it) {
+    static_assert(std::is_standard_layout_v<Slot>, "an item's address is its slot's");
+    return *reinterpret_cast<Slot*>(const_cast<WorldItem*>(it));
+  }
+
+  TextMeasure measure_;
+  Upkeep upkeep_ = Upkeep::Kept;
+  std::vector<ArtInfo> arts_;
+  std::deque<Slot> slots_; // addresses stay put: order_ points into it
+  std::vector<std::uint32_t> free_;
+  std::vector<Key> keys_; // by object
+  std::vector<const WorldItem*> order_;
+  std::vector<std::uint64_t> chain_; // the signature's hash up to each item of order_
+  std::vector<std::uint32_t> live_, seen_, pending_, scratch_;
+  std::vector<Trace> gone_, leftLayer_, changes_;
+  std::vector<const WorldItem*> playedOut_;
   std::vector<PixelRect> dirty_;
-  std::vector<PixelRect> gone_; // bounds of the last frame's items no longer shown
-  std::size_t cached_ = 0;
-  bool full_ = true, cacheValid_ = false, animating_ = false;
-  std::uint64_t signature_ = 0;
+  std::size_t cached_ = 0, inLayer_ = 0;
+  // First places in order_ that changed this frame: in the order, and in look.
+  std::size_t low_ = 0, lowLook_ = 0;
+  bool full_ = true, cacheValid_ = false, built_ = false;
+  int animating_ = 0;
+  std::uint64_t signature_ = 0, frame_ = 0, sceneLoads_ = 0;
   double now_ = 0;
   float alpha_ = 0;
   PixelRect area_;
-  engine::Vec2 shake_{};
+  PixelMapping mapping_;
+  engine::Vec2 shake_{}, lastShake_{};
 };
 
 } // namespace platform

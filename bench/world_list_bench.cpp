@@ -28,7 +28,8 @@ struct Play {
   platform::Letterbox box{540, 960, 540, 960};
   platform::WorldList list;
   int frames = 0;
-  long long allocs = 0; // by the upkeep alone
+  long long allocs = 0;  // by the upkeep alone
+  long long changes = 0; // drawables the runtime named as changed
 
   explicit Play(int level) {
     const auto root = engine::FolderResources::defaultRoot();
@@ -52,6 +53,7 @@ struct Play {
   double step() {
     rt.frame(kFrame);
     ++frames;
+    changes += static_cast<long long>(rt.drawChanges().size());
     const long long before = bench::allocationCount();
     const auto t0 = std::chrono::steady_clock::now();
     list.build(rt, box);
@@ -72,18 +74,21 @@ void BM_WorldListUpkeep(benchmark::State& state) {
     while (play->frames < from && !play->over()) play->step();
   };
   fresh();
-  long long allocs = 0, frames = 0, items = 0;
+  long long allocs = 0, frames = 0, items = 0, changes = 0;
   for (auto _ : state) {
     if (play->over() || play->frames >= from + kWindowFrames) {
       allocs += play->allocs;
+      changes += play->changes;
       fresh();
-      play->allocs = 0; // the first frames of a fresh list set up its room
+      play->allocs = play->changes = 0; // the first frames of a fresh list set up its room
     }
     state.SetIterationTime(play->step());
     items += static_cast<long long>(play->list.drawOrder().size());
     ++frames;
   }
   allocs += play->allocs;
+  changes += play->changes;
+  state.counters["changed_per_frame"] = static_cast<double>(changes) / static_cast<double>(frames);
   state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
   state.counters["items"] = static_cast<double>(items) / static_cast<double>(frames);
 }

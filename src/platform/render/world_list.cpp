@@ -104,15 +104,6 @@ std::uint64_t lookOf(const WorldItem& it) {
   return h;
 }
 
-// Drawing order: by order, settled items first among equals (they may
-// join the cached layer), then as the objects were listed.
-bool drawsBefore(const WorldItem* a, const WorldItem* b) {
-  if (a->order != b->order) return a->order < b->order;
-  if (a->settled() != b->settled()) return a->settled();
-  if (a->seq != b->seq) return a->seq < b->seq;
-  return a->kind < b->kind;
-}
-
 // Small lists gathered in a frame, into the object order the list had
 // when it was rebuilt whole (so are the rects it hands out).
 template <class T, class Less> void insertionSort(std::vector<T>& v, Less less) {
@@ -147,6 +138,7 @@ WorldList::WorldList() {
   keys_.reserve(kRoom);
   order_.reserve(kRoom);
   chain_.reserve(kRoom);
+  places_.reserve(kRoom);
   live_.reserve(kRoom);
   seen_.reserve(kRoom);
   pending_.reserve(kRoom);
@@ -167,8 +159,6 @@ void WorldList::refreshArt(const engine::Runtime& rt) {
 
 bool WorldList::fresh(engine::Runtime& rt, const engine::GameObject& o, WorldItem::Kind kind,
                       WorldItem& it, bool& interpolated) const {
-  if (o.isTemplate() || o.removalRequested() || !o.activeInHierarchy()) return false;
-  const engine::Vec3 s = o.lossyScale();
   it.obj = &o;
   it.serial = o.serial();
   it.kind = kind;
@@ -176,6 +166,7 @@ bool WorldList::fresh(engine::Runtime& rt, const engine::GameObject& o, WorldIte
   if (kind == WorldItem::Kind::Sprite) {
     const engine::SpriteRenderer* sr = o.sprite();
     if (!sr || sr->sprite == engine::kNoSprite || sr->sprite >= arts_.size()) return false;
+    const engine::Vec3 s = o.lossyScale();
     const engine::Vec3 pos = drawPosition(rt, o, alpha_, interpolated);
     const engine::Vec2 c = mapping_.toPixel({pos.x + sr->offset.x, pos.y + sr->offset.y, pos.z});
     it.sprite = sr->sprite;
@@ -200,6 +191,7 @@ bool WorldList::fresh(engine::Runtime& rt, const engine::GameObject& o, WorldIte
   }
   const engine::TextMesh* tm = o.text();
   if (!tm || tm->text.empty() || tm->color.a == 0) return false;
+  const engine::Vec3 s = o.lossyScale();
   const engine::Vec3 pos = drawPosition(rt, o, alpha_, interpolated);
   const engine::Vec2 c = mapping_.toPixel(pos);
   it.color = tm->color;
@@ -223,15 +215,22 @@ WorldList::Key* WorldList::find(std::uint64_t serial, WorldItem::Kind kind) {
   return at != keys_.end() && at->serial == serial && at->kind == kind ? &*at : nullptr;
 }
 
+WorldList::Place WorldList::placeKey(const WorldItem& it) {
+  return {it.order, it.settled(), it.kind, it.seq, it.look};
+}
+
 std::size_t WorldList::placeOf(const WorldItem& it) const {
-  return static_cast<std::size_t>(std::lower_bound(order_.begin(), order_.end(), &it, drawsBefore) -
-                                  order_.begin());
+  // On the keys beside the order, not through its items: they stay in cache.
+  const Place key = placeKey(it);
+  return static_cast<std::size_t>(
+      std::lower_bound(places_.begin(), places_.end(), key, Place::before) - places_.begin());
 }
 
 void WorldList::unlist(Slot& s) {
   if (!s.listed) return;
   const std::size_t at = placeOf(s.item);
   order_.erase(order_.begin() + static_cast<std::ptrdiff_t>(at));
+  places_.erase(places_.begin() + static_cast<std::ptrdiff_t>(at));
   low_ = std::min(low_, at);
   s.listed = false;
   if (s.item.inLayer) {
@@ -244,6 +243,7 @@ void WorldList::list(Slot& s) {
   if (s.listed || s.item.hidden) return;
   const std::size_t at = placeOf(s.item);
   order_.insert(order_.begin() + static_cast<std::ptrdiff_t>(at), &s.item);
+  places_.insert(places_.begin() + static_cast<std::ptrdiff_t>(at), placeKey(s.item));
   low_ = std::min(low_, at);
   s.listed = true;
 }
@@ -355,8 +355,11 @@ void WorldList::update(Slot& s, WorldItem it, bool interpolated) {
   s.shaken = false;
   if (moves)
     list(s);
-  else if (newLook)
-    lowLook_ = std::min(lowLook_, placeOf(s.item));
+  else if (newLook) {
+    const std::size_t at = placeOf(s.item);
+    places_[at].look = s.item.look;
+    lowLook_ = std::min(lowLook_, at);
+  }
   s.live =
       interpolated || (animated && !it.hidden) || it.stable < kSettle || it.sizeStable < kSettle;
   if (s.painted || s.item.inLayer) notePending(s);
@@ -364,10 +367,11 @@ void WorldList::update(Slot& s, WorldItem it, bool interpolated) {
 }
 
 void WorldList::lookAt(engine::Runtime& rt, const engine::GameObject& o) {
+  const bool drawn = !o.isTemplate() && !o.removalRequested() && o.activeInHierarchy();
   for (auto kind : {WorldItem::Kind::Sprite, WorldItem::Kind::Text}) {
     WorldItem it;
     bool interpolated = false;
-    const bool shown = fresh(rt, o, kind, it, interpolated);
+    const bool shown = drawn && fresh(rt, o, kind, it, interpolated);
     Key* k = find(o.serial(), kind);
     if (!shown) {
       if (k) remove(slots_[k->slot]);
@@ -570,7 +574,7 @@ void WorldList::sign() {
   chain_.resize(order_.size());
   std::uint64_t h = 0xcbf29ce484222325ull;
   if (from > 0 && from <= order_.size()) h = chain_[from - 1];
-  for (std::size_t i = from; i < order_.size(); ++i) chain_[i] = h = mixHash(h, order_[i]->look);
+  for (std::size_t i = from; i < order_.size(); ++i) chain_[i] = h = mixHash(h, places_[i].look);
   if (!order_.empty()) h = chain_.back();
   h = mixHash(h, bits(shake_.x) ^ (bits(shake_.y) << 32));
   signature_ = mixHash(h, order_.size());

@@ -162,6 +162,22 @@ private:
     PixelRect bounds;
     std::uint64_t look = 0; // as the layer shows it
   };
+  // An item's key in the drawing order, and its look: by order, settled
+  // items first among equals (they may join the cached layer), then as the
+  // objects were listed.
+  struct Place {
+    int order;
+    bool settled;
+    WorldItem::Kind kind;
+    std::uint64_t seq;
+    std::uint64_t look;
+    static bool before(const Place& a, const Place& b) {
+      if (a.order != b.order) return a.order < b.order;
+      if (a.settled != b.settled) return a.settled;
+      if (a.seq != b.seq) return a.seq < b.seq;
+      return a.kind < b.kind;
+    }
+  };
   struct Key {
     std::uint64_t serial;
     WorldItem::Kind kind;
@@ -175,6 +191,7 @@ private:
   void lookAtLive(engine::Runtime& rt);
   // Brings both items of an object (sprite, text) up to this frame.
   void lookAt(engine::Runtime& rt, const engine::GameObject& o);
+  // This frame's item of a shown object's part, if it draws on screen.
   bool fresh(engine::Runtime& rt, const engine::GameObject& o, WorldItem::Kind kind, WorldItem& it,
              bool& interpolated) const;
   void update(Slot& s, WorldItem it, bool interpolated);
@@ -190,6 +207,7 @@ private:
   void chooseCached(std::size_t from);
   void findDirty();
   void sign();
+  static Place placeKey(const WorldItem& it);
   std::size_t placeOf(const WorldItem& it) const;
   // order_ holds the items of slots.
   static Slot& slotOf(const WorldItem* it) {
@@ -204,6 +222,7 @@ private:
   std::vector<std::uint32_t> free_;
   std::vector<Key> keys_; // by object
   std::vector<const WorldItem*> order_;
+  std::vector<Place> places_;        // beside order_, one for one
   std::vector<std::uint64_t> chain_; // the signature's hash up to each item of order_
   std::vector<std::uint32_t> live_, seen_, pending_, scratch_;
   std::vector<Trace> gone_, leftLayer_, changes_;

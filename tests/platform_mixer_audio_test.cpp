@@ -82,4 +82,36 @@ TEST(MixerAudio, MusicAskedForBeforeTheClipsStartsWhenTheyArrive) {
   EXPECT_GT(peak(audio), 500);
 }
 
+// Made in turns (the browser's way): silent until the last phrase of the
+// loop asked for is made, then playing; a band asked for meanwhile drops
+// the half-made loop, and stopping leaves nothing waiting.
+TEST(MixerAudio, MusicMadeInTurnsPlaysOnceItsLastPhraseIsMade) {
+  MixerAudio audio(MixerAudio::MusicMaking::InTurns);
+  audio.load(clips());
+  audio.startMusic(engine::clips::MusicLoops[4]);
+  ASSERT_TRUE(audio.musicWaiting());
+  audio.makeMusicTurn();
+  EXPECT_TRUE(audio.musicWaiting());
+  EXPECT_EQ(peak(audio), 0);
+  audio.startMusic(engine::clips::MusicLoops[5]); // another band, half-way
+  int turns = 0;
+  for (; audio.musicWaiting() && turns < 100; ++turns) {
+    EXPECT_EQ(peak(audio, 64), 0);
+    audio.makeMusicTurn();
+  }
+  EXPECT_GT(turns, 1);
+  EXPECT_EQ(audio.music(), engine::clips::MusicLoops[5]);
+  EXPECT_GT(peak(audio), 500);
+  // The same loop as made in one go.
+  EXPECT_EQ(
+      audio.bytes() - clips().bytes(),
+      platform::synthesizeMusic(engine::clips::MusicLoops[5], platform::kAudioRate / 2).bytes());
+
+  audio.startMusic(engine::clips::MusicLoops[6]);
+  audio.makeMusicTurn();
+  audio.stopMusic();
+  EXPECT_FALSE(audio.musicWaiting());
+  EXPECT_EQ(peak(audio), 0);
+}
+
 } // namespace

@@ -37,12 +37,15 @@ TEST(BrowserFallbacks, WithoutWebAudioTheMixerStillFollowsTheGame) {
   audio->startMusic(engine::clips::MusicLoops[2]);
   EXPECT_EQ(audio->music(), engine::clips::MusicLoops[2]);
   // The effects are made a clip at a time, at the page's turns (here, by
-  // hand: node's turns come only after the case); the music asked for
-  // meanwhile starts once they are.
+  // hand: node's turns come only after the case), then the music asked for
+  // meanwhile, a phrase at a time.
   int turns = 0;
-  for (; !audio->clipsMade() && turns < 100; ++turns) audio->makeNextClip();
+  for (; !audio->clipsMade() && turns < 100; ++turns) audio->turn();
   EXPECT_GT(turns, 5);
-  EXPECT_TRUE(audio->clipsMade());
+  EXPECT_TRUE(audio->musicWaiting());
+  int phrases = 0;
+  for (; audio->musicWaiting() && phrases < 100; ++phrases) audio->turn();
+  EXPECT_GT(phrases, 1);
   // What Web Audio would pull: the music, mixed at once.
   audio->pull(BrowserAudio::kBlock);
   int loudest = 0;

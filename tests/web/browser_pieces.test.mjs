@@ -115,13 +115,15 @@ const cases = [
         await page.waitForTimeout(50);
       }
       const perSecond = (((await busy()) - before) * 1000) / (Date.now() - began);
-      const making = await page.evaluate((clip) => {
-        const t = performance.now();
-        window.pieces.music(clip); // a band's loop, made at once
-        return performance.now() - t;
+      // A band's loop is made a phrase per turn of the page's event loop.
+      await page.evaluate((clip) => {
+        Module.bbAudio.longestTurnMs = 0;
+        window.pieces.music(clip);
       }, band);
+      await page.waitForTimeout(1500);
+      const turn = await page.evaluate(() => Module.bbAudio.longestTurnMs);
       const at = rate === 1 ? 'here' : `at ${rate}x CPU slowdown`;
-      console.log(`measured ${at}: mixing ${perSecond.toFixed(1)} ms of the page's thread per second of play; a band's music loop made in ${making.toFixed(0)} ms`);
+      console.log(`measured ${at}: mixing ${perSecond.toFixed(1)} ms of the page's thread per second of play; a band's music loop made in turns of at most ${turn.toFixed(0)} ms`);
     }
     await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
 

@@ -73,6 +73,7 @@ void MixerAudio::dropMusic(const std::string& wanted) {
     loop_ = {};
     wanted_ = wanted;
   }
+  turns_.reset();
   // The old loop's memory goes here, outside the device's lock.
 }
 
@@ -84,6 +85,11 @@ void MixerAudio::makeMusic(const std::string& clip) {
   if (maker_.joinable()) maker_.join();
   if (making_ == MusicMaking::AtOnce) {
     playLoop(clip, synthesizeMusic(clip, kAudioRate / 2));
+    return;
+  }
+  if (making_ == MusicMaking::InTurns) {
+    turns_.emplace(clip, kAudioRate / 2);
+    wantsTurns();
     return;
   }
   maker_ = std::thread([this, clip] { playLoop(clip, synthesizeMusic(clip, kAudioRate / 2)); });
@@ -102,8 +108,21 @@ void MixerAudio::playLoop(const std::string& clip, MusicLoop loop) {
                         static_cast<std::uint32_t>(kAudioRate));
 }
 
+void MixerAudio::makeMusicTurn() {
+  if (!turns_) return;
+  turns_->makePhrase();
+  if (!turns_->done()) {
+    wantsTurns();
+    return;
+  }
+  MusicLoop loop = turns_->take();
+  turns_.reset();
+  playLoop(wanted_, std::move(loop));
+}
+
 void MixerAudio::awaitMusic() {
   if (maker_.joinable()) maker_.join();
+  while (turns_) makeMusicTurn();
 }
 
 void MixerAudio::stopMusic() {

@@ -8,6 +8,7 @@
 // once, when asked for. Only one loop is kept at a time.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <thread>
@@ -31,7 +32,7 @@ inline constexpr int kAudioRate = 44100;
 
 class MixerAudio : public engine::Audio {
 public:
-  enum class MusicMaking { OnAThread, AtOnce };
+  enum class MusicMaking { OnAThread, InTurns, AtOnce };
 
   // Plays nothing until its clips are loaded.
   explicit MixerAudio(MusicMaking making) : making_(making) {}
@@ -57,11 +58,17 @@ public:
 
   // The device's side: the next samples of every voice (under its lock).
   void mix(std::span<std::int16_t> out) { mixer_.mix(out); }
+  // In turns: makes the next phrase of the loop asked for; the last one
+  // starts it playing.
+  void makeMusicTurn();
+  bool musicWaiting() const { return turns_.has_value(); }
 
 protected:
   // Held around every change to the mixer; nothing to hold by default.
   virtual void lockDevice() const {}
   virtual void unlockDevice() const {}
+  // In turns: a loop waits for its phrases (the device gives it turns).
+  virtual void wantsTurns() {}
 
 private:
   struct Clip {
@@ -100,6 +107,7 @@ private:
   std::vector<std::span<const std::int16_t>> chain_;
   std::string wanted_;
   std::thread maker_;
+  std::optional<MusicMaker> turns_; // in turns: the loop being made, for wanted_
 };
 
 } // namespace platform

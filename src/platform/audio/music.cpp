@@ -216,18 +216,40 @@ std::size_t MusicLoop::bytes() const {
   return n;
 }
 
-MusicLoop synthesizeMusic(std::string_view clip, int rate) {
-  MusicLoop loop;
+MusicMaker::MusicMaker(std::string_view clip, int rate) {
   const auto style =
       std::find_if(kStyles.begin(), kStyles.end(), [&](const Style& s) { return s.clip == clip; });
-  if (style == kStyles.end() || rate <= 0) return loop;
-  loop.sampleRate = rate;
-  for (int i = 0; i < kPhrases; ++i)
-    loop.phrases.push_back(toPcm(phrase(*style, i, rate), rate, 1.2f));
-  const double phraseSeconds = static_cast<double>(loop.phrases[0].size()) / rate;
+  if (style == kStyles.end() || rate <= 0) return;
+  style_ = static_cast<int>(style - kStyles.begin());
+  loop_.sampleRate = rate;
+}
+
+bool MusicMaker::done() const {
+  return style_ < 0 || loop_.phrases.size() == static_cast<std::size_t>(kPhrases);
+}
+
+void MusicMaker::makePhrase() {
+  if (done()) return;
+  const int rate = loop_.sampleRate;
+  const Style& style = kStyles[static_cast<std::size_t>(style_)];
+  loop_.phrases.push_back(
+      toPcm(phrase(style, static_cast<int>(loop_.phrases.size()), rate), rate, 1.2f));
+}
+
+MusicLoop MusicMaker::take() {
+  if (style_ < 0 || !done()) return {};
+  const double phraseSeconds = static_cast<double>(loop_.phrases[0].size()) / loop_.sampleRate;
   const auto count = static_cast<std::size_t>(std::ceil(kLoopSeconds / phraseSeconds));
-  for (std::size_t i = 0; i < count; ++i) loop.order.push_back(kOrder[i % std::size(kOrder)]);
-  return loop;
+  loop_.order.clear();
+  for (std::size_t i = 0; i < count; ++i) loop_.order.push_back(kOrder[i % std::size(kOrder)]);
+  style_ = -1;
+  return std::move(loop_);
+}
+
+MusicLoop synthesizeMusic(std::string_view clip, int rate) {
+  MusicMaker maker(clip, rate);
+  while (!maker.done()) maker.makePhrase();
+  return maker.take();
 }
 
 } // namespace platform

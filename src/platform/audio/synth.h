@@ -34,4 +34,20 @@ struct MusicLoop {
 // `sampleRate`; an empty loop for any other name.
 MusicLoop synthesizeMusic(std::string_view clip, int sampleRate);
 
+// The same loop made a phrase at a time: a page without threads makes one
+// per turn of its event loop rather than the whole loop in one go.
+class MusicMaker {
+public:
+  MusicMaker(std::string_view clip, int sampleRate);
+  // Every phrase is made (at once for a name that is no loop).
+  bool done() const;
+  void makePhrase();
+  // The loop, once done.
+  MusicLoop take();
+
+private:
+  int style_ = -1; // which loop; -1: none
+  MusicLoop loop_;
+};
+
 } // namespace platform

@@ -12,9 +12,7 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void bb_browser_audio_pull(platform::BrowserAudio* audio, int frames) {
   audio->pull(frames);
 }
-EMSCRIPTEN_KEEPALIVE void bb_browser_audio_make_next(platform::BrowserAudio* audio) {
-  audio->makeNextClip();
-}
+EMSCRIPTEN_KEEPALIVE void bb_browser_audio_turn(platform::BrowserAudio* audio) { audio->turn(); }
 }
 
 // The page's side (Module.bbAudio): the context is made in the first
@@ -24,7 +22,8 @@ EMSCRIPTEN_KEEPALIVE void bb_browser_audio_make_next(platform::BrowserAudio* aud
 // straight lines).
 // clang-format off
 EM_JS(void, bb_audio_open, (void* self, int rate, int block, int maxFrames), {
-  // busyMs: the page's time spent mixing, for its frame statistics.
+  // busyMs: the page's time spent mixing, for its frame statistics (and
+  // longestTurnMs: the longest turn spent making sounds).
   var a = Module.bbAudio = {self: self, ctx: null, paused: false, pulled: 0, busyMs: 0, closed: false};
   var AC = typeof window !== 'undefined' && (window.AudioContext || window.webkitAudioContext);
   if (!AC) return;
@@ -89,13 +88,17 @@ EM_JS(void, bb_audio_open, (void* self, int rate, int block, int maxFrames), {
   };
 });
 
-// The next clip is made at the page's next turn (after a frame, a touch).
+// The next piece is made at the page's next turn (after a frame, a touch);
+// one turn waits at a time.
 EM_JS(void, bb_audio_soon, (), {
   var a = Module.bbAudio;
-  if (!a || a.closed) return;
+  if (!a || a.closed || a.timer) return;
   a.timer = setTimeout(function() {
     a.timer = 0;
-    if (!a.closed) _bb_browser_audio_make_next(a.self);
+    if (a.closed) return;
+    var began = performance.now();
+    _bb_browser_audio_turn(a.self);
+    a.longestTurnMs = Math.max(a.longestTurnMs || 0, performance.now() - began);
   }, 0);
 });
 
@@ -144,17 +147,23 @@ std::unique_ptr<BrowserAudio> BrowserAudio::open() {
   return audio;
 }
 
+void BrowserAudio::turn() {
+  if (!clipsMade_)
+    makeNextClip();
+  else
+    makeMusicTurn();
+  if (!clipsMade_ || musicWaiting()) bb_audio_soon();
+}
+
+void BrowserAudio::wantsTurns() { bb_audio_soon(); }
+
 void BrowserAudio::makeNextClip() {
-  if (clipsMade_) return;
   const auto names = clipNames();
   if (nextClip_ < names.size()) {
     const std::string_view name = names[nextClip_++];
     making_.clips.emplace_back(std::string(name), synthesize(name, kAudioRate));
   }
-  if (nextClip_ < names.size()) {
-    bb_audio_soon();
-    return;
-  }
+  if (nextClip_ < names.size()) return;
   clipsMade_ = true;
   load(std::move(making_));
 }

@@ -4,9 +4,10 @@
 // context is made at the first touch (or click, or key) on the page; until
 // then the game plays silently and loses nothing of its state. The page
 // has one thread: Web Audio asks for samples between frames, from the
-// page's own event loop, and nothing needs a lock. The effects are made one
-// at a time between the page's frames, so that the first frame waits for
-// none of them; a band's music loop is made at once when asked for.
+// page's own event loop, and nothing needs a lock. What is synthesized is
+// made a piece per turn of the page's event loop, between its frames: the
+// effects a clip at a time from the start (the first frame waits for none
+// of them), a band's music loop a phrase at a time when asked for.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -26,10 +27,11 @@ public:
   static std::unique_ptr<BrowserAudio> open();
   ~BrowserAudio() override;
 
-  // Makes the next effect clip (the page's timer calls it, one clip per
-  // turn of its event loop); the last one hands them all to the mixer, and
-  // music asked for meanwhile starts then.
-  void makeNextClip();
+  // One piece of what waits to be made: the next effect clip (the last
+  // hands them all to the mixer, and music asked for meanwhile starts
+  // then), else the next phrase of the music. The page's timer calls it,
+  // once per turn of its event loop, while anything waits.
+  void turn();
   bool clipsMade() const { return clipsMade_; }
 
   // Holds every sound where it is (the page went to the background, an ad
@@ -46,7 +48,9 @@ public:
   const std::int16_t* block() const { return block_.data(); }
 
 private:
-  BrowserAudio() : MixerAudio(MusicMaking::AtOnce), block_(4 * kBlock) {}
+  BrowserAudio() : MixerAudio(MusicMaking::InTurns), block_(4 * kBlock) {}
+  void wantsTurns() override;
+  void makeNextClip();
   std::vector<std::int16_t> block_;
   ClipSet making_;
   std::size_t nextClip_ = 0;

@@ -1,9 +1,11 @@
 // The browser's own pieces in Debian's headless Chromium, on a small page
 // of their own (browser_pieces.html): the sound starts at the first touch
-// and pauses and mutes as the game asks; one tab holds the game, a second
-// says it is open in another and gets it when the first closes; reminders
-// reach the Notifications API only where granted, the permission asked at
-// a touch; the packed font draws letters.
+// and pauses and mutes as the game asks, at the browser's own rate too; one
+// tab holds the game, a second says it is open in another and gets it once
+// the first closes; reminders reach the Notifications API only where
+// granted (through the page's service worker where it has one), the
+// permission asked at a touch; the packed font draws letters. The lines
+// starting "measured" are the page's time spent on sound.
 //   node browser_pieces.test.mjs BUILD_FOLDER   (exit 77: no Chromium or
 //   no playwright-core here)
 import assert from 'node:assert/strict';

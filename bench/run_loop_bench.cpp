@@ -58,7 +58,7 @@ void play(benchmark::State& state, Way way) {
     app::Recorder recorder(run.rt, std::make_unique<std::ostream>(&buffer), {});
     platform::DesktopOptions opt;
     if (way == Way::StepRecorded) opt.recorder = &recorder;
-    platform::WindowDriving driving(run.rt, opt, port, input, steps);
+    platform::WindowDriving driving(run.rt, opt, port, input.tracker(), steps);
     state.ResumeTiming();
     const long long before = bench::allocationCount();
     for (int i = 0; i < kFramesPerRun; ++i) {

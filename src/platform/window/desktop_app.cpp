@@ -107,7 +107,7 @@ public:
     port_ = std::make_unique<WindowPort>(
         rt, w_->window(), *input_, steps_, opt.ads,
         [this](const std::string& path, std::string& error) { return screenshotNow(path, error); });
-    driving_ = std::make_unique<WindowDriving>(rt, opt, *port_, *input_, steps_);
+    driving_ = std::make_unique<WindowDriving>(rt, opt, *port_, input_->tracker(), steps_);
     // A recording holds one screen size: the window keeps it.
     if (opt.recorder || opt.replay) SDL_SetWindowResizable(w_->window(), SDL_FALSE);
     relayout();

@@ -7,7 +7,6 @@
 #include "platform/desktop/system_clock.h"
 #include "platform/run/stepper.h"
 #include "platform/window/desktop_app.h"
-#include "platform/window/window_input.h"
 
 namespace platform {
 namespace {
@@ -17,13 +16,13 @@ constexpr double kClockTolerance = 0.25;
 
 } // namespace
 
-WindowDriving::WindowDriving(engine::Runtime& rt, const DesktopOptions& opt, WindowPort& port,
-                             WindowInput& input, Stepper& steps)
+WindowDriving::WindowDriving(engine::Runtime& rt, const DesktopOptions& opt, RunPort& port,
+                             engine::TouchTracker& touches, Stepper& steps)
     : port_(port), driver_(opt.driver), recorder_(opt.recorder), replay_(opt.replay),
       ahead_(opt.wallClockAhead),
       clock_(dynamic_cast<engine::SteppedWallClock*>(rt.services().wallClock.get())) {
   if (recorder_) {
-    input.tracker().setObserver(recorder_);
+    touches.setObserver(recorder_);
     steps.setObserver(recorder_);
     port.setObserver(recorder_);
     if (opt.ads) opt.ads->setObserver(recorder_);

@@ -11,17 +11,19 @@
 #include "engine/runtime.h"
 #include "engine/wall_clock.h"
 #include "platform/ads/ad_viewer.h"
-#include "platform/window/window_port.h"
+#include "platform/run/run_port.h"
 
 namespace platform {
 
 struct DesktopOptions;
-class WindowInput;
+class Stepper;
 
 class WindowDriving {
 public:
-  WindowDriving(engine::Runtime& rt, const DesktopOptions& opt, WindowPort& port,
-                WindowInput& input, Stepper& steps);
+  // `port` is the window's (or the page's) way in for the driver,
+  // `touches` what its fingers go into.
+  WindowDriving(engine::Runtime& rt, const DesktopOptions& opt, RunPort& port,
+                engine::TouchTracker& touches, Stepper& steps);
   ~WindowDriving();
 
   // Before a step, once the window's own events are in: the clock put back
@@ -41,7 +43,7 @@ public:
 private:
   void keepClock();
 
-  WindowPort& port_;
+  RunPort& port_;
   engine::RunDriver* driver_;
   engine::StepRecorder* recorder_;
   bool replay_;

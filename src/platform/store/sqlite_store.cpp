@@ -310,6 +310,7 @@ void SqliteStore::closeBatch(int depth, bool keep) {
 void SqliteStore::report(const std::optional<Failure>& failure, const std::string& keys) {
   if (!failure) {
     failing_ = false;
+    if (onSaved_) onSaved_();
     return;
   }
   if (!failing_) {

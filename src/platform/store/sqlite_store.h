@@ -7,6 +7,7 @@
 #include "platform/store/folder_lock.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -76,6 +77,9 @@ public:
   // False when the last write (or batch) did not reach the file.
   bool saved() const { return !failing_; }
   SaveFailures saveFailures() const override { return {streaks_, why_}; }
+  // Called after each write (or batch) that reached the file: a browser
+  // copies the file to its lasting storage then.
+  void setOnSaved(std::function<void()> saved) { onSaved_ = std::move(saved); }
 
   // Every entry of a store file, read without creating or changing anything
   // (a missing file is an empty store). After a crash the file's leftover
@@ -116,6 +120,7 @@ private:
   bool failing_ = false;
   int streaks_ = 0;
   std::string_view why_;
+  std::function<void()> onSaved_;
 };
 
 // Writes every entry into `store` (seeds a fallback store with saved progress).

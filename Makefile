@@ -12,7 +12,7 @@ FORMAT_DIRS := src tests bench fuzz tools
 # `make fuzz`: seconds to fuzz the level reader for (0: until stopped).
 FUZZ_SECONDS ?= 120
 
-.PHONY: all bootstrap bootstrap-test build play test test-web bench fuzz package format format-check clean
+.PHONY: all bootstrap bootstrap-test build play test test-web web bench fuzz package format format-check clean
 
 all: build
 
@@ -46,6 +46,15 @@ test-web: bootstrap
 	NODE_PATH=/usr/share/nodejs cmake --preset web-test
 	NODE_PATH=/usr/share/nodejs cmake --build --preset web-test -j $(JOBS)
 	ctest --preset web-test
+
+# The game for a phone's browser: build/web/ holds the page and the module
+# (brickbreaker.js, .wasm, and .data with the levels and scenes). Its
+# tools come from Debian and npm only, as the node suite's do.
+WEB_PACKAGES := emscripten nodejs $(shell command -v npm >/dev/null || echo npm)
+web: bootstrap
+	@bash scripts/bootstrap $(WEB_PACKAGES)
+	NODE_PATH=/usr/share/nodejs cmake --preset web
+	NODE_PATH=/usr/share/nodejs cmake --build --preset web -j $(JOBS)
 
 # The Debian package of the release build, with the metadata's screenshots
 # taken and the package checked by lintian as Debian checks its own:

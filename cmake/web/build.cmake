@@ -10,3 +10,7 @@ add_link_options(-sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
 # emscripten's loader would otherwise try node 18's fetch() on a file path.
 add_link_options(-sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0)
 add_link_options("--pre-js=${CMAKE_SOURCE_DIR}/cmake/web/node_environment.js")
+# This emscripten's C++ library has coroutines only as
+# <experimental/coroutine> (engine/coroutine.h takes it there), which its
+# compiler calls deprecated in every file that awaits.
+add_compile_options(-Wno-deprecated-experimental-coroutine)

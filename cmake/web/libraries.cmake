@@ -1,4 +1,5 @@
-# The libraries of the suite's node build (emscripten), in place of the
+# The libraries of the WebAssembly builds (emscripten: the suite's under
+# node, the game's in the browser), in place of the
 # find_package calls of the desktop build: Debian's header-only libraries
 # seen through a folder of their own (the host's /usr/include as a whole
 # would mix glibc's headers into emscripten's), SQLite compiled from the
@@ -53,8 +54,11 @@ target_compile_definitions(bb_sqlite PRIVATE SQLITE_THREADSAFE=0 SQLITE_OMIT_LOA
 target_compile_options(bb_sqlite PRIVATE -w)
 add_library(SQLite::SQLite3 ALIAS bb_sqlite)
 
-# GoogleTest and GoogleMock from Debian's googletest source.
-set(BB_GOOGLETEST_SOURCE_DIR "/usr/src/googletest" CACHE PATH "GoogleTest's source folder")
-set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
-add_subdirectory("${BB_GOOGLETEST_SOURCE_DIR}" "${CMAKE_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL SYSTEM)
+# GoogleTest and GoogleMock from Debian's googletest source (the suite's
+# build only).
+if(BUILD_TESTING)
+  set(BB_GOOGLETEST_SOURCE_DIR "/usr/src/googletest" CACHE PATH "GoogleTest's source folder")
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+  add_subdirectory("${BB_GOOGLETEST_SOURCE_DIR}" "${CMAKE_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL SYSTEM)
+endif()

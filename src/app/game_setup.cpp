@@ -135,6 +135,9 @@ namespace {
 // Without a display SDL falls back to drivers that show nothing; say so
 // instead. A video driver chosen on purpose is trusted.
 bool displayAvailable() {
+#ifdef BB_WEB_PAGE
+  return true; // the browser's page is the window
+#endif
   for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
     if (const char* v = std::getenv(var); v && *v) return true;
   return false;

@@ -247,8 +247,10 @@ int serveRuns(const ProverSetup& setup, std::istream& in, std::ostream& out) {
 }
 
 int availableCores() {
+#ifndef __EMSCRIPTEN__ // WebAssembly runs on no core of its choosing
   cpu_set_t set;
   if (::sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+#endif
   return std::max(1u, std::thread::hardware_concurrency());
 }
 

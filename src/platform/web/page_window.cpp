@@ -1,0 +1,372 @@
+// The page as the game's window (the browser build): the same run as the
+// desktop's window run, with the canvas in place of SDL's window. The
+// loop is the browser's animation frame; each one steps the game with the
+// window's stepper and pacing, draws the changed rects and hands them to
+// the canvas. The page's touches and mouse are the finger, its visibility
+// is the window's focus, its data folder is synced after every save.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <sstream>
+#include <utility>
+
+#include "platform/run/stepper.h"
+#include "platform/store/sqlite_store.h"
+#include "platform/web/canvas_picture.h"
+#include "platform/web/page_input.h"
+#include "platform/web/page_port.h"
+#include "platform/window/desktop_app.h"
+#include "platform/window/frame_stats.h"
+#include "platform/window/letterbox.h"
+#include "platform/window/window_driving.h"
+
+namespace platform {
+namespace {
+
+// Below this a rest is not worth leaving the frame pacing for.
+constexpr double kShortestRest = 0.03;
+// A rest wakes at least this often, whatever it waits for.
+constexpr double kLongestRest = 5.0;
+// An animation frame this much early for the next game frame still runs
+// it (the display's own rate jitters around the game's).
+constexpr double kEarlyFraction = 0.4;
+// The game's background behind the first frame (the page's own colour).
+constexpr std::uint32_t kBackground = 0xff101820u;
+
+EM_JS(void, pageAttach, (void* page), { Module.bbAttach(page); });
+EM_JS(void, pageFirstFrame, (), { Module.bbFirstFrame(); });
+EM_JS(void, pageRunEnded, (int code), { Module.bbRunEnded(code); });
+EM_JS(void, pageSync, (), { Module.bbSync(); });
+
+using Phase = PageInput::Phase;
+
+class PageWindow {
+public:
+  PageWindow(engine::Runtime& rt, const DesktopOptions& opt, std::ostream& err,
+             const FrameStats& started)
+      : rt_(rt), opt_(opt), err_(err), stats_(started), steps_(rt, opt.ads) {
+    auto input = std::make_unique<PageInput>();
+    input_ = input.get();
+    rt.setInputSource(std::move(input));
+    port_ = std::make_unique<PagePort>(rt, *input_, steps_);
+    driving_ = std::make_unique<WindowDriving>(rt, opt, *port_, input_->tracker(), steps_);
+    rt.setDrawHook([this] { drawGame(); });
+    // Every save of the progress is copied to the browser's lasting
+    // storage once its frame is done (a closed tab loses nothing).
+    if (auto* store = dynamic_cast<SqliteStore*>(&rt.store()))
+      store->setOnSaved([this] { syncDue_ = true; });
+    listen();
+    pageAttach(this);
+  }
+
+  static void tick(void* self) { static_cast<PageWindow*>(self)->tick(); }
+
+  // The test hook's answers (see module_glue.js).
+  const char* statsJson() {
+    std::ostringstream out;
+    stats_.write(out, "canvas", picture_.width(), picture_.height());
+    answer_ = out.str();
+    return answer_.c_str();
+  }
+  const char* storeJson() {
+    nlohmann::json all = nlohmann::json::object();
+    for (const auto& entry : rt_.store().all())
+      std::visit([&all, &entry](const auto& v) { all[entry.first] = v; }, entry.second);
+    answer_ = all.dump();
+    return answer_.c_str();
+  }
+  const char* sceneName() const { return rt_.sceneName().c_str(); }
+  // The page shows its "turn your phone" card (a phone held sideways):
+  // the game stops as when the page is hidden.
+  void setTurned(bool turned) {
+    turned_ = turned;
+    woken_ = true;
+  }
+
+private:
+  void tick() {
+    const double now = emscripten_get_now();
+    if (ended_) return;
+    if (!followCanvas() || !visible_) {
+      // Turned or hidden: the game waits, as a phone app in the background.
+      last_ = now;
+      afterGap_ = true;
+      return;
+    }
+    if (now < restUntil_ && !woken_) return;
+    const double period = 1000.0 / std::max(rt_.targetFrameRate(), 1);
+    if (!afterGap_ && now + period * kEarlyFraction < due_) return;
+    woken_ = false;
+    stats_.frame(FrameStats::Clock::now(), afterGap_);
+    // After a rest the whole gap goes to the runtime (see "Rest" in
+    // engine/runtime.h).
+    step(static_cast<float>((now - last_) / 1000.0));
+    last_ = now;
+    due_ = afterGap_ || now > due_ + period ? now + period : due_ + period;
+    afterGap_ = false;
+    if (const double rest = restFor(); rest > 0) {
+      restUntil_ = now + rest * 1000.0;
+      afterGap_ = true;
+    }
+    if (std::exchange(syncDue_, false)) pageSync();
+  }
+
+  void step(float dt) {
+    followFill();
+    dt = driving_->before(std::exchange(firstStep_, false) ? 0.0f : dt);
+    driving_->stepping(dt);
+    drew_ = false;
+    if (steps_.step(dt) && drew_) present();
+    if (!driving_->after()) end();
+    if (!stats_.firstFrameShown()) {
+      stats_.firstFrame();
+      pageFirstFrame();
+    }
+  }
+
+  // How long the loop may rest now (as the window's): 0 while anything
+  // moves or a driver runs the game, else until the next thing falls due.
+  double restFor() const {
+    if (opt_.driver || !rt_.resting()) return 0;
+    const double wait = std::min(kLongestRest, rt_.dueIn());
+    return wait >= kShortestRest ? wait : 0;
+  }
+
+  void end() {
+    ended_ = true;
+    int code = driving_->exitCode(false);
+    const engine::Store::SaveFailures saves = rt_.store().saveFailures();
+    if (saves.streaks > 0) {
+      err_ << "brickbreaker: progress could not be saved: " << saves.why
+           << "; what it could not save is lost" << std::endl;
+      code = 1;
+    }
+    if (opt_.stats) *opt_.stats << statsJson() << std::endl;
+    pageSync();
+    pageRunEnded(code);
+  }
+
+  // The canvas's size in CSS pixels and the display's density; false
+  // while the page shows its "turn your phone" card instead, or the
+  // canvas has no size (not laid out, or hidden).
+  bool followCanvas() {
+    double w = 0, h = 0;
+    emscripten_get_element_css_size("#game", &w, &h);
+    const double ratio = emscripten_get_device_pixel_ratio();
+    const bool shown = !turned_ && w >= 1 && h >= 1;
+    if (shown != shown_) {
+      shown_ = shown;
+      if (!shown) input_->cancelAll();
+      setWindowPaused(!shown);
+      force_ = true;
+    }
+    if (!shown) return false;
+    const int cw = static_cast<int>(std::lround(w)), ch = static_cast<int>(std::lround(h));
+    const int pw = static_cast<int>(std::lround(w * ratio));
+    const int ph = static_cast<int>(std::lround(h * ratio));
+    if (cw != cssW_ || ch != cssH_ || pw != picture_.width() || ph != picture_.height()) {
+      cssW_ = cw;
+      cssH_ = ch;
+      picture_.resize(pw, ph);
+      relayout();
+    }
+    return true;
+  }
+
+  void relayout() {
+    box_ = Letterbox(cssW_, cssH_, picture_.width(), picture_.height(), 0, filling_);
+    input_->setLetterbox(box_);
+    port_->setLetterbox(box_);
+    rt_.screen() = box_.screen();
+    force_ = true;
+  }
+
+  // The start screen and the map take the whole of a tall canvas; the
+  // level keeps its 9:16 play area (a recording or a replay keeps one
+  // screen size from start to end).
+  void followFill() {
+    const bool fill = rt_.fillsScreen() && !opt_.recorder && !opt_.replay;
+    if (fill == filling_) return;
+    filling_ = fill;
+    relayout();
+  }
+
+  // The game's frame into the canvas's picture.
+  void drawGame() {
+    if (!shown_ || !visible_) return;
+    followFill();
+    if (!force_) return;
+    const compositor::Canvas c = picture_.canvas();
+    for (int y = 0; y < c.h; ++y) std::fill_n(c.row(y), c.w, kBackground);
+    drew_ = true;
+    whole_ = true;
+    force_ = false;
+  }
+
+  void present() {
+    stats_.present(picture_.presentWhole());
+    whole_ = false;
+  }
+
+  // A replay's comings and goings are its recording's.
+  void setWindowPaused(bool paused) {
+    if (driving_->playerInput()) steps_.setBackground(paused);
+  }
+
+  // --- The page's events ----------------------------------------------------
+
+  void listen() {
+    emscripten_set_touchstart_callback("#game", this, true, onTouch);
+    emscripten_set_touchmove_callback("#game", this, true, onTouch);
+    emscripten_set_touchend_callback("#game", this, true, onTouch);
+    emscripten_set_touchcancel_callback("#game", this, true, onTouch);
+    emscripten_set_mousedown_callback("#game", this, true, onMouse);
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, true, onMouse);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, true, onMouse);
+    emscripten_set_wheel_callback("#game", this, true, onWheel);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, onKey);
+    emscripten_set_visibilitychange_callback(this, true, onVisibility);
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, onResize);
+  }
+
+  // Input counts only while the player's input reaches the game (not in a
+  // replay) and the canvas is up; it wakes a resting loop.
+  bool takesInput() {
+    woken_ = true;
+    return driving_->playerInput() && shown_ && visible_ && !ended_;
+  }
+
+  static EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* self) {
+    auto& page = *static_cast<PageWindow*>(self);
+    if (!page.takesInput()) return true;
+    const Phase phase = type == EMSCRIPTEN_EVENT_TOUCHSTART  ? Phase::Down
+                        : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? Phase::Move
+                        : type == EMSCRIPTEN_EVENT_TOUCHEND  ? Phase::Up
+                                                             : Phase::Cancel;
+    if (phase == Phase::Down) page.stats_.playBegins();
+    for (int i = 0; i < e->numTouches; ++i) {
+      const EmscriptenTouchPoint& t = e->touches[i];
+      if (!t.isChanged) continue;
+      page.input_->touch(phase, t.identifier,
+                         {static_cast<float>(t.targetX), static_cast<float>(t.targetY)});
+    }
+    return true; // no page scroll or zoom, no mouse echo of the touch
+  }
+
+  static EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void* self) {
+    auto& page = *static_cast<PageWindow*>(self);
+    if (!page.takesInput()) return false;
+    const Phase phase = type == EMSCRIPTEN_EVENT_MOUSEDOWN ? Phase::Down
+                        : type == EMSCRIPTEN_EVENT_MOUSEUP ? Phase::Up
+                                                           : Phase::Move;
+    if (phase == Phase::Down) page.stats_.playBegins();
+    page.input_->mouse(phase, e->button == 0,
+                       {static_cast<float>(e->canvasX), static_cast<float>(e->canvasY)});
+    return phase == Phase::Down;
+  }
+
+  static EM_BOOL onWheel(int, const EmscriptenWheelEvent* e, void* self) {
+    auto& page = *static_cast<PageWindow*>(self);
+    if (!page.takesInput()) return true;
+    // A notch of the wheel is 100 pixels or 3 lines (a page: one notch).
+    const double per = e->deltaMode == DOM_DELTA_PIXEL  ? 100.0
+                       : e->deltaMode == DOM_DELTA_LINE ? 3.0
+                                                        : 1.0;
+    page.input_->wheel(static_cast<float>(-e->deltaY / per));
+    return true;
+  }
+
+  static EM_BOOL onKey(int, const EmscriptenKeyboardEvent* e, void* self) {
+    auto& page = *static_cast<PageWindow*>(self);
+    if (!page.takesInput() || e->repeat) return false;
+    if (!page.input_->key(e->code)) return false;
+    page.stats_.playBegins();
+    return true;
+  }
+
+  // Like a phone app sent to the background: the game hears it (and
+  // pauses a level in play), no finger stays down, the sound stops.
+  static EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* self) {
+    auto& page = *static_cast<PageWindow*>(self);
+    page.woken_ = true;
+    page.visible_ = !e->hidden;
+    if (e->hidden) page.input_->cancelAll();
+    page.setWindowPaused(e->hidden);
+    page.force_ = true;
+    if (e->hidden) pageSync();
+    return false;
+  }
+
+  static EM_BOOL onResize(int, const EmscriptenUiEvent*, void* self) {
+    static_cast<PageWindow*>(self)->woken_ = true;
+    return false;
+  }
+
+  engine::Runtime& rt_;
+  const DesktopOptions opt_;
+  std::ostream& err_;
+  FrameStats stats_;
+  Stepper steps_;
+  PageInput* input_ = nullptr;
+  std::unique_ptr<PagePort> port_;
+  std::unique_ptr<WindowDriving> driving_;
+  CanvasPicture picture_;
+  Letterbox box_;
+  int cssW_ = 0, cssH_ = 0;
+  bool filling_ = false, shown_ = false, visible_ = true, turned_ = false, force_ = true;
+  bool drew_ = false, whole_ = false, firstStep_ = true, ended_ = false;
+  bool woken_ = false, afterGap_ = true, syncDue_ = true;
+  double last_ = 0, due_ = 0, restUntil_ = 0;
+  std::string answer_; // the last answer handed to the test hook
+};
+
+} // namespace
+
+int runDesktop(const std::function<DesktopWindow::Prepared()>& prepare, const DesktopOptions& opt,
+               std::ostream& err) {
+  const FrameStats started;
+  const DesktopWindow::Prepared game = prepare();
+  if (!game.rt) return 1;
+  DesktopOptions withGame = opt;
+  withGame.ads = game.ads;
+  withGame.driver = game.driver;
+  withGame.recorder = game.recorder;
+  // The page lives as long as the tab, on the heap: the loop below never
+  // returns here, the browser's frames call it, and the calls that led
+  // here are left as a thrown exception leaves them (their stack is given
+  // back, nothing of it is destroyed; the game is on the heap too).
+  auto page = std::make_unique<PageWindow>(*game.rt, withGame, err, started);
+  emscripten_set_main_loop_arg(PageWindow::tick, page.release(), 0, true);
+  return 0;
+}
+
+int runDesktop(engine::Runtime& rt, const DesktopOptions& opt, std::ostream& err) {
+  return runDesktop(
+      [&rt, &opt] {
+        return DesktopWindow::Prepared{&rt, opt.ads, opt.driver, opt.recorder};
+      },
+      opt, err);
+}
+
+} // namespace platform
+
+// The test hook's way in (window.brickbreaker, see module_glue.js).
+extern "C" {
+EMSCRIPTEN_KEEPALIVE const char* bb_page_stats(void* page) {
+  return static_cast<platform::PageWindow*>(page)->statsJson();
+}
+EMSCRIPTEN_KEEPALIVE const char* bb_page_store(void* page) {
+  return static_cast<platform::PageWindow*>(page)->storeJson();
+}
+EMSCRIPTEN_KEEPALIVE const char* bb_page_scene(void* page) {
+  return static_cast<platform::PageWindow*>(page)->sceneName();
+}
+EMSCRIPTEN_KEEPALIVE void bb_page_landscape(void* page, int turned) {
+  static_cast<platform::PageWindow*>(page)->setTurned(turned != 0);
+}
+}

@@ -138,10 +138,27 @@
     cannotStart('The game stopped: ' + what);
     if (aborted) aborted(what);
   };
-  // main came back without opening the page's loop (a bad option, broken
-  // data): what it said last is the reason.
-  Module.postRun = Module.postRun || [];
-  Module.postRun.push(function () { if (!page) cannotStart(lastError); });
+  // main runs once this tab holds the game (one tab at a time plays on
+  // the progress); a second tab says the game is open elsewhere. When
+  // main comes back without opening the page's loop (a bad option, broken
+  // data), what it said last is the reason.
+  Module.noInitialRun = true;
+  var start = function () {
+    callMain(Module.arguments);
+    if (!page) cannotStart(lastError.replace(/^brickbreaker: /, ''));
+  };
+  var waitForLock = function () {
+    var state = Module._bb_page_lock_state();
+    if (state === 0) return setTimeout(waitForLock, 5);
+    if (state === 2) return cannotStart('Close it there to play here, then tap Try again.',
+                                        'Brick Breaker is open in another tab');
+    start();
+  };
+  Module.onRuntimeInitialized = function () {
+    if (!Module._bb_page_ask_lock) return start();
+    Module._bb_page_ask_lock();
+    waitForLock();
+  };
   // The page's "turn your phone" card is up (true) or gone.
   Module.bbLandscape = function (turned) { if (page) Module._bb_page_landscape(page, turned ? 1 : 0); };
   Module.bbFirstFrame = function () {

@@ -15,6 +15,7 @@
 #include <sstream>
 #include <utility>
 
+#include "platform/render/frame_renderer.h"
 #include "platform/run/stepper.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/web/canvas_picture.h"
@@ -35,8 +36,14 @@ constexpr double kLongestRest = 5.0;
 // An animation frame this much early for the next game frame still runs
 // it (the display's own rate jitters around the game's).
 constexpr double kEarlyFraction = 0.4;
-// The game's background behind the first frame (the page's own colour).
-constexpr std::uint32_t kBackground = 0xff101820u;
+// Until the browser has letters of its own, the game plays without text.
+class NoLetters final : public TextRaster {
+public:
+  bool ready() const override { return false; }
+  FaceMetrics metrics(int, bool) override { return {}; }
+  bool glyph(char32_t, int, bool, GlyphPicture&) override { return false; }
+  int kerning(char32_t, char32_t, int, bool) override { return 0; }
+};
 
 EM_JS(void, pageAttach, (void* page), { Module.bbAttach(page); });
 EM_JS(void, pageFirstFrame, (), { Module.bbFirstFrame(); });
@@ -49,7 +56,7 @@ class PageWindow {
 public:
   PageWindow(engine::Runtime& rt, const DesktopOptions& opt, std::ostream& err,
              const FrameStats& started)
-      : rt_(rt), opt_(opt), err_(err), stats_(started), steps_(rt, opt.ads) {
+      : rt_(rt), opt_(opt), err_(err), stats_(started), steps_(rt, opt.ads), renderer_(text_, err) {
     auto input = std::make_unique<PageInput>();
     input_ = input.get();
     rt.setInputSource(std::move(input));
@@ -110,6 +117,8 @@ private:
     due_ = afterGap_ || now > due_ + period ? now + period : due_ + period;
     afterGap_ = false;
     if (const double rest = restFor(); rest > 0) {
+      // Nothing moves: a moment for painting what play will show.
+      if (std::exchange(warmedFor_, rt_.sceneLoads()) != rt_.sceneLoads()) renderer_.warmSteps(rt_);
       restUntil_ = now + rest * 1000.0;
       afterGap_ = true;
     }
@@ -126,13 +135,16 @@ private:
     if (!stats_.firstFrameShown()) {
       stats_.firstFrame();
       pageFirstFrame();
+      // The first frame is up: now the slower set-up (sound, the art of
+      // what appears later).
+      renderer_.prepareLevel(rt_);
     }
   }
 
   // How long the loop may rest now (as the window's): 0 while anything
   // moves or a driver runs the game, else until the next thing falls due.
   double restFor() const {
-    if (opt_.driver || !rt_.resting()) return 0;
+    if (opt_.driver || !rt_.resting() || renderer_.animating()) return 0;
     const double wait = std::min(kLongestRest, rt_.dueIn());
     return wait >= kShortestRest ? wait : 0;
   }
@@ -183,6 +195,8 @@ private:
     input_->setLetterbox(box_);
     port_->setLetterbox(box_);
     rt_.screen() = box_.screen();
+    renderer_.resize(box_);
+    warmedFor_ = ~0ull; // art is painted again for the new size
     force_ = true;
   }
 
@@ -196,21 +210,16 @@ private:
     relayout();
   }
 
-  // The game's frame into the canvas's picture.
+  // The game's frame into the canvas's picture: only what changed.
   void drawGame() {
     if (!shown_ || !visible_) return;
-    followFill();
-    if (!force_) return;
-    const compositor::Canvas c = picture_.canvas();
-    for (int y = 0; y < c.h; ++y) std::fill_n(c.row(y), c.w, kBackground);
-    drew_ = true;
-    whole_ = true;
-    force_ = false;
+    followFill(); // the frame may have loaded a scene of the other kind
+    drew_ = renderer_.draw(rt_, picture_.canvas(), std::exchange(force_, false));
   }
 
   void present() {
-    stats_.present(picture_.presentWhole());
-    whole_ = false;
+    stats_.present(renderer_.presentsWhole() ? picture_.presentWhole()
+                                             : picture_.present(renderer_.presented()));
   }
 
   // A replay's comings and goings are its recording's.
@@ -315,14 +324,17 @@ private:
   PageInput* input_ = nullptr;
   std::unique_ptr<PagePort> port_;
   std::unique_ptr<WindowDriving> driving_;
+  NoLetters text_;
+  FrameRenderer renderer_;
   CanvasPicture picture_;
   Letterbox box_;
   int cssW_ = 0, cssH_ = 0;
   bool filling_ = false, shown_ = false, visible_ = true, turned_ = false, force_ = true;
-  bool drew_ = false, whole_ = false, firstStep_ = true, ended_ = false;
+  bool drew_ = false, firstStep_ = true, ended_ = false;
   bool woken_ = false, afterGap_ = true, syncDue_ = true;
   double last_ = 0, due_ = 0, restUntil_ = 0;
-  std::string answer_; // the last answer handed to the test hook
+  std::uint64_t warmedFor_ = ~0ull; // the scene load the art was warmed for
+  std::string answer_;              // the last answer handed to the test hook
 };
 
 } // namespace

@@ -37,7 +37,7 @@
     fetched.push(['--script', '/tmp/script', {text: Module.bbScript}]);
   // Until the ad network's screens are drawn in the page, no ad fills
   // there: a full-screen ad nobody sees would stand the game still.
-  if (!query.has('ads')) args.push('--ads', 'off');
+  if (!query.has('ads') && !query.has('replay')) args.push('--ads', 'off');
   fetched.forEach(function (f) { args.push(f[0], f[1]); });
   Module.arguments = args;
 
@@ -132,7 +132,10 @@
   };
   Module.bbCannotStart = cannotStart;
   var printed = Module.printErr;
-  Module.printErr = function (line) { lastError = line; printed(line); };
+  Module.printErr = function (line) {
+    if (!lastError) lastError = line; // the first is the reason, the rest its advice
+    printed(line);
+  };
   var aborted = Module.onAbort;
   Module.onAbort = function (what) {
     cannotStart('The game stopped: ' + what);
@@ -144,6 +147,7 @@
   // data), what it said last is the reason.
   Module.noInitialRun = true;
   var start = function () {
+    lastError = '';
     callMain(Module.arguments);
     if (!page) cannotStart(lastError.replace(/^brickbreaker: /, ''));
   };

@@ -190,8 +190,12 @@ private:
     return true;
   }
 
+  // A recording or a replay keeps the screen its header holds (in the
+  // canvas's pixels, letterboxed): recorded touches are points of it.
   void relayout() {
-    box_ = Letterbox(cssW_, cssH_, picture_.width(), picture_.height(), 0, filling_);
+    const bool recorded = opt_.recorder || opt_.replay;
+    box_ = Letterbox(recorded ? opt_.width : cssW_, recorded ? opt_.height : cssH_,
+                     picture_.width(), picture_.height(), 0, filling_);
     input_->setLetterbox(box_);
     port_->setLetterbox(box_);
     rt_.screen() = box_.screen();

@@ -265,25 +265,11 @@ std::string checkStore(const engine::Store& store, const ScriptCommand& c) {
   return sameValue(it->second, c.arg) ? std::string() : valueText(it->second);
 }
 
-// Whether an object's own name and its parents' end with the path "A/B".
-bool named(const engine::GameObject& o, std::string_view path) {
-  const engine::GameObject* at = &o;
-  while (at) {
-    const std::size_t slash = path.rfind('/');
-    const std::string_view last = slash == std::string_view::npos ? path : path.substr(slash + 1);
-    if (at->name() != last) return false;
-    if (slash == std::string_view::npos) return true;
-    path = path.substr(0, slash);
-    at = at->parent();
-  }
-  return false;
-}
-
 // "expect shown / hidden NAME": empty when it holds, else what was found.
 std::string checkShown(const engine::Runtime& rt, const std::string& name, bool wantShown) {
   bool any = false, anyShown = false;
   for (const auto& o : rt.objects()) {
-    if (o->isTemplate() || o->removalRequested() || !named(*o, name)) continue;
+    if (o->isTemplate() || o->removalRequested() || !engine::namedBy(*o, name)) continue;
     any = true;
     anyShown = anyShown || o->activeInHierarchy();
   }
@@ -304,7 +290,7 @@ std::string written(std::string_view text) {
 std::string checkText(const engine::Runtime& rt, const ScriptCommand& c) {
   const engine::Label* first = nullptr;
   for (const auto& o : rt.objects()) {
-    if (o->isTemplate() || o->removalRequested() || !named(*o, c.name)) continue;
+    if (o->isTemplate() || o->removalRequested() || !engine::namedBy(*o, c.name)) continue;
     const auto* label = o->get<engine::Label>();
     if (!label) continue;
     const bool same = c.prefix ? label->text.starts_with(c.arg) : label->text == c.arg;

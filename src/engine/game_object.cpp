@@ -253,4 +253,17 @@ void GameObject::markPhysicsDirty() {
   rt_->physics().markDirty(*this);
 }
 
+bool namedBy(const GameObject& o, std::string_view path) {
+  const GameObject* at = &o;
+  while (at) {
+    const std::size_t slash = path.rfind('/');
+    const std::string_view last = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    if (at->name() != last) return false;
+    if (slash == std::string_view::npos) return true;
+    path = path.substr(0, slash);
+    at = at->parent();
+  }
+  return false;
+}
+
 } // namespace engine

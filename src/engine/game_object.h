@@ -200,4 +200,8 @@ template <class T> Ref<T> BehaviourOf<T>::self() const {
   return Ref<T>(gameObject().handle(), const_cast<T*>(static_cast<const T*>(this)));
 }
 
+// Whether the object's own name and its parents' end with the path "A/B"
+// (a script's and a test's way of naming one object among namesakes).
+bool namedBy(const GameObject& o, std::string_view path);
+
 } // namespace engine

@@ -50,7 +50,7 @@ test-web: bootstrap
 # The game for a phone's browser: build/web/ holds the page and the module
 # (brickbreaker.js, .wasm, and .data with the levels and scenes). Its
 # tools come from Debian and npm only, as the node suite's do.
-WEB_PACKAGES := emscripten nodejs $(shell command -v npm >/dev/null || echo npm)
+WEB_PACKAGES := emscripten nodejs fonttools $(shell command -v npm >/dev/null || echo npm)
 web: bootstrap
 	@bash scripts/bootstrap $(WEB_PACKAGES)
 	NODE_PATH=/usr/share/nodejs cmake --preset web

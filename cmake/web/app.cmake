@@ -13,7 +13,7 @@ target_link_options(brickbreaker PRIVATE
   -sMINIFY_HTML=0
   # The data folder on IndexedDB, what the glue and the test hook call.
   -lidbfs.js
-  "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','callMain','UTF8ToString']"
+  "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','callMain','ccall','UTF8ToString']"
   "--pre-js=${web_room}/module_glue.js"
   # The game's data at /game, as an installed game has it.
   "--preload-file=${CMAKE_SOURCE_DIR}/Levels@/game/Levels"

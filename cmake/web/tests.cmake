@@ -85,3 +85,17 @@ set_tests_properties(web.browser_pieces PROPERTIES
   SKIP_RETURN_CODE 77
   TIMEOUT 180
   ENVIRONMENT "BB_CHROMIUM=${BB_CHROMIUM};BB_NODE_MODULES=${browser_modules};PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1")
+
+# One physics: the program itself as WebAssembly under node plays the bot's
+# levels and proves them as the native program does, to the last frame
+# (tests/web/same_physics.sh compares their tables). The native program is
+# the debug build's, which `make test` makes before `make test-web`.
+add_executable(bb_program_node "${CMAKE_SOURCE_DIR}/src/app/main.cpp"
+                               "${CMAKE_SOURCE_DIR}/tests/web/no_window.cpp")
+target_link_libraries(bb_program_node PRIVATE bb_app)
+set(BB_NATIVE_PROGRAM "${CMAKE_SOURCE_DIR}/build/debug/brickbreaker" CACHE FILEPATH
+    "The native program the node build's tables are compared with")
+add_test(NAME web.same_physics
+         COMMAND bash "${CMAKE_SOURCE_DIR}/tests/web/same_physics.sh" "${NODE}"
+                 "$<TARGET_FILE:bb_program_node>" "${BB_NATIVE_PROGRAM}")
+set_tests_properties(web.same_physics PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE 77)

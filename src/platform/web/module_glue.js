@@ -117,6 +117,17 @@
     },
     store: function () { var s = answer(Module._bb_page_store); return s && JSON.parse(s); },
     scene: function () { return answer(Module._bb_page_scene); },
+    // As a script's "expect shown NAME" ("A/B": a B whose parent is an A).
+    shown: function (name) {
+      return page ? ccall('bb_page_shown', 'number', ['number', 'string'], [page, name]) === 1 : null;
+    },
+    // As a script's "press HANDLER [ARG]" finds the button: the centre a
+    // tap reaches, {x, y} in fractions of the canvas, or null.
+    button: function (handler, arg) {
+      if (!page) return null;
+      return JSON.parse(UTF8ToString(ccall('bb_page_button', 'number', ['number', 'string', 'string'],
+                                           [page, handler, arg || ''])));
+    },
     // Resolves once what was saved so far is in the browser's storage.
     synced: function () {
       var wait = function () { return syncing ? syncing.then(wait) : Promise.resolve(); };

@@ -15,6 +15,8 @@
 #include <sstream>
 #include <utility>
 
+#include "engine/tap_layer.h"
+#include "engine/widgets.h"
 #include "platform/render/frame_renderer.h"
 #include "platform/run/stepper.h"
 #include "platform/store/sqlite_store.h"
@@ -49,6 +51,14 @@ EM_JS(void, pageAttach, (void* page), { Module.bbAttach(page); });
 EM_JS(void, pageFirstFrame, (), { Module.bbFirstFrame(); });
 EM_JS(void, pageRunEnded, (int code), { Module.bbRunEnded(code); });
 EM_JS(void, pageSync, (), { Module.bbSync(); });
+// The canvas's box on the page, in CSS pixels: left, top, width, height.
+EM_JS(void, pageCanvasBox, (double* box), {
+  var r = Module.canvas.getBoundingClientRect();
+  HEAPF64[box >> 3] = r.left;
+  HEAPF64[(box >> 3) + 1] = r.top;
+  HEAPF64[(box >> 3) + 2] = r.width;
+  HEAPF64[(box >> 3) + 3] = r.height;
+});
 
 using Phase = PageInput::Phase;
 
@@ -88,6 +98,28 @@ public:
     return answer_.c_str();
   }
   const char* sceneName() const { return rt_.sceneName().c_str(); }
+  // As a script's "expect shown NAME": an object of that name (or path
+  // "A/B") is in the scene and shown.
+  bool shown(std::string_view name) const {
+    for (const auto& o : rt_.objects())
+      if (!o->isTemplate() && !o->removalRequested() && engine::namedBy(*o, name) &&
+          o->activeInHierarchy())
+        return true;
+    return false;
+  }
+  // As a script's "press HANDLER [ARG]" finds it: where a tap reaches the
+  // button, in fractions of the canvas from its top left (JSON), or null.
+  const char* buttonJson(std::string_view handler, std::string_view arg) {
+    answer_ = "null";
+    for (engine::Button* b : engine::buttonsRunning(rt_, handler, arg)) {
+      const engine::ButtonReach r = engine::reachOf(rt_, *b);
+      if (r.reach != engine::Reach::Reachable || cssW_ < 1 || cssH_ < 1) continue;
+      const engine::Vec2 at = box_.screenToWindow(r.at);
+      answer_ = nlohmann::json{{"x", at.x / cssW_}, {"y", at.y / cssH_}}.dump();
+      break;
+    }
+    return answer_.c_str();
+  }
   // The page shows its "turn your phone" card (a phone held sideways):
   // the game stops as when the page is hidden.
   void setTurned(bool turned) {
@@ -167,8 +199,11 @@ private:
   // while the page shows its "turn your phone" card instead, or the
   // canvas has no size (not laid out, or hidden).
   bool followCanvas() {
-    double w = 0, h = 0;
-    emscripten_get_element_css_size("#game", &w, &h);
+    double box[4] = {};
+    pageCanvasBox(box);
+    canvasLeft_ = box[0];
+    canvasTop_ = box[1];
+    const double w = box[2], h = box[3];
     const double ratio = emscripten_get_device_pixel_ratio();
     const bool shown = !turned_ && w >= 1 && h >= 1;
     if (shown != shown_) {
@@ -278,8 +313,11 @@ private:
                         : type == EMSCRIPTEN_EVENT_MOUSEUP ? Phase::Up
                                                            : Phase::Move;
     if (phase == Phase::Down) page.stats_.playBegins();
+    // Moves and releases are heard on the whole page (a drag may leave the
+    // canvas): the point is taken against the canvas's box.
     page.input_->mouse(phase, e->button == 0,
-                       {static_cast<float>(e->canvasX), static_cast<float>(e->canvasY)});
+                       {static_cast<float>(e->clientX - page.canvasLeft_),
+                        static_cast<float>(e->clientY - page.canvasTop_)});
     return phase == Phase::Down;
   }
 
@@ -333,6 +371,7 @@ private:
   CanvasPicture picture_;
   Letterbox box_;
   int cssW_ = 0, cssH_ = 0;
+  double canvasLeft_ = 0, canvasTop_ = 0; // the canvas's place on the page
   bool filling_ = false, shown_ = false, visible_ = true, turned_ = false, force_ = true;
   bool drew_ = false, firstStep_ = true, ended_ = false;
   bool woken_ = false, afterGap_ = true, syncDue_ = true;
@@ -381,6 +420,12 @@ EMSCRIPTEN_KEEPALIVE const char* bb_page_store(void* page) {
 }
 EMSCRIPTEN_KEEPALIVE const char* bb_page_scene(void* page) {
   return static_cast<platform::PageWindow*>(page)->sceneName();
+}
+EMSCRIPTEN_KEEPALIVE int bb_page_shown(void* page, const char* name) {
+  return static_cast<platform::PageWindow*>(page)->shown(name) ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE const char* bb_page_button(void* page, const char* handler, const char* arg) {
+  return static_cast<platform::PageWindow*>(page)->buttonJson(handler, arg);
 }
 EMSCRIPTEN_KEEPALIVE void bb_page_landscape(void* page, int turned) {
   static_cast<platform::PageWindow*>(page)->setTurned(turned != 0);

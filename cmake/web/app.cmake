@@ -14,6 +14,8 @@ target_link_options(brickbreaker PRIVATE
   # The data folder on IndexedDB, what the glue and the test hook call.
   -lidbfs.js
   "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','callMain','ccall','UTF8ToString']"
+  # The tab lock's calls are asked for before main: nothing else links them.
+  "-sEXPORTED_FUNCTIONS=['_main','_bb_page_ask_lock','_bb_page_lock_state']"
   "--pre-js=${web_room}/module_glue.js"
   # The game's data at /game, as an installed game has it.
   "--preload-file=${CMAKE_SOURCE_DIR}/Levels@/game/Levels"
@@ -25,6 +27,12 @@ set_property(TARGET brickbreaker APPEND PROPERTY LINK_DEPENDS
 # time, as the sources are).
 file(GLOB_RECURSE web_data CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/Levels/*" "${CMAKE_SOURCE_DIR}/scenes/*")
 set_property(TARGET brickbreaker APPEND PROPERTY LINK_DEPENDS ${web_data})
+
+# The letters (DejaVu Sans), cut down to what the game writes.
+include(cmake/web/fonts.cmake)
+include(cmake/web/font_subset.cmake)
+bb_web_subset_fonts()
+bb_web_pack_fonts(brickbreaker)
 
 # The page (index.html, the web app's manifest, the service worker, the
 # icons) and its server.

@@ -14,6 +14,9 @@
 #include "platform/notify/desktop_notification.h"
 #include "platform/notify/reminder_db.h"
 #include "platform/notify/reminder_scheduler.h"
+#ifdef BB_WEB_PAGE
+#include "platform/web/browser_notification.h"
+#endif
 #include "services/ads_manager.h"
 #include "services/analytics_manager.h"
 #include "ui/save_notice.h"
@@ -33,6 +36,17 @@ std::unique_ptr<engine::MemoryNotifier> memoryReminders(const engine::Store& sto
     if (held >= first && held < platform::kMaxReminderId) first = held + 1;
   }
   return std::make_unique<engine::MemoryNotifier>(first);
+}
+
+// Where due reminders are shown: the desktop's notifications, or the
+// browser's (the page's icon beside them).
+std::unique_ptr<platform::ReminderDisplay> reminderDisplay(const engine::AppInfo& app) {
+#ifdef BB_WEB_PAGE
+  (void)app;
+  return std::make_unique<platform::BrowserNotification>("icons/icon-192.png");
+#else
+  return std::make_unique<platform::DesktopNotification>(app.productName());
+#endif
 }
 
 std::unique_ptr<engine::AdNetwork> adNetwork(engine::Runtime& rt, const RunSetup& setup) {
@@ -91,7 +105,7 @@ void setUpServices(engine::Runtime& rt, const RunSetup& setup, const std::filesy
   } else {
     auto scheduler = std::make_unique<platform::ReminderScheduler>(
         platform::reminderFile(dataDir), rt.log(), [&rt] { return wallNow(rt); },
-        std::make_unique<platform::DesktopNotification>(services.appInfo->productName()), &err);
+        reminderDisplay(*services.appInfo), &err);
     reminders = scheduler.get();
     services.notifier = std::move(scheduler);
   }

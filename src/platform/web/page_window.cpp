@@ -20,9 +20,12 @@
 #include "platform/render/frame_renderer.h"
 #include "platform/run/stepper.h"
 #include "platform/store/sqlite_store.h"
+#include "platform/web/browser_audio.h"
+#include "platform/web/browser_notification.h"
 #include "platform/web/canvas_picture.h"
 #include "platform/web/page_input.h"
 #include "platform/web/page_port.h"
+#include "platform/web/stb_text_raster.h"
 #include "platform/window/desktop_app.h"
 #include "platform/window/frame_stats.h"
 #include "platform/window/letterbox.h"
@@ -38,15 +41,6 @@ constexpr double kLongestRest = 5.0;
 // An animation frame this much early for the next game frame still runs
 // it (the display's own rate jitters around the game's).
 constexpr double kEarlyFraction = 0.4;
-// Until the browser has letters of its own, the game plays without text.
-class NoLetters final : public TextRaster {
-public:
-  bool ready() const override { return false; }
-  FaceMetrics metrics(int, bool) override { return {}; }
-  bool glyph(char32_t, int, bool, GlyphPicture&) override { return false; }
-  int kerning(char32_t, char32_t, int, bool) override { return 0; }
-};
-
 EM_JS(void, pageAttach, (void* page), { Module.bbAttach(page); });
 EM_JS(void, pageFirstFrame, (), { Module.bbFirstFrame(); });
 EM_JS(void, pageRunEnded, (int code), { Module.bbRunEnded(code); });
@@ -66,7 +60,8 @@ class PageWindow {
 public:
   PageWindow(engine::Runtime& rt, const DesktopOptions& opt, std::ostream& err,
              const FrameStats& started)
-      : rt_(rt), opt_(opt), err_(err), stats_(started), steps_(rt, opt.ads), renderer_(text_, err) {
+      : rt_(rt), opt_(opt), err_(err), stats_(started), steps_(rt, opt.ads),
+        text_(kPackedRegularFont, kPackedBoldFont, err), renderer_(text_, err) {
     auto input = std::make_unique<PageInput>();
     input_ = input.get();
     rt.setInputSource(std::move(input));
@@ -148,6 +143,7 @@ private:
     last_ = now;
     due_ = afterGap_ || now > due_ + period ? now + period : due_ + period;
     afterGap_ = false;
+    followScene();
     if (const double rest = restFor(); rest > 0) {
       // Nothing moves: a moment for painting what play will show.
       if (std::exchange(warmedFor_, rt_.sceneLoads()) != rt_.sceneLoads()) renderer_.warmSteps(rt_);
@@ -169,8 +165,37 @@ private:
       pageFirstFrame();
       // The first frame is up: now the slower set-up (sound, the art of
       // what appears later).
+      if (opt_.audio) openAudio();
+      // The first frame is up: now the slower set-up (sound, the art of
+      // what appears later).
       renderer_.prepareLevel(rt_);
     }
+  }
+
+  // The sound replaces the silent start-up audio (kept alive: whoever
+  // holds a pointer to it stays safe). It is heard from the player's
+  // first touch on: browsers start sound only from a gesture.
+  void openAudio() {
+    auto device = BrowserAudio::open();
+    if (!device) return;
+    audio_ = device.get();
+    engine::copyAudioState(*rt_.services().audio, *device);
+    silent_ = std::move(rt_.services().audio);
+    rt_.services().audio = std::move(device);
+    pauseAudio();
+  }
+
+  // A game in the background (hidden, or turned away) is silent, as on a
+  // phone.
+  void pauseAudio() {
+    if (audio_) audio_->setPaused(!visible_ || !shown_);
+  }
+
+  // On the level map, with the game calm, the browser may ask the player
+  // about reminders at the next touch (once; never in play).
+  void followScene() {
+    if (std::exchange(sceneSeen_, rt_.sceneLoads()) == rt_.sceneLoads()) return;
+    if (rt_.sceneName() == "Map") BrowserNotification::askAtNextTouch();
   }
 
   // How long the loop may rest now (as the window's): 0 while anything
@@ -211,6 +236,7 @@ private:
       if (!shown) input_->cancelAll();
       setWindowPaused(!shown);
       force_ = true;
+      pauseAudio();
     }
     if (!shown) return false;
     const int cw = static_cast<int>(std::lround(w)), ch = static_cast<int>(std::lround(h));
@@ -349,6 +375,7 @@ private:
     if (e->hidden) page.input_->cancelAll();
     page.setWindowPaused(e->hidden);
     page.force_ = true;
+    page.pauseAudio();
     if (e->hidden) pageSync();
     return false;
   }
@@ -366,8 +393,10 @@ private:
   PageInput* input_ = nullptr;
   std::unique_ptr<PagePort> port_;
   std::unique_ptr<WindowDriving> driving_;
-  NoLetters text_;
+  StbTextRaster text_;
   FrameRenderer renderer_;
+  BrowserAudio* audio_ = nullptr;         // the sound, once open (the runtime owns it)
+  std::unique_ptr<engine::Audio> silent_; // the start-up audio it replaced
   CanvasPicture picture_;
   Letterbox box_;
   int cssW_ = 0, cssH_ = 0;
@@ -377,6 +406,7 @@ private:
   bool woken_ = false, afterGap_ = true, syncDue_ = true;
   double last_ = 0, due_ = 0, restUntil_ = 0;
   std::uint64_t warmedFor_ = ~0ull; // the scene load the art was warmed for
+  std::uint64_t sceneSeen_ = ~0ull; // the scene load followScene saw last
   std::string answer_;              // the last answer handed to the test hook
 };
 

@@ -79,10 +79,17 @@ public:
   static void tick(void* self) { static_cast<PageWindow*>(self)->tick(); }
 
   // The test hook's answers (see module_glue.js).
+  // The window's frame report, and the page's main thread: the seconds
+  // its frames took (stepping, drawing, handing the canvas its rects) per
+  // second since the first frame.
   const char* statsJson() {
     std::ostringstream out;
     stats_.write(out, "canvas", picture_.width(), picture_.height());
-    answer_ = out.str();
+    nlohmann::json report = nlohmann::json::parse(out.str());
+    const double wall = stats_.firstFrameShown() ? (emscripten_get_now() - firstFrameAt_) / 1000 : 0;
+    report["main_thread_s"] = busyMs_ / 1000;
+    report["main_thread_per_s"] = wall > 0 ? busyMs_ / 1000 / wall : 0;
+    answer_ = report.dump();
     return answer_.c_str();
   }
   const char* storeJson() {
@@ -125,6 +132,11 @@ public:
 private:
   void tick() {
     const double now = emscripten_get_now();
+    frame(now);
+    if (stats_.firstFrameShown()) busyMs_ += emscripten_get_now() - now;
+  }
+
+  void frame(double now) {
     if (ended_) return;
     if (!followCanvas() || !visible_) {
       // Turned or hidden: the game waits, as a phone app in the background.
@@ -162,6 +174,7 @@ private:
     if (!driving_->after()) end();
     if (!stats_.firstFrameShown()) {
       stats_.firstFrame();
+      firstFrameAt_ = emscripten_get_now();
       pageFirstFrame();
       // The first frame is up: now the slower set-up (sound, the art of
       // what appears later).
@@ -405,6 +418,7 @@ private:
   bool drew_ = false, firstStep_ = true, ended_ = false;
   bool woken_ = false, afterGap_ = true, syncDue_ = true;
   double last_ = 0, due_ = 0, restUntil_ = 0;
+  double firstFrameAt_ = 0, busyMs_ = 0; // the main thread's time in frames since the first
   std::uint64_t warmedFor_ = ~0ull; // the scene load the art was warmed for
   std::uint64_t sceneSeen_ = ~0ull; // the scene load followScene saw last
   std::string answer_;              // the last answer handed to the test hook

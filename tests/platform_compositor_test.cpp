@@ -2,6 +2,7 @@
 // on the pixels, that nothing lands outside the clip, and that the SIMD
 // rows give the scalar reference's bits on every path and row length.
 #include "platform/compositor/draw.h"
+#include "platform/compositor/shapes.h"
 
 #include <gtest/gtest.h>
 
@@ -141,6 +142,38 @@ std::vector<NamedOp> operations() {
        [](auto& c, auto& clip, auto& s, Path p) {
          addScaled(c, clip, s, {-1.0f, 0, s.w * 3.0f, s.h * 1.0f}, 255, {Filter::Nearest, {true}},
                    p);
+       }},
+      {"light tinted", [=](auto& c, auto& clip, auto& s,
+                           Path) { addTinted(c, clip, s, s.w > 1 ? -1 : 0, 1, tinted); }},
+      {"swept dial",
+       [=](auto& c, auto& clip, auto& s, Path p) {
+         blendSwept(c, clip, s, {-0.5f, -1.0f, s.w * 1.3f + 4, s.h * 1.5f}, tinted, 0.9f, p);
+       }},
+      {"turned",
+       [=](auto& c, auto& clip, auto& s, Path p) {
+         blendTurned(c, clip, s, {3.3f, 4.1f, 37, 1.1f, 0.8f}, tinted, p);
+       }},
+      {"light turned",
+       [](auto& c, auto& clip, auto& s, Path p) {
+         addTurned(c, clip, s, {2.5f, 3.5f, -120, 1, 1}, 200, p);
+       }},
+      {"round rect",
+       [](auto& c, auto& clip, auto& s, Path p) {
+         roundRect(c, clip, {-0.6f, 0.3f, s.w + 2.4f, 7.5f}, 3.2f, 1.5f, {200, 40, 90, 230},
+                   {20, 200, 90, 120}, p);
+       }},
+      {"disc",
+       [](auto& c, auto& clip, auto&, Path p) {
+         disc(c, clip, 4.3f, 3.6f, 3.9f, {90, 90, 250}, p);
+       }},
+      {"stroke",
+       [](auto& c, auto& clip, auto& s, Path p) {
+         stroke(c, clip, -1, 1, static_cast<float>(s.w) + 5, 6.5f, 2.3f, {250, 250, 40, 200}, p);
+       }},
+      {"gradient rect",
+       [](auto& c, auto& clip, auto& s, Path p) {
+         gradientRect(c, clip, {1.4f, -0.5f, static_cast<float>(s.w) + 3, 8}, {0, 0, 0, 255},
+                      {255, 255, 255, 100}, p);
        }},
   };
 }

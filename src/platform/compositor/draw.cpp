@@ -212,4 +212,80 @@ void blendSwept(const Canvas& dst, const Rect& clip, const ImageView& src, const
             });
 }
 
+namespace {
+
+// Calls `draw(row, samples, n)` for every run of the target that `src`,
+// turned by `degrees` (counter-clockwise on screen) and scaled by (sx, sy)
+// about its centre, placed at (cx, cy), covers. Sampled bilinearly, what
+// lies outside the source transparent: the same turn as the art's own
+// turned paintings.
+template <class Draw>
+void turnedRuns(const Canvas& dst, const Rect& clip, const ImageView& src, const Turn& t,
+                Draw&& draw) {
+  if (src.empty() || !(t.sx > 0) || !(t.sy > 0)) return;
+  const float rad = t.degrees * 0.0174532925f;
+  const float c = std::cos(rad), s = std::sin(rad);
+  const float w = static_cast<float>(src.w) * t.sx, h = static_cast<float>(src.h) * t.sy;
+  const float halfX = (std::fabs(w * c) + std::fabs(h * s)) / 2 + 1,
+              halfY = (std::fabs(w * s) + std::fabs(h * c)) / 2 + 1;
+  const Rect box = clip.intersect(dst.bounds())
+                       .intersect({static_cast<int>(std::floor(t.cx - halfX)),
+                                   static_cast<int>(std::floor(t.cy - halfY)),
+                                   static_cast<int>(std::ceil(2 * halfX)) + 1,
+                                   static_cast<int>(std::ceil(2 * halfY)) + 1});
+  if (box.empty()) return;
+  const float icx = static_cast<float>(src.w) / 2, icy = static_cast<float>(src.h) / 2;
+  constexpr float kOne = 65536.0f;
+  const auto dxStep = static_cast<std::int64_t>(std::lround(c / t.sx * kOne));
+  const auto dyStep = static_cast<std::int64_t>(std::lround(s / t.sy * kOne));
+  Samples samples;
+  for (int y = box.y; y < box.bottom(); ++y) {
+    const float dy = static_cast<float>(y) + 0.5f - t.cy;
+    for (int x = box.x; x < box.right(); x += kChunk) {
+      const int n = std::min(kChunk, box.right() - x);
+      const float dx = static_cast<float>(x) + 0.5f - t.cx;
+      auto fx =
+          static_cast<std::int64_t>(std::floor(((dx * c - dy * s) / t.sx + icx - 0.5f) * kOne));
+      auto fy =
+          static_cast<std::int64_t>(std::floor(((dx * s + dy * c) / t.sy + icy - 0.5f) * kOne));
+      for (int k = 0; k < n; ++k, fx += dxStep, fy += dyStep) {
+        const auto x0 = static_cast<int>(fx >> 16), y0 = static_cast<int>(fy >> 16);
+        if (x0 < -1 || y0 < -1 || x0 >= src.w || y0 >= src.h) {
+          samples[static_cast<std::size_t>(k)] = 0;
+          continue;
+        }
+        auto at = [&](int px, int py) -> std::uint32_t {
+          return px < 0 || py < 0 || px >= src.w || py >= src.h ? 0u : src.row(py)[px];
+        };
+        const auto tx = static_cast<std::uint32_t>((fx >> 8) & 0xFF);
+        const auto ty = static_cast<std::uint32_t>((fy >> 8) & 0xFF);
+        samples[static_cast<std::size_t>(k)] = lerp(
+            lerp(at(x0, y0), at(x0 + 1, y0), tx), lerp(at(x0, y0 + 1), at(x0 + 1, y0 + 1), tx), ty);
+      }
+      draw(dst.row(y) + x, samples.data(), n);
+    }
+  }
+}
+
+} // namespace
+
+void blendTurned(const Canvas& dst, const Rect& clip, const ImageView& src, const Turn& turn,
+                 Paint paint, Path path) {
+  if (paint.invisible()) return;
+  const Rows& k = rows(path);
+  const std::uint32_t factors = paint.factors();
+  const bool plain = paint.plain();
+  turnedRuns(dst, clip, src, turn, [&](std::uint32_t* d, const std::uint32_t* s, int n) {
+    k.over(d, s, n, factors, plain);
+  });
+}
+
+void addTurned(const Canvas& dst, const Rect& clip, const ImageView& src, const Turn& turn,
+               std::uint8_t fade, Path path) {
+  if (fade == 0) return;
+  const Rows& k = rows(path);
+  turnedRuns(dst, clip, src, turn,
+             [&](std::uint32_t* d, const std::uint32_t* s, int n) { k.add(d, s, n, fade); });
+}
+
 } // namespace compositor

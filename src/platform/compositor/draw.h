@@ -48,6 +48,19 @@ void addScaled(const Canvas& dst, const Rect& clip, const ImageView& src, const 
 void addTinted(const Canvas& dst, const Rect& clip, const ImageView& src, int x, int y,
                Paint paint);
 
+// A picture turned (and scaled) about its centre, which lands at (cx, cy):
+// sampled bilinearly, as the art's turned paintings are, so a spinning
+// sprite needs one painting, not one per step of its turn.
+struct Turn {
+  float cx = 0, cy = 0;
+  float degrees = 0; // counter-clockwise on screen
+  float sx = 1, sy = 1;
+};
+void blendTurned(const Canvas& dst, const Rect& clip, const ImageView& src, const Turn& turn,
+                 Paint paint, Path path = Path::Simd);
+void addTurned(const Canvas& dst, const Rect& clip, const ImageView& src, const Turn& turn,
+               std::uint8_t fade, Path path = Path::Simd);
+
 // Source over, stretched smoothly over `where`, of only the sector that
 // sweeps clockwise from straight up through `amount` of a full turn about
 // the area's centre (a cooldown's dial), its edges anti-aliased.

@@ -18,6 +18,19 @@ namespace {
 constexpr std::uint32_t kBase = 0xFF0C0E26u;
 // Outside the play area (the letterbox's bars).
 constexpr std::uint32_t kBars = 0xFF000000u;
+// The art kept at once, in screens of the play area's pixels and a few
+// more: the backdrop and walls (about one screen, clipped to it), the
+// popups a level can open (about two: their panels and buttons), and what
+// play shows in all its size steps (bricks, balls, paddle, pickups,
+// effects). The extra pixels are the small art that does not shrink with
+// the window, which a small window needs more of than its share.
+constexpr std::size_t kArtScreens = 4;
+constexpr std::size_t kArtExtraPixels = std::size_t{1} << 20;
+// How far past its size a sprite is painted ahead for: the pulses and
+// squashes of play overshoot by up to a fifth (a caught pickup, a brick
+// hit); anything bigger is drawn from the nearest painting, scaled.
+constexpr float kGrowthSteps = 1.25f;
+constexpr std::string_view kCounting = kCountingLetters;
 
 // Text sizes come in steps of about a fifth, so a shrinking label reuses a
 // few renderings instead of making one per frame.
@@ -60,8 +73,15 @@ struct FrameRenderer::Impl {
   compositor::Canvas target{};
   std::uint64_t lastSignature = 0, lastUi = 0;
   bool drawnOnce = false;
+  std::uint64_t scene = ~0ull; // the scene load drawn last
   std::vector<bool> warned;
   std::vector<SpriteCache::Request> requests;
+  struct Grown {
+    std::string_view family;
+    engine::Vec2 size;
+    float w, h; // world units
+  };
+  std::vector<Grown> grownTo;
   std::vector<PixelRect> moving, regions, invalidated;
   std::vector<compositor::Rect> presented;
   bool whole = true;
@@ -81,6 +101,8 @@ struct FrameRenderer::Impl {
   void prepareLevel(engine::Runtime& rt);
   void warmSteps(engine::Runtime& rt);
   void prepareLetters();
+  void prepareWorldLetters(engine::Runtime& rt, float ppu);
+  void withinBudget(std::vector<SpriteCache::Request>& list) const;
   const TextImage* worldText(const std::string& text, float pixelHeight, engine::Color color,
                              bool settled, float& scale);
   engine::Vec2 measure(const std::string& text, float pixelHeight, engine::Color color,
@@ -96,12 +118,12 @@ void FrameRenderer::Impl::resize(const Letterbox& b) {
   box = b;
   sprites.clear();
   texts.clear();
-  // Room for the art of a few screens' worth of pixels.
   const IRect& a = box.pixelArea();
-  sprites.setBudget(static_cast<std::size_t>(a.w) * a.h * 3 + (1u << 20));
+  sprites.setBudget(static_cast<std::size_t>(a.w) * a.h * kArtScreens + kArtExtraPixels);
   layer = compositor::Image(a.w, a.h);
   world.invalidateCache();
   drawnOnce = false;
+  sprites.setInPlay(false);
 }
 
 void FrameRenderer::Impl::warnUnknown(engine::Runtime& rt, engine::SpriteId id) {
@@ -178,7 +200,9 @@ void FrameRenderer::Impl::drawItem(engine::Runtime& rt, const WorldItem& it,
   }
   const ArtInfo& art = world.art(it.sprite);
   if (!art.known) warnUnknown(rt, it.sprite);
-  bool exact = it.sizeStable >= WorldItem::kSettleFrames;
+  // An animation's steps are painted ahead at one size and scaled to the
+  // size it is shown at; a still sprite is painted for its size.
+  bool exact = it.sizeStable >= WorldItem::kSettleFrames && art.frames == 1;
   const ArtRegion part = visiblePart(rt, box, it);
   if (part.w < 0) return; // off the screen: nothing to paint or draw
   float w = it.w, h = it.h;
@@ -188,9 +212,27 @@ void FrameRenderer::Impl::drawItem(engine::Runtime& rt, const WorldItem& it,
     h = sizeStepBelow(h);
     exact = true;
   }
-  const SpriteArt& t = sprites.get(it.sprite, rt.spriteName(it.sprite), w, h, it.rot, it.frame,
-                                   exact || part.w > 0, part);
+  // Turned sprites are turned as they are drawn: one upright painting
+  // serves every step of a spin.
+  const bool turned = it.rot != 0 && part.w == 0;
+  const SpriteArt& t = sprites.get(it.sprite, rt.spriteName(it.sprite), w, h, turned ? 0 : it.rot,
+                                   it.frame, exact || part.w > 0, part);
   if (!t.image) return;
+  if (turned) {
+    const compositor::Turn turn{it.cx - ox, it.cy - oy, it.rot, w / std::max(t.artW, 1.0f),
+                                h / std::max(t.artH, 1.0f)};
+    const compositor::Rect within =
+        clip.intersect({static_cast<int>(std::floor(it.bounds.x0 - ox)),
+                        static_cast<int>(std::floor(it.bounds.y0 - oy)),
+                        static_cast<int>(std::ceil(it.bounds.x1 - it.bounds.x0)) + 1,
+                        static_cast<int>(std::ceil(it.bounds.y1 - it.bounds.y0)) + 1});
+    if (t.additive)
+      compositor::addTurned(dst, within, t.view(), turn, it.color.a);
+    else
+      compositor::blendTurned(dst, within, t.view(), turn,
+                              {it.color.r, it.color.g, it.color.b, it.color.a});
+    return;
+  }
   const PlacedArea at = placeArt(t, it.cx - ox, it.cy - oy, w, h);
   const compositor::ImageView v = t.view();
   const compositor::Paint paint{it.color.r, it.color.g, it.color.b, it.color.a};
@@ -253,6 +295,12 @@ bool FrameRenderer::Impl::draw(engine::Runtime& rt, const compositor::Canvas& to
       to.stride != target.stride)
     force = true;
   target = to;
+  if (rt.sceneLoads() != scene) {
+    // A new scene's first frame paints what it shows; then its art is
+    // painted ahead (prepareLevel) and play paints nothing.
+    scene = rt.sceneLoads();
+    sprites.setInPlay(false);
+  }
   sprites.nextFrame();
   texts.nextFrame();
   world.build(rt, box);
@@ -382,8 +430,8 @@ void FrameRenderer::Impl::spriteRequests(const engine::Runtime& rt, const Letter
   for (const WorldItem* it : list.drawOrder())
     if (it->kind == WorldItem::Kind::Sprite)
       if (const ArtRegion part = visiblePart(rt, box, *it); part.w >= 0)
-        out.push_back(
-            {it->sprite, rt.spriteName(it->sprite), it->w, it->h, it->rot, it->frame, part});
+        out.push_back({it->sprite, rt.spriteName(it->sprite), it->w, it->h,
+                       part.w > 0 ? it->rot : 0.0f, it->frame, part});
 }
 
 void FrameRenderer::Impl::prepaint(engine::Runtime& rt) {
@@ -399,30 +447,143 @@ void FrameRenderer::Impl::prepareLetters() {
   // its counters step through.
   ui.forEachText([&](const std::string& text, int px, bool bold) {
     texts.prepare(text, px, bold);
-    texts.prepare("0123456789+-x/:%", px, bold);
+    texts.prepare(kCounting, px, bold);
   });
 }
 
 void FrameRenderer::Impl::prepareLevel(engine::Runtime& rt) {
-  // What appears later (pickups, extra balls, a ball's flame) is painted
-  // now at the size it has in its template. Animated art and art bigger
-  // than a sixteenth of the screen wait until first shown: effects are
-  // often resized when spawned, and a guess would cost memory for nothing.
+  // Everything the scene holds, shown or waiting as a template (pickups,
+  // extra balls, flames, shards, explosions), is painted now for the sizes
+  // play shows it at: a still sprite in the size steps it grows in, pulses
+  // and shrinks through, an animation in every frame at its size (shown
+  // bigger or smaller, it is scaled). Big art (the backdrop, the walls) was
+  // painted for the first frame, clipped to the screen. Then the popups
+  // the scene can open and the letters of its interface.
   const PixelMapping m = PixelMapping::of(rt.camera(), box);
   const IRect& a = box.pixelArea();
   const float limit = static_cast<float>(a.w) * static_cast<float>(a.h) / 16;
   requests.clear();
+  auto known = [&](engine::SpriteId id, float w, float h, int frame) {
+    for (const SpriteCache::Request& r : requests)
+      if (r.id == id && r.w == w && r.h == h && r.frame == frame) return true;
+    return false;
+  };
+  // What grows in from nothing (a level's bricks) grows to the size its
+  // kind shows elsewhere: of the sprites of its family ("brick/...") with a
+  // rect of the same size, the biggest.
+  auto family = [&](engine::SpriteId id) {
+    const std::string_view name = rt.spriteName(id);
+    return name.substr(0, name.find('/'));
+  };
+  grownTo.clear();
+  for (const auto& o : rt.objects()) {
+    const engine::SpriteRenderer* sr = o->sprite();
+    if (!sr || sr->sprite == engine::kNoSprite || sr->sprite >= rt.spriteCount()) continue;
+    const engine::Vec3 s = o->lossyScale();
+    const float w = std::fabs(sr->size.x * s.x), h = std::fabs(sr->size.y * s.y);
+    bool found = false;
+    for (Grown& g : grownTo)
+      if (g.family == family(sr->sprite) && g.size.x == sr->size.x && g.size.y == sr->size.y) {
+        g.w = std::max(g.w, w);
+        g.h = std::max(g.h, h);
+        found = true;
+      }
+    if (!found) grownTo.push_back({family(sr->sprite), sr->size, w, h});
+  }
   for (const auto& o : rt.objects()) {
     engine::SpriteRenderer* sr = o->sprite();
     if (!sr || sr->sprite == engine::kNoSprite || sr->sprite >= rt.spriteCount()) continue;
-    if (artInfo(rt.spriteName(sr->sprite)).frames > 1) continue;
+    const std::string_view name = rt.spriteName(sr->sprite);
+    const ArtInfo info = artInfo(name);
     const engine::Vec3 s = o->lossyScale();
-    const float w = std::fabs(sr->size.x * s.x) * m.ppu, h = std::fabs(sr->size.y * s.y) * m.ppu;
-    if (w < 1 || h < 1 || w * h > limit) continue;
-    requests.push_back({sr->sprite, rt.spriteName(sr->sprite), w, h, 0, 0});
+    float w = std::fabs(sr->size.x * s.x) * m.ppu, h = std::fabs(sr->size.y * s.y) * m.ppu;
+    if (w < 1 || h < 1)
+      for (const Grown& g : grownTo)
+        if (g.family == family(sr->sprite) && g.size.x == sr->size.x && g.size.y == sr->size.y) {
+          w = g.w * m.ppu;
+          h = g.h * m.ppu;
+        }
+    if (w < 1 || h < 1) continue;
+    if (info.frames > 1) {
+      // Every frame, drawn from the nearest painting, scaled: at its size
+      // and half of it; a big one (an explosion, spawned at the scale of
+      // the brick it comes from) at a quarter and an eighth of it.
+      const bool big = w * h > limit;
+      for (float f : {big ? 0.25f : 1.0f, big ? 0.125f : 0.5f}) {
+        const float sw = std::round(w * f), sh = std::round(h * f);
+        if (sw < 1 || sh < 1) continue;
+        for (int k = 0; k < info.frames; ++k)
+          if (!known(sr->sprite, sw, sh, k)) requests.push_back({sr->sprite, name, sw, sh, 0, k});
+      }
+      continue;
+    }
+    if (w * h > limit) continue;
+    float lastW = -1, lastH = -1;
+    for (float f = kGrowthSteps; f > 0; f *= 0.995f) {
+      const float sw = sizeStepBelow(w * f), sh = sizeStepBelow(h * f);
+      if (sw == lastW && sh == lastH) {
+        if (sw <= 1 && sh <= 1) break;
+        continue;
+      }
+      lastW = sw;
+      lastH = sh;
+      if (!known(sr->sprite, sw, sh, 0)) requests.push_back({sr->sprite, name, sw, sh, 0, 0});
+    }
+    // The size it settles at, painted exactly.
+    if (!known(sr->sprite, std::round(w), std::round(h), 0))
+      requests.push_back({sr->sprite, name, w, h, 0, 0});
   }
+  ui.prepareAll(rt, box, requests, texts);
+  sprites.setInPlay(false);
+  withinBudget(requests);
   sprites.prepaint(requests);
-  prepareLetters();
+  sprites.paintWanted();
+  prepareWorldLetters(rt, m.ppu);
+  sprites.setInPlay(true);
+}
+
+void FrameRenderer::Impl::withinBudget(std::vector<SpriteCache::Request>& list) const {
+  // In the order asked (what the level shows and grows through first, then
+  // its popups and effects), as much as the budget holds beside what is
+  // painted already.
+  std::size_t total = sprites.pixels(), n = 0;
+  for (const SpriteCache::Request& r : list) {
+    if (sprites.has(r.id, r.w, r.h, r.degrees, r.frame, r.region, r.tint)) {
+      list[n++] = r;
+      continue;
+    }
+    int bw = 0, bh = 0;
+    artBitmapSize(r.name, std::max(1.0f, std::round(r.w)), std::max(1.0f, std::round(r.h)), 0, bw,
+                  bh);
+    const std::size_t px = static_cast<std::size_t>(bw) * static_cast<std::size_t>(bh);
+    if (total + px > sprites.budget()) continue;
+    total += px;
+    list[n++] = r;
+  }
+  list.resize(n);
+}
+
+void FrameRenderer::Impl::prepareWorldLetters(engine::Runtime& rt, float ppu) {
+  // World texts (a score floating up from a brick) pop in and out: their
+  // letters at each size step they pass through, and at their own size.
+  for (const auto& o : rt.objects()) {
+    const engine::TextMesh* tm = o->text();
+    if (!tm || tm->text.empty()) continue;
+    const float px = tm->fontSize * ppu * std::fabs(o->lossyScale().y);
+    // They pop to twice their size at most.
+    const float top = std::max(px, tm->fontSize * ppu) * 2;
+    int last = 0;
+    for (float f = 1; f <= top; f *= 1.05f) {
+      const int step = textStep(f);
+      if (step == last) continue;
+      last = step;
+      texts.prepare(tm->text, step, true);
+      texts.prepare(kCounting, step, true);
+    }
+    const int settled = std::max(1, static_cast<int>(std::lround(px)));
+    texts.prepare(tm->text, settled, true);
+    texts.prepare(kCounting, settled, true);
+  }
 }
 
 void FrameRenderer::Impl::warmSteps(engine::Runtime& rt) {
@@ -447,7 +608,11 @@ void FrameRenderer::Impl::warmSteps(engine::Runtime& rt) {
       if (!known) requests.push_back({it->sprite, rt.spriteName(it->sprite), w, h, 0, 0});
     }
   }
+  const bool play = sprites.inPlay();
+  sprites.setInPlay(false);
   sprites.prepaint(requests);
+  sprites.paintWanted();
+  sprites.setInPlay(play);
 }
 
 FrameRenderer::FrameRenderer(TextRaster& text, std::ostream& err)
@@ -483,7 +648,9 @@ std::vector<PaintedArt> FrameRenderer::paintFirstFrame(engine::Runtime& rt, cons
 
 FrameRenderer::Counts FrameRenderer::counts() const {
   return {impl_->sprites.painted(), impl_->texts.glyphsRasterized(), impl_->sprites.imageCount(),
-          impl_->sprites.pixels()};
+          impl_->sprites.pixels(), impl_->sprites.budget()};
 }
+
+void FrameRenderer::watchPaints(PaintWatcher watcher) { impl_->sprites.watch(std::move(watcher)); }
 
 } // namespace platform

@@ -27,9 +27,11 @@
 // it has settled; otherwise the window rests (engine/runtime.h) and the
 // effect freezes until input comes.
 #include <cstddef>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "engine/runtime.h"
@@ -90,9 +92,14 @@ public:
   // rasterized, and the art kept now. A frame of play adds to neither.
   struct Counts {
     std::size_t artPainted = 0, glyphsRasterized = 0;
-    std::size_t sprites = 0, spritePixels = 0;
+    std::size_t sprites = 0, spritePixels = 0, spriteBudget = 0;
   };
   Counts counts() const;
+  // Hears of each sprite painted from now on: its name, size, turn step
+  // and animation frame (for a test to say what a frame painted).
+  using PaintWatcher =
+      std::function<void(std::string_view name, int w, int h, int turn, int frame)>;
+  void watchPaints(PaintWatcher watcher);
 
 private:
   struct Impl;

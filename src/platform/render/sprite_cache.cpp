@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <thread>
+#include <utility>
 
 #include "platform/compositor/pixel_math.h"
 
@@ -28,6 +29,7 @@ PlacedArea placeArt(const SpriteArt& t, float cx, float cy, float w, float h) {
 
 void SpriteCache::clear() {
   byId_.clear();
+  wanted_.clear();
   masters_.clear();
   pixels_ = 0;
 }
@@ -102,6 +104,7 @@ const SpriteArt& SpriteCache::add(std::uint32_t id, std::string_view name, const
                                   compositor::Image image) {
   if (id >= byId_.size()) byId_.resize(id + 1);
   ++painted_;
+
   Variant v;
   v.image = std::move(image);
   SpriteArt& t = v.art;
@@ -120,6 +123,7 @@ const SpriteArt& SpriteCache::add(std::uint32_t id, std::string_view name, const
     t.fullH = t.texH;
   }
   pixels_ += static_cast<std::size_t>(t.texW) * t.texH;
+  if (watcher_) watcher_(name, t.texW, t.texH, k.rot, frame);
   v.key = k;
   v.frame = frame;
   v.used = frame_;
@@ -230,29 +234,21 @@ const SpriteArt& SpriteCache::get(std::uint32_t id, std::string_view name, float
     v->used = frame_;
     return v->art;
   }
-  if (!exact && id < byId_.size()) {
-    // Borrow a whole painting of this sprite within a factor of two,
-    // preferring to scale down.
-    Variant* best = nullptr;
-    float bestCost = 1e9f;
-    for (Variant& v : byId_[id]) {
-      if (v.key.rot != k.rot || v.frame != frame || v.key.region.w > 0 || v.key.tint != k.tint)
-        continue;
-      const float rx = static_cast<float>(v.key.w) / static_cast<float>(k.w);
-      const float ry = static_cast<float>(v.key.h) / static_cast<float>(k.h);
-      if (rx < 0.5f || rx > 2.0f || ry < 0.5f || ry > 2.0f) continue;
-      const float cost =
-          std::fabs(std::log(rx)) + std::fabs(std::log(ry)) + (rx < 1 || ry < 1 ? 0.3f : 0);
-      if (cost < bestCost) {
-        bestCost = cost;
-        best = &v;
-      }
-    }
-    if (best) {
+  // Borrow a whole painting of this sprite within a factor of two; in
+  // play, any painting of it, and paint the size asked for later.
+  const bool borrow = !exact || (inPlay_ && k.region.w <= 0);
+  if (borrow)
+    if (Variant* best = nearest(id, k, frame, exact ? 1e9f : 2.0f)) {
       best->used = frame_;
+      if (exact && wanted_.size() < kMaxWanted &&
+          std::none_of(wanted_.begin(), wanted_.end(), [&](const Request& r) {
+            return r.id == id && keyOf(r.w, r.h, r.degrees, r.region, r.tint).w == k.w &&
+                   keyOf(r.w, r.h, r.degrees, r.region, r.tint).h == k.h && r.frame == frame &&
+                   r.tint == tint && r.degrees == degrees;
+          }))
+        wanted_.push_back({id, name, wf, hf, degrees, frame, region, tint});
       return best->art;
     }
-  }
   paint::Bitmap bm;
   if (k.rot != 0 && k.region.w <= 0) {
     int w = 0, h = 0;
@@ -265,6 +261,37 @@ const SpriteArt& SpriteCache::get(std::uint32_t id, std::string_view name, float
   compositor::Image image(bm.width(), bm.height());
   toPremultiplied(bm, image.canvas().pixels, bm.width(), k.tint);
   return add(id, name, k, frame, std::move(image));
+}
+
+SpriteCache::Variant* SpriteCache::nearest(std::uint32_t id, const Key& k, int frame, float limit) {
+  if (id >= byId_.size()) return nullptr;
+  // Preferring to scale down.
+  Variant* best = nullptr;
+  float bestCost = 1e9f;
+  for (Variant& v : byId_[id]) {
+    if (v.key.rot != k.rot || v.frame != frame || v.key.region.w > 0 || v.key.tint != k.tint)
+      continue;
+    const float rx = static_cast<float>(v.key.w) / static_cast<float>(k.w);
+    const float ry = static_cast<float>(v.key.h) / static_cast<float>(k.h);
+    if (rx < 1 / limit || rx > limit || ry < 1 / limit || ry > limit) continue;
+    const float cost =
+        std::fabs(std::log(rx)) + std::fabs(std::log(ry)) + (rx < 1 || ry < 1 ? 0.3f : 0);
+    if (cost < bestCost) {
+      bestCost = cost;
+      best = &v;
+    }
+  }
+  return best;
+}
+
+void SpriteCache::paintWanted() {
+  if (wanted_.empty()) return;
+  std::vector<Request> wanted;
+  wanted.reserve(kMaxWanted);
+  std::swap(wanted, wanted_);
+  const bool play = std::exchange(inPlay_, false);
+  prepaint(wanted);
+  inPlay_ = play;
 }
 
 const paint::Bitmap& SpriteCache::master(std::uint32_t id, std::string_view name, const Key& k,

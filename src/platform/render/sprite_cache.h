@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,7 +67,7 @@ struct PaintedArt {
 
 class SpriteCache {
 public:
-  SpriteCache() = default;
+  SpriteCache() { wanted_.reserve(kMaxWanted); }
   SpriteCache(const SpriteCache&) = delete;
   SpriteCache& operator=(const SpriteCache&) = delete;
 
@@ -80,6 +81,14 @@ public:
   // Whether an exact painting is there already (nothing would be painted).
   bool has(std::uint32_t id, float w, float h, float degrees, int frame, ArtRegion region = {},
            std::uint32_t tint = kNoTint) const;
+  // In play (after a level's art is painted ahead) nothing is painted that
+  // can be drawn from a painting there is: a size not painted ahead is
+  // drawn from the nearest painting of the sprite, scaled, and remembered
+  // in wanted() to be painted at the next quiet moment.
+  void setInPlay(bool inPlay) { inPlay_ = inPlay; }
+  bool inPlay() const { return inPlay_; }
+  // Paints what play wanted and did without (on all cores), and forgets it.
+  void paintWanted();
   // Paints, on all cores, the art for every request that has no exact
   // image yet; the first frame and a new window size need many at once.
   struct Request {
@@ -104,6 +113,10 @@ public:
   std::size_t pixels() const { return pixels_; }
   // Paintings made so far (painted here or adopted), for the counts.
   std::size_t painted() const { return painted_; }
+  // Hears of every painting made from now on, with its image's size (a
+  // test's look at what a frame painted).
+  using Watcher = std::function<void(std::string_view name, int w, int h, int turn, int frame)>;
+  void watch(Watcher w) { watcher_ = std::move(w); }
 
 private:
   struct Key {
@@ -143,9 +156,15 @@ private:
   static constexpr std::size_t kMaxMasters = 16;
   const paint::Bitmap& master(std::uint32_t id, std::string_view name, const Key& k, int frame);
 
+  Variant* nearest(std::uint32_t id, const Key& k, int frame, float limit);
+
   std::vector<std::vector<Variant>> byId_;
+  static constexpr std::size_t kMaxWanted = 256;
+  std::vector<Request> wanted_;
+  bool inPlay_ = false;
   std::vector<Master> masters_;
   SpriteArt missing_{};
+  Watcher watcher_;
   std::size_t pixels_ = 0, budget_ = 8u << 20, painted_ = 0;
   std::uint64_t frame_ = 0;
 };

@@ -51,6 +51,7 @@ const GlyphPicture& TextImages::glyph(char32_t cp, int px, bool bold) {
   if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
   GlyphPicture& g = glyphs_[key];
   ++rasterized_;
+
   if (!raster_.glyph(cp, px, bold, g)) g = {};
   return g;
 }

@@ -232,6 +232,75 @@ void UiDrawer::visit(engine::Runtime&, const engine::GameObject& o,
   }
 }
 
+namespace {
+
+// Every widget under `o`, shown or hidden, with its place.
+template <class Fn>
+void visitAll(const engine::GameObject& o, const engine::detail::Frame& f, Fn& fn) {
+  if (o.removalRequested()) return;
+  engine::detail::Frame next = f;
+  if (const engine::Widget* w = o.get<engine::Widget>()) {
+    engine::WidgetPlace place;
+    next = engine::detail::childFrame(f, *w, o, place);
+    fn(o, place);
+  }
+  for (const engine::GameObject* c : o.children()) visitAll(*c, next, fn);
+}
+
+} // namespace
+
+void UiDrawer::prepareAll(engine::Runtime& rt, const Letterbox& box,
+                          std::vector<SpriteCache::Request>& out, TextImages& texts) {
+  if (!sparkle_) {
+    sparkle_ = rt.sprite("ui/sparkle");
+    bar_ = rt.sprite("ui/bar");
+    barFill_ = rt.sprite("ui/bar_fill");
+  }
+  for (const auto& obj : rt.objects()) {
+    const engine::Canvas* canvas = obj->get<engine::Canvas>();
+    if (!canvas) continue;
+    const float k = canvas->mapping(rt.screen()).scale * box.pixelScale();
+    auto art = [&](engine::SpriteId id, float w, float h, std::uint32_t tint) {
+      if (id != engine::kNoSprite && id < rt.spriteCount() && w >= 1 && h >= 1)
+        out.push_back({id, rt.spriteName(id), w, h, 0, 0, {}, tint});
+    };
+    auto fn = [&](const engine::GameObject& o, const engine::WidgetPlace& place) {
+      const float natW = place.natural.x * k, natH = place.natural.y * k;
+      if (const engine::Image* img = o.get<engine::Image>()) {
+        const float side = std::min(natW, natH);
+        if (img->preserveAspect)
+          art(img->sprite, side, side, SpriteCache::kNoTint);
+        else
+          art(img->sprite, natW, natH, SpriteCache::kNoTint);
+      }
+      if (const engine::Slider* s = o.get<engine::Slider>()) {
+        art(s->track ? s->track : bar_, natW, natH, SpriteCache::kNoTint);
+        art(s->fill ? s->fill : barFill_, natW, natH, SpriteCache::kNoTint);
+      }
+      if (const engine::Label* l = o.get<engine::Label>()) {
+        const int px = static_cast<int>(std::lround(l->fontSize * k));
+        if (px > 0) {
+          texts.prepare(l->text, px, l->bold);
+          texts.prepare(kCountingLetters, px, l->bold);
+        }
+      }
+      if (const engine::ParticleBurst* pb = o.get<engine::ParticleBurst>()) {
+        // A particle shrinks to half its size as it lives (see visit()),
+        // and with its burst as that grows in.
+        float last = -1;
+        for (float f = 1.1f; f >= 0.1f; f -= 0.005f) {
+          const float side = sizeStepBelow(pb->size * k * f);
+          if (side == last) continue;
+          last = side;
+          art(pb->sprite ? pb->sprite : sparkle_, side, side, SpriteCache::kNoTint);
+        }
+      }
+    };
+    const engine::detail::Frame frame = engine::canvasFrame(*canvas);
+    for (const engine::GameObject* child : obj->children()) visitAll(*child, frame, fn);
+  }
+}
+
 void UiDrawer::requests(const engine::Runtime& rt, std::vector<SpriteCache::Request>& out) const {
   for (const UiCommand& c : cmds_)
     if (c.kind == UiCommand::Kind::Sprite || c.kind == UiCommand::Kind::Bar)
@@ -281,14 +350,12 @@ compositor::ImageView part(const compositor::ImageView& v, int x, int y, int w, 
 
 void UiDrawer::drawSprite(const engine::Runtime& rt, const UiCommand& c) {
   if (c.particle) {
-    // A few sizes in the burst's colour, one to one, fading by alpha alone.
+    // A few sizes, one to one, tinted and faded as they are laid.
     const float side = sizeStepBelow(c.dst.w);
-    const SpriteArt& p =
-        sprites_.get(c.sprite, rt.spriteName(c.sprite), side, side, 0, 0, true, {}, rgb(c.color));
+    const SpriteArt& p = sprites_.get(c.sprite, rt.spriteName(c.sprite), side, side, 0, 0, true);
     if (!p.image) return;
     lay(dst_, clip_, p.view(),
-        placeArt(p, c.dst.x + c.dst.w / 2, c.dst.y + c.dst.h / 2, side, side),
-        {255, 255, 255, c.color.a});
+        placeArt(p, c.dst.x + c.dst.w / 2, c.dst.y + c.dst.h / 2, side, side), paintOf(c.color));
     return;
   }
   const SpriteArt& t = sprites_.get(c.sprite, rt.spriteName(c.sprite), c.natW, c.natH, 0, 0, true);

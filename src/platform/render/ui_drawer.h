@@ -16,6 +16,9 @@
 
 namespace platform {
 
+// What counters and scores are written with, whatever text they show now.
+inline constexpr std::string_view kCountingLetters = "0123456789+-x/:%";
+
 struct UiCommand {
   enum class Kind : std::uint8_t { Fill, Sprite, Bar, Text };
   Kind kind = Kind::Sprite;
@@ -57,6 +60,12 @@ public:
   // into `only`.
   void draw(const engine::Runtime& rt, const compositor::Canvas& dst, const compositor::Rect& clip,
             const PixelRect* only = nullptr);
+  // What every canvas's widgets can show, those hidden too (the popups a
+  // scene opens later): the art at its natural size, the particles' size
+  // steps in their colours, and the letters of every label (with the
+  // digits counters step through) rasterized into `texts`.
+  void prepareAll(engine::Runtime& rt, const Letterbox& box, std::vector<SpriteCache::Request>& out,
+                  TextImages& texts);
   // The texts the collected commands show, with their sizes and weights,
   // for the letters to be rasterized ahead.
   template <class F> void forEachText(F&& f) const {

@@ -145,9 +145,14 @@ public:
       // The first frame is up: now the slower set-up (sound, the art of
       // what appears later).
       if (opt_.audio) audio_.open(err_);
-      renderer_.prepareLevel(rt_);
       w_->setIcon();
-      forgetSmallPaintings(); // the first frame's art is made
+    }
+    if (drew_ && rt_.sceneLoads() != preparedFor_) {
+      // A scene's first frame is up: what it can show next is painted now,
+      // so that its frames of play paint nothing.
+      preparedFor_ = rt_.sceneLoads();
+      renderer_.prepareLevel(rt_);
+      forgetSmallPaintings();
     }
     audio_.poll();
   }
@@ -365,6 +370,7 @@ private:
 
   void relayout() {
     warmedFor_ = ~0ull; // art is painted again for the new size
+    preparedFor_ = ~0ull;
     box_ = w_->letterbox(bannerStrip_ ? ad_layout::kBanner.h : 0, filling_);
     int ww = 0, wh = 0;
     SDL_GetWindowSize(w_->window(), &ww, &wh);
@@ -410,8 +416,14 @@ private:
     followBanner(); // the frame may have asked for the banner or put it away
     const bool banner = opt_.ads && opt_.ads->view().bannerShown && !opt_.ads->fullScreen();
     const compositor::Canvas target = frameCanvas();
+    const FrameRenderer::Counts before = renderer_.counts();
     drew_ = renderer_.draw(rt_, target, all || force_ || screenshotDue_ || banner != bannerDrawn_);
     if (!drew_) return;
+    if (rt_.sceneLoads() == preparedFor_) {
+      const FrameRenderer::Counts after = renderer_.counts();
+      stats_.paintedInPlay(after.artPainted - before.artPainted + after.glyphsRasterized -
+                           before.glyphsRasterized);
+    }
     bannerDrawn_ = banner;
     if (banner &&
         (renderer_.presentsWhole() || overlaps(renderer_.presented(), overlay_->bannerRect())))
@@ -564,9 +576,10 @@ private:
   FrameStats stats_;
   Clock::time_point shotAt_{};
   bool running_ = true, visible_ = true, force_ = true, drew_ = false, screenshotDue_ = false;
-  bool shown_ = false;              // the last step put something on screen
-  bool firstStep_ = true;           // counts none of the set-up's time
-  std::uint64_t warmedFor_ = ~0ull; // the scene load the art was warmed for
+  bool shown_ = false;                // the last step put something on screen
+  bool firstStep_ = true;             // counts none of the set-up's time
+  std::uint64_t warmedFor_ = ~0ull;   // the scene load the art was warmed for
+  std::uint64_t preparedFor_ = ~0ull; // the scene load whose art was painted ahead
   // Ads (only with a network): the press routing and the overlay; whether a
   // full-screen view is up, what was drawn of the network's views.
   std::unique_ptr<AdInput> adInput_;

@@ -100,7 +100,7 @@ void FrameStats::write(std::ostream& out, std::string_view renderer, int pixelW,
       << ",\"play_interval_max_ms\":" << play_.maxMs << ",\"wall_s\":" << wall
       << ",\"cpu_s\":" << cpu << ",\"cpu_per_s\":" << (wall > 0 ? cpu / wall : 0)
       << ",\"presents\":" << presents_ << ",\"bytes_presented\":" << bytes_
-      << ",\"peak_rss_kib\":" << peakRssKib() << "}\n";
+      << ",\"peak_rss_kib\":" << peakRssKib() << ",\"paints_in_play\":" << paintsInPlay_ << "}\n";
 }
 
 } // namespace platform

@@ -29,6 +29,10 @@ public:
   void frame(Clock::time_point start, bool afterGap);
   // A present handed the window that many bytes.
   void present(std::size_t bytes);
+  // A frame of play painted art (sprites painted or letters rasterized
+  // after its level's art was painted ahead): none, when all goes well.
+  void paintedInPlay(std::size_t paintings) { paintsInPlay_ += paintings; }
+  std::size_t paintsInPlay() const { return paintsInPlay_; }
   // The player touched the game for the first time: intervals of play
   // are counted from here too (the level's opening before it is not play).
   void playBegins();
@@ -71,6 +75,7 @@ private:
   Clock::time_point lastFrame_{};
   long long frames_ = 0, presents_ = 0;
   std::uint64_t bytes_ = 0;
+  std::size_t paintsInPlay_ = 0;
   bool playing_ = false;
   Intervals all_, play_;
 };

@@ -3,7 +3,8 @@
 // the window), CPU seconds per second of play at 60 frames per second, and
 // CPU seconds per second of the game's own level at rest (the loop sleeps).
 // Needs a display; scripts/bench-window runs these under Xvfb together with
-// the start-up and memory figures.
+// the start-up and memory figures. RenderFrame is the renderer alone into
+// memory (no display needed).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -18,6 +19,10 @@
 #include "demo_level.h"
 #include "engine/runtime.h"
 #include "levels/keys.h"
+#include "platform/compositor/image.h"
+#include "platform/render/frame_renderer.h"
+#include "platform/sdl/font_files.h"
+#include "platform/sdl/sdl_text_raster.h"
 #include "platform/window/desktop_app.h"
 
 namespace {
@@ -75,6 +80,53 @@ void WindowFrame(benchmark::State& state) {
   state.counters["bricks"] = static_cast<double>(s->rt.findWithTag("Brick").size());
 }
 BENCHMARK(WindowFrame)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+
+// The renderer alone, drawing the same level into an image of ours (no
+// window, no X): the CPU a frame of the compositor costs, and what it
+// names as changed. range(2): every frame drawn whole (a shake, a new
+// window) instead of only what changed.
+void RenderFrame(benchmark::State& state) {
+  const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+  const bool whole = state.range(2) != 0;
+  engine::Runtime rt;
+  rt.addScene("Demo", [](engine::Runtime& r) { bench::buildDemoLevel(r, {}); });
+  rt.loadSceneNow("Demo");
+  const platform::Letterbox box(w, h, w, h);
+  rt.screen() = box.screen();
+  std::ostringstream err;
+  platform::SdlTextRaster letters(platform::findFontFiles("", err), err);
+  platform::FrameRenderer renderer(letters, err);
+  renderer.resize(box);
+  compositor::Image picture(w, h);
+  double changed = 0;
+  long long frames = 0;
+  rt.setDrawHook([&] {
+    if (!renderer.draw(rt, picture.canvas(), whole)) return;
+    for (const compositor::Rect& r : renderer.presented())
+      changed += static_cast<double>(r.w) * r.h;
+  });
+  for (int i = 0; i < 120; ++i) rt.frame(1 / 60.0f); // past the start-up painting
+  renderer.prepareLevel(rt);
+  changed = 0;
+  const platform::FrameRenderer::Counts painted = renderer.counts();
+  const long long before = bench::allocationCount();
+  for (auto _ : state) {
+    rt.frame(1 / 60.0f);
+    ++frames;
+  }
+  rt.setDrawHook({});
+  const double n = static_cast<double>(std::max(frames, 1LL));
+  state.counters["allocs_per_frame"] = static_cast<double>(bench::allocationCount() - before) / n;
+  state.counters["changed_kpx_per_frame"] = changed / 1000 / n;
+  state.counters["paints"] = static_cast<double>(renderer.counts().artPainted - painted.artPainted);
+  state.counters["art_mpx"] = static_cast<double>(renderer.counts().spritePixels) / 1e6;
+}
+BENCHMARK(RenderFrame)
+    ->Args({540, 960, 0})
+    ->Args({1080, 1920, 0})
+    ->Args({540, 960, 1})
+    ->Args({1080, 1920, 1})
+    ->Unit(benchmark::kMillisecond);
 
 // One second of play paced at 60 frames per second, waiting as the window
 // does between frames: process CPU seconds per second of play.

@@ -1,7 +1,9 @@
 #include "platform/render/frame_renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <future>
 #include <ostream>
 #include <utility>
 
@@ -20,11 +22,11 @@ constexpr std::uint32_t kBase = 0xFF0C0E26u;
 constexpr std::uint32_t kBars = 0xFF000000u;
 // The art kept at once, in screens of the play area's pixels and a few
 // more: the backdrop and walls (about one screen, clipped to it), the
-// popups a level can open (about two: their panels and buttons), and what
+// popups a level can open (about one: their panels and buttons), and what
 // play shows in all its size steps (bricks, balls, paddle, pickups,
-// effects). The extra pixels are the small art that does not shrink with
-// the window, which a small window needs more of than its share.
-constexpr std::size_t kArtScreens = 4;
+// effects). What does not fit is painted when first shown. The extra pixels are the small art that
+// does not shrink with the window, which a small window needs more of than its share.
+constexpr std::size_t kArtScreens = 3;
 constexpr std::size_t kArtExtraPixels = std::size_t{1} << 20;
 // How far past its size a sprite is painted ahead for: the pulses and
 // squashes of play overshoot by up to a fifth (a caught pickup, a brick
@@ -98,7 +100,9 @@ struct FrameRenderer::Impl {
                 const compositor::Rect& clip, float ox, float oy);
   void warnUnknown(engine::Runtime& rt, engine::SpriteId id);
   void prepaint(engine::Runtime& rt);
-  void prepareLevel(engine::Runtime& rt);
+  void prepareLevel(engine::Runtime& rt, bool inBackground);
+  void takeAhead(bool wait);
+  std::future<std::vector<PaintedArt>> ahead;
   void warmSteps(engine::Runtime& rt);
   void prepareLetters();
   void prepareWorldLetters(engine::Runtime& rt, float ppu);
@@ -115,6 +119,7 @@ struct FrameRenderer::Impl {
 };
 
 void FrameRenderer::Impl::resize(const Letterbox& b) {
+  if (ahead.valid()) ahead.get(); // painted for the old size: of no use
   box = b;
   sprites.clear();
   texts.clear();
@@ -295,6 +300,7 @@ bool FrameRenderer::Impl::draw(engine::Runtime& rt, const compositor::Canvas& to
       to.stride != target.stride)
     force = true;
   target = to;
+  takeAhead(false);
   if (rt.sceneLoads() != scene) {
     // A new scene's first frame paints what it shows; then its art is
     // painted ahead (prepareLevel) and play paints nothing.
@@ -439,7 +445,6 @@ void FrameRenderer::Impl::prepaint(engine::Runtime& rt) {
   spriteRequests(rt, box, world, requests);
   ui.requests(rt, requests);
   sprites.prepaint(requests);
-  prepareLetters();
 }
 
 void FrameRenderer::Impl::prepareLetters() {
@@ -451,7 +456,16 @@ void FrameRenderer::Impl::prepareLetters() {
   });
 }
 
-void FrameRenderer::Impl::prepareLevel(engine::Runtime& rt) {
+void FrameRenderer::Impl::takeAhead(bool wait) {
+  if (!ahead.valid()) return;
+  if (!wait && ahead.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+  std::vector<PaintedArt> painted = ahead.get();
+  sprites.adopt(painted);
+  sprites.setInPlay(true);
+}
+
+void FrameRenderer::Impl::prepareLevel(engine::Runtime& rt, bool inBackground) {
+  takeAhead(true);
   // Everything the scene holds, shown or waiting as a template (pickups,
   // extra balls, flames, shards, explosions), is painted now for the sizes
   // play shows it at: a still sprite in the size steps it grows in, pulses
@@ -535,11 +549,21 @@ void FrameRenderer::Impl::prepareLevel(engine::Runtime& rt) {
   }
   ui.prepareAll(rt, box, requests, texts);
   sprites.setInPlay(false);
+  sprites.takeWanted(requests);
   withinBudget(requests);
-  sprites.prepaint(requests);
-  sprites.paintWanted();
   prepareWorldLetters(rt, m.ppu);
-  sprites.setInPlay(true);
+  if (!inBackground) {
+    sprites.prepaint(requests);
+    sprites.setInPlay(true);
+    return;
+  }
+  std::vector<SpriteCache::Request> missing;
+  for (const SpriteCache::Request& r : requests)
+    if (!sprites.has(r.id, r.w, r.h, r.degrees, r.frame, r.region, r.tint)) missing.push_back(r);
+  // The names are the runtime's, which outlives the renderer's draws.
+  ahead = std::async(std::launch::async, [missing = std::move(missing)] {
+    return SpriteCache::paintAhead(missing, 4);
+  });
 }
 
 void FrameRenderer::Impl::withinBudget(std::vector<SpriteCache::Request>& list) const {
@@ -630,7 +654,11 @@ void FrameRenderer::invalidate(const compositor::Rect& r) {
                                 static_cast<float>(r.right()), static_cast<float>(r.bottom())});
 }
 bool FrameRenderer::animating() const { return impl_->world.animating(); }
-void FrameRenderer::prepareLevel(engine::Runtime& rt) { impl_->prepareLevel(rt); }
+void FrameRenderer::prepareLevel(engine::Runtime& rt, bool inBackground) {
+  impl_->prepareLevel(rt, inBackground);
+}
+bool FrameRenderer::preparing() const { return impl_->ahead.valid(); }
+void FrameRenderer::finishPreparing() { impl_->takeAhead(true); }
 void FrameRenderer::warmSteps(engine::Runtime& rt) { impl_->warmSteps(rt); }
 void FrameRenderer::adopt(std::vector<PaintedArt>& painted) { impl_->sprites.adopt(painted); }
 

@@ -79,7 +79,15 @@ public:
   // later (pickups, extra balls, flames), the steps of its animations, the
   // popups it can open and the letters of its interface, within the art
   // budget of the picture's size. After it, a frame of play paints nothing.
-  void prepareLevel(engine::Runtime& rt);
+  // `inBackground`: the sprites are painted on other threads while frames
+  // go on (a window's level opening is not held up) and taken in by the
+  // first draw after they are done; until then frames paint what they show
+  // as they need it.
+  void prepareLevel(engine::Runtime& rt, bool inBackground = false);
+  // Whether art painted ahead in the background is still to come, and
+  // waiting for it (taken in at once).
+  bool preparing() const;
+  void finishPreparing();
   // The size steps of what is on screen and stands still, for the squashes
   // and pulses of play; for a moment when nothing moves.
   void warmSteps(engine::Runtime& rt);

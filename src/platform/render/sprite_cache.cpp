@@ -284,6 +284,11 @@ SpriteCache::Variant* SpriteCache::nearest(std::uint32_t id, const Key& k, int f
   return best;
 }
 
+void SpriteCache::takeWanted(std::vector<Request>& out) {
+  out.insert(out.end(), wanted_.begin(), wanted_.end());
+  wanted_.clear();
+}
+
 void SpriteCache::paintWanted() {
   if (wanted_.empty()) return;
   std::vector<Request> wanted;

@@ -87,8 +87,11 @@ public:
   // in wanted() to be painted at the next quiet moment.
   void setInPlay(bool inPlay) { inPlay_ = inPlay; }
   bool inPlay() const { return inPlay_; }
-  // Paints what play wanted and did without (on all cores), and forgets it.
+  // Paints what play wanted and did without (on all cores), and forgets it;
+  // or hands it over (appended to `out`) to be painted with more.
   void paintWanted();
+  struct Request;
+  void takeWanted(std::vector<Request>& out);
   // Paints, on all cores, the art for every request that has no exact
   // image yet; the first frame and a new window size need many at once.
   struct Request {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <functional>
 
 #include "platform/compositor/pixel_math.h"
@@ -147,26 +148,32 @@ TextImage TextImages::render(std::string_view text, int px, bool bold, bool shad
   const int outline = std::max(1, px / 14), drop = std::max(1, px / 12);
   const int rw = w + 2 * outline, rh = h + 2 * outline;
   ring_.assign(static_cast<std::size_t>(rw) * rh, 0);
+  // The glyphs grown by a disc of `outline` (and half a pixel): each row of
+  // the disc is a horizontal run, so the ring is the most of the rows'
+  // running maxima, each found in one pass (a sliding window).
   const float reach = static_cast<float>(outline) + 0.5f;
-  for (int dy = -outline - 1; dy <= outline + 1; ++dy)
-    for (int dx = -outline - 1; dx <= outline + 1; ++dx) {
-      const float weight =
-          std::clamp(reach - std::sqrt(static_cast<float>(dx * dx + dy * dy)), 0.0f, 1.0f);
-      if (weight <= 0) continue;
-      const auto wk = static_cast<std::uint32_t>(std::lround(weight * 255));
-      for (int y = 0; y < h; ++y) {
-        const int ry = y + outline + dy;
-        if (ry < 0 || ry >= rh) continue;
-        const std::uint8_t* src = &cover_[static_cast<std::size_t>(y) * w];
-        std::uint8_t* dst = &ring_[static_cast<std::size_t>(ry) * rw];
-        for (int x = 0; x < w; ++x) {
-          const int rx = x + outline + dx;
-          if (rx < 0 || rx >= rw || src[x] == 0) continue;
-          const auto v = static_cast<std::uint8_t>(compositor::mul255(src[x], wk));
-          dst[rx] = std::max(dst[rx], v);
+  for (int dy = -outline; dy <= outline; ++dy) {
+    const int half = static_cast<int>(
+        std::floor(std::sqrt(std::max(0.0f, reach * reach - static_cast<float>(dy * dy)))));
+    for (int y = 0; y < h; ++y) {
+      const int ry = y + outline + dy;
+      if (ry < 0 || ry >= rh) continue;
+      const std::uint8_t* src = &cover_[static_cast<std::size_t>(y) * w];
+      std::uint8_t* dst = &ring_[static_cast<std::size_t>(ry) * rw];
+      // dst[x + outline] takes the most of src[x - half .. x + half].
+      window_.clear();
+      for (int x = -half, in = 0; x < w + half; ++x) {
+        for (; in <= x + half && in < w; ++in) {
+          while (!window_.empty() && src[window_.back()] <= src[in]) window_.pop_back();
+          window_.push_back(in);
         }
+        while (!window_.empty() && window_.front() < x - half) window_.pop_front();
+        const int rx = x + outline;
+        if (!window_.empty() && rx >= 0 && rx < rw)
+          dst[rx] = std::max(dst[rx], src[window_.front()]);
       }
     }
+  }
   t.image = compositor::Image(rw + drop, rh + drop);
   t.inset = outline;
   const std::uint32_t ir = (kInk >> 16) & 0xFF, ig = (kInk >> 8) & 0xFF, ib = kInk & 0xFF;

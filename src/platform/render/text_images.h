@@ -7,6 +7,7 @@
 // see prepare()), so a new string in play, a score going up, only lays out
 // pictures it has. The least recently used texts go past a fixed count.
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -68,6 +69,7 @@ private:
   std::unordered_map<std::uint64_t, GlyphPicture> glyphs_;
   std::vector<Entry> entries_;
   std::vector<std::uint8_t> cover_, ring_;
+  std::deque<int> window_;
   std::vector<char32_t> chars_;
   std::uint64_t frame_ = 0;
   std::size_t rasterized_ = 0, laidOut_ = 0;

@@ -151,7 +151,7 @@ public:
       // A scene's first frame is up: what it can show next is painted now,
       // so that its frames of play paint nothing.
       preparedFor_ = rt_.sceneLoads();
-      renderer_.prepareLevel(rt_);
+      renderer_.prepareLevel(rt_, true);
       forgetSmallPaintings();
     }
     audio_.poll();
@@ -417,9 +417,11 @@ private:
     const bool banner = opt_.ads && opt_.ads->view().bannerShown && !opt_.ads->fullScreen();
     const compositor::Canvas target = frameCanvas();
     const FrameRenderer::Counts before = renderer_.counts();
+    // (A draw that takes in the art painted in the background paints none.)
+    const bool preparing = renderer_.preparing();
     drew_ = renderer_.draw(rt_, target, all || force_ || screenshotDue_ || banner != bannerDrawn_);
     if (!drew_) return;
-    if (rt_.sceneLoads() == preparedFor_) {
+    if (rt_.sceneLoads() == preparedFor_ && !preparing) {
       const FrameRenderer::Counts after = renderer_.counts();
       stats_.paintedInPlay(after.artPainted - before.artPainted + after.glyphsRasterized -
                            before.glyphsRasterized);

@@ -2,7 +2,7 @@
 // reference (path 0) and the SIMD rows (path 1), drawing a 128 x 128 sprite
 // of mixed cover into a phone-sized picture; beside them SDL's own
 // software blits of the same sprite, plain and tinted and faded, which the
-// software renderer uses today. Read the "px" rate's inverse as ns/px.
+// window drew with before the game drew its frames itself. Read the "px" rate's inverse as ns/px.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -176,7 +176,7 @@ void BM_CompositorFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_CompositorFrame)->Arg(960)->Arg(1920)->Unit(benchmark::kMicrosecond);
 
-// SDL's software blit of the same sprite into an XRGB surface, as the
+// SDL's software blit of the same sprite into an XRGB surface, as SDL's
 // software renderer draws: 0 plain, 1 faded, 2 tinted and faded.
 void BM_SdlSoftwareBlit(benchmark::State& state) {
   Scene s;

@@ -1,6 +1,8 @@
 #pragma once
-// Which SDL renderer draws the window. The software renderer is the better
-// choice where OpenGL itself runs on the CPU (llvmpipe under Xvfb, a
+// How the window shows the game's frames (drawn by the game's own renderer
+// either way): in software, straight into the window's surface; accelerated,
+// through one streaming texture of a GPU renderer of SDL's. Software is the
+// better choice where OpenGL itself runs on the CPU (llvmpipe under Xvfb, a
 // machine without a GPU): it is several times cheaper there. The player
 // can override the choice with --renderer or BRICKBREAKER_RENDERER.
 #include <optional>

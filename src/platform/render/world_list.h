@@ -178,6 +178,7 @@ private:
       return a.kind < b.kind;
     }
   };
+  // Where an object's item is kept.
   struct Key {
     std::uint64_t serial;
     WorldItem::Kind kind;
@@ -185,7 +186,6 @@ private:
   };
 
   void refreshArt(const engine::Runtime& rt);
-  bool sameView(const engine::Runtime& rt, const PixelMapping& m) const;
   void lookAtAll(engine::Runtime& rt);
   void lookAtChanges(engine::Runtime& rt);
   void lookAtLive(engine::Runtime& rt);

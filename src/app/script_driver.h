@@ -32,6 +32,7 @@ public:
   float beforeStep(engine::InputPort& in, float measured) override;
   bool afterStep(engine::InputPort& in) override;
   int exitCode(bool windowClosed) override;
+  bool settled() const override { return finished_; }
 
   // The parts of the game a command reaches.
   engine::Runtime& rt() { return rt_; }

@@ -57,6 +57,9 @@ public:
   // The run's exit code: once it is over, or when the window was closed
   // while it went on (windowClosed).
   virtual int exitCode(bool windowClosed) = 0;
+  // The driver has done all it was to do while the run goes on (a script
+  // that ended without quit in a window leaves the game to the player).
+  virtual bool settled() const { return false; }
 };
 
 // Writes what reaches the game: every event as it comes, and each step's

@@ -181,7 +181,7 @@
     readyDone();
   };
   Module.bbRunEnded = function (code) {
-    Module.print('the run ended with exit code ' + code);
+    Module.print('the driver is done (exit code ' + code + ')');
     scriptEnded(code);
   };
 })();

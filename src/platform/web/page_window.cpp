@@ -86,7 +86,8 @@ public:
     std::ostringstream out;
     stats_.write(out, "canvas", picture_.width(), picture_.height());
     nlohmann::json report = nlohmann::json::parse(out.str());
-    const double wall = stats_.firstFrameShown() ? (emscripten_get_now() - firstFrameAt_) / 1000 : 0;
+    const double wall =
+        stats_.firstFrameShown() ? (emscripten_get_now() - firstFrameAt_) / 1000 : 0;
     report["main_thread_s"] = busyMs_ / 1000;
     report["main_thread_per_s"] = wall > 0 ? busyMs_ / 1000 / wall : 0;
     answer_ = report.dump();
@@ -172,6 +173,12 @@ private:
     drew_ = false;
     if (steps_.step(dt) && drew_) present();
     if (!driving_->after()) end();
+    // A script that ran to its end without quit leaves the game to the
+    // player, as in a window; the page hears its result all the same.
+    if (!ended_ && !settledTold_ && opt_.driver && opt_.driver->settled()) {
+      settledTold_ = true;
+      pageRunEnded(driving_->exitCode(false));
+    }
     if (!stats_.firstFrameShown()) {
       stats_.firstFrame();
       firstFrameAt_ = emscripten_get_now();
@@ -415,13 +422,13 @@ private:
   int cssW_ = 0, cssH_ = 0;
   double canvasLeft_ = 0, canvasTop_ = 0; // the canvas's place on the page
   bool filling_ = false, shown_ = false, visible_ = true, turned_ = false, force_ = true;
-  bool drew_ = false, firstStep_ = true, ended_ = false;
+  bool drew_ = false, firstStep_ = true, ended_ = false, settledTold_ = false;
   bool woken_ = false, afterGap_ = true, syncDue_ = true;
   double last_ = 0, due_ = 0, restUntil_ = 0;
   double firstFrameAt_ = 0, busyMs_ = 0; // the main thread's time in frames since the first
-  std::uint64_t warmedFor_ = ~0ull; // the scene load the art was warmed for
-  std::uint64_t sceneSeen_ = ~0ull; // the scene load followScene saw last
-  std::string answer_;              // the last answer handed to the test hook
+  std::uint64_t warmedFor_ = ~0ull;      // the scene load the art was warmed for
+  std::uint64_t sceneSeen_ = ~0ull;      // the scene load followScene saw last
+  std::string answer_;                   // the last answer handed to the test hook
 };
 
 } // namespace

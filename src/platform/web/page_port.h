@@ -11,8 +11,9 @@ namespace platform {
 
 class PagePort final : public RunPort {
 public:
-  PagePort(engine::Runtime& rt, PageInput& input, Stepper& steps)
-      : RunPort(rt, steps, nullptr, input.tracker()), input_(input) {}
+  // `ads` may be null: no ad network's views over the game.
+  PagePort(engine::Runtime& rt, PageInput& input, Stepper& steps, LocalAdNetwork* ads)
+      : RunPort(rt, steps, ads, input.tracker()), input_(input) {}
 
   void setLetterbox(const Letterbox& box) { box_ = box; }
 

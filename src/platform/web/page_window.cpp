@@ -65,7 +65,7 @@ public:
     auto input = std::make_unique<PageInput>();
     input_ = input.get();
     rt.setInputSource(std::move(input));
-    port_ = std::make_unique<PagePort>(rt, *input_, steps_);
+    port_ = std::make_unique<PagePort>(rt, *input_, steps_, opt.ads);
     driving_ = std::make_unique<WindowDriving>(rt, opt, *port_, input_->tracker(), steps_);
     rt.setDrawHook([this] { drawGame(); });
     // Every save of the progress is copied to the browser's lasting

@@ -397,6 +397,8 @@ private:
     page.force_ = true;
     page.pauseAudio();
     if (e->hidden) pageSync();
+    // --stats: a page has no exit, its report is due when it goes away.
+    if (e->hidden && page.opt_.stats) *page.opt_.stats << page.statsJson() << std::endl;
     return false;
   }
 

@@ -1,6 +1,7 @@
 #include "platform/compositor/image.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/compositor/pixel_math.h"
 
@@ -16,6 +17,11 @@ Rect Rect::intersect(const Rect& o) const {
 Image::Image(int w, int h)
     : w_(std::max(w, 0)), h_(std::max(h, 0)),
       pixels_(static_cast<std::size_t>(w_) * static_cast<std::size_t>(h_), 0u) {}
+
+Image::Image(int w, int h, std::vector<std::uint32_t>&& pixels)
+    : w_(std::max(w, 0)), h_(std::max(h, 0)), pixels_(std::move(pixels)) {
+  pixels_.resize(static_cast<std::size_t>(w_) * static_cast<std::size_t>(h_), 0u);
+}
 
 std::uint32_t premultiplied(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
   return pixel(a, mul255(r, a), mul255(g, a), mul255(b, a));

@@ -43,6 +43,8 @@ class Image {
 public:
   Image() = default;
   Image(int w, int h);
+  // Takes `pixels` (w * h of them, row after row) as they are.
+  Image(int w, int h, std::vector<std::uint32_t>&& pixels);
   int width() const { return w_; }
   int height() const { return h_; }
   ImageView view() const { return {pixels_.data(), w_, h_, w_}; }

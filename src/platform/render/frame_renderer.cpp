@@ -75,7 +75,8 @@ struct FrameRenderer::Impl {
   compositor::Canvas target{};
   std::uint64_t lastSignature = 0, lastUi = 0;
   bool drawnOnce = false;
-  std::uint64_t scene = ~0ull; // the scene load drawn last
+  std::uint64_t scene = ~0ull;   // the scene load drawn last
+  std::uint64_t sceneBegins = 0; // its first frame, until it is drawn
   std::vector<bool> warned;
   std::vector<SpriteCache::Request> requests;
   struct Grown {
@@ -306,6 +307,7 @@ bool FrameRenderer::Impl::draw(engine::Runtime& rt, const compositor::Canvas& to
     // painted ahead (prepareLevel) and play paints nothing.
     scene = rt.sceneLoads();
     sprites.setInPlay(false);
+    sceneBegins = sprites.frame() + 1;
   }
   sprites.nextFrame();
   texts.nextFrame();
@@ -346,6 +348,9 @@ bool FrameRenderer::Impl::draw(engine::Runtime& rt, const compositor::Canvas& to
   invalidated.clear();
   lastSignature = signature;
   drawnOnce = true;
+  // The art of the scene before that this one does not show goes once its
+  // first frame is drawn (what it shows next is painted ahead after it).
+  if (std::exchange(sceneBegins, 0) != 0) sprites.forgetUnusedSince(sprites.frame());
   return true;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/render/sprite_cache.h"
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 #include <utility>
@@ -10,6 +11,48 @@ namespace platform {
 namespace {
 
 constexpr int kRotationSteps = 64; // a turned sprite is painted every 5.6 degrees
+
+// The margins of an image that show nothing (the reach of a glow, a
+// shadow or a trail past what it lights): cut alike from both sides, so
+// that the image keeps its centre (a turned draw turns it about it), with
+// a pixel of them kept for a scaled draw to fade into. The interface's
+// art is kept whole: its bars and fills are cut from the painted rect.
+struct Trim {
+  int x = 0, y = 0;
+};
+
+Trim transparentMargins(const compositor::Image& image) {
+  const int w = image.width(), h = image.height();
+  const std::uint32_t* px = image.pixels().data();
+  int top = h, left = w;
+  for (int y = 0; y < h; ++y) {
+    const std::uint32_t* row = px + static_cast<std::size_t>(y) * w;
+    int x = 0;
+    while (x < w && row[x] == 0) ++x;
+    if (x == w) continue;
+    top = std::min(top, y);
+    int right = w - 1;
+    while (row[right] == 0) --right;
+    left = std::min({left, x, w - 1 - right});
+  }
+  if (top == h) return {};
+  int bottom = 0;
+  for (int y = h - 1; y >= 0 && bottom == 0; --y) {
+    const std::uint32_t* row = px + static_cast<std::size_t>(y) * w;
+    if (std::any_of(row, row + w, [](std::uint32_t p) { return p != 0; })) bottom = h - 1 - y;
+  }
+  return {std::max(0, left - 1), std::max(0, std::min(top, bottom) - 1)};
+}
+
+compositor::Image trimmed(const compositor::Image& image, Trim t) {
+  compositor::Image out(image.width() - 2 * t.x, image.height() - 2 * t.y);
+  const compositor::Canvas to = out.canvas();
+  for (int y = 0; y < to.h; ++y) {
+    const std::uint32_t* from = image.view().row(y + t.y) + t.x;
+    std::copy(from, from + to.w, to.row(y));
+  }
+  return out;
+}
 
 } // namespace
 
@@ -32,6 +75,18 @@ void SpriteCache::clear() {
   wanted_.clear();
   masters_.clear();
   pixels_ = 0;
+}
+
+void SpriteCache::forgetUnusedSince(std::uint64_t since) {
+  for (auto& list : byId_) {
+    std::erase_if(list, [&](const Variant& v) {
+      if (v.used >= since) return false;
+      pixels_ -= static_cast<std::size_t>(v.art.texW) * v.art.texH;
+      return true;
+    });
+    for (Variant& x : list) x.art.image = &x.image;
+  }
+  std::erase_if(masters_, [&](const Master& m) { return m.used < since; });
 }
 
 std::size_t SpriteCache::imageCount() const {
@@ -106,7 +161,9 @@ const SpriteArt& SpriteCache::add(std::uint32_t id, std::string_view name, const
   ++painted_;
 
   Variant v;
-  v.image = std::move(image);
+  const Trim cut = name.starts_with("ui/") ? Trim{} : transparentMargins(image);
+  const int paintedW = image.width(), paintedH = image.height();
+  v.image = cut.x > 0 || cut.y > 0 ? trimmed(image, cut) : std::move(image);
   SpriteArt& t = v.art;
   t.texW = v.image.width();
   t.texH = v.image.height();
@@ -119,11 +176,13 @@ const SpriteArt& SpriteCache::add(std::uint32_t id, std::string_view name, const
     t.offX = k.region.x;
     t.offY = k.region.y;
   } else {
-    t.fullW = t.texW;
-    t.fullH = t.texH;
+    t.fullW = paintedW;
+    t.fullH = paintedH;
   }
+  t.offX += cut.x;
+  t.offY += cut.y;
   pixels_ += static_cast<std::size_t>(t.texW) * t.texH;
-  if (watcher_) watcher_(name, t.texW, t.texH, k.rot, frame);
+  if (watcher_) watcher_(name, paintedW, paintedH, k.rot, frame);
   v.key = k;
   v.frame = frame;
   v.used = frame_;
@@ -209,9 +268,8 @@ void SpriteCache::adopt(std::vector<PaintedArt>& painted) {
   for (PaintedArt& p : painted) {
     const Key k{p.w, p.h, p.rot, p.region, p.tint};
     if (p.argb.empty() || findExact(p.id, k, p.frame)) continue;
-    compositor::Image image(p.texW, p.texH);
-    std::copy(p.argb.begin(), p.argb.end(), image.canvas().pixels);
-    add(p.id, p.name, k, p.frame, std::move(image));
+    // The pixels move over: a level's art is never held twice.
+    add(p.id, p.name, k, p.frame, compositor::Image(p.texW, p.texH, std::move(p.argb)));
   }
   painted.clear();
 }

@@ -108,6 +108,10 @@ public:
   void adopt(std::vector<PaintedArt>& painted);
   // Forgets every image (the window changed size).
   void clear();
+  // Forgets the images not used since frame `since` (what a scene left
+  // behind shows no more).
+  void forgetUnusedSince(std::uint64_t since);
+  std::uint64_t frame() const { return frame_; }
   void setBudget(std::size_t pixels) { budget_ = pixels; }
   std::size_t budget() const { return budget_; }
   // Starts a frame: images used from now on count as recent.

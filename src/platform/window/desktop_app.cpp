@@ -10,6 +10,9 @@
 #include <sstream>
 #include <thread>
 #include <utility>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "platform/ads/ad_input.h"
 #include "platform/ads/ad_overlay.h"
@@ -610,6 +613,15 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(engine::Runtime& rt, const De
 std::unique_ptr<DesktopWindow> DesktopWindow::open(const std::function<Prepared()>& prepare,
                                                    const DesktopOptions& opt, std::ostream& err,
                                                    int& code) {
+#if defined(__GLIBC__)
+  // One heap for every thread: the art painted ahead on helper threads is
+  // handed to the renderer and freed there, and each helper's own heap
+  // would keep the garbage of its paintings resident (a fifth of the
+  // window's memory at 1080 x 1920). Big pictures (a backdrop, the art of
+  // a scene left) go back to the system when freed, not into the heap.
+  mallopt(M_ARENA_MAX, 1);
+  mallopt(M_MMAP_THRESHOLD, 256 << 10);
+#endif
   const FrameStats started; // before SDL starts: the window's whole set-up counts
   // The game and the first frame's art are made while SDL opens the
   // window here (SDL wants its own thread; the game is not touched here

@@ -70,8 +70,10 @@ PEER_RUNS ?= 3
 PEER_SECONDS ?= 8
 
 # The runtime, level and play benchmarks, the window's costs under Xvfb,
-# then the window beside LBreakout2 as ratios (when it is installed).
-# (The `bench` preset: the release build with BUILD_TESTING on, in build/bench.)
+# then the window beside LBreakout2 as ratios with the frame pacing over a
+# minute of bot play and the goals (when LBreakout2 is installed; else the
+# pacing alone). (The `bench` preset: the release build with BUILD_TESTING
+# on, in build/bench.)
 bench: bootstrap-test
 	cmake --preset bench
 	cmake --build --preset bench -j $(JOBS)
@@ -83,6 +85,7 @@ bench: bootstrap-test
 	else \
 	  echo; echo "== Beside LBreakout2: not measured, LBreakout2 is not installed" \
 	    "(install it with: scripts/bootstrap lbreakout2)"; \
+	  echo; bash scripts/bench-pacing build/bench; \
 	fi
 
 # The level parser and field builder under libFuzzer (clang, ASan + UBSan),

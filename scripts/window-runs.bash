@@ -51,29 +51,49 @@ x_server() {
   export DISPLAY=:$(cat "$work/display")
 }
 
-# CPU seconds of a process so far, in clock ticks: utime + stime + cutime +
-# cstime of /proc/PID/stat. The first two are the whole thread group's,
-# threads that have already ended included (the kernel adds them up as
-# they exit); the last two are the children it waited for. Summing
-# /proc/PID/task/*/ would lose a thread that ended before the read.
-cpu_ticks() {
-  local stat
+# CPU time of a process so far, "TICKS NS TIDS". TICKS: utime + stime +
+# cutime + cstime of /proc/PID/stat, in clock ticks. The first two are the
+# whole thread group's, threads that have already ended included (the
+# kernel adds them up as they exit); the last two are the children it
+# waited for. This is the count of record: summing /proc/PID/task/*/ alone
+# would lose a thread that ended before the read. NS: the live threads'
+# run time from their schedstat, in nanoseconds, and TIDS the threads
+# read: the same time to the nanosecond as long as no thread ends.
+cpu_read() {
+  local stat ns=0 run t tids=""
   stat=$(<"/proc/$1/stat")
+  for t in /proc/"$1"/task/*; do
+    read -r run _ <"$t/schedstat" 2>/dev/null || continue
+    ns=$((ns + run)) tids+=${t##*/},
+  done
   # Fields after the name, which is in parentheses and may hold spaces:
   # state is the 3rd field, utime the 14th.
   set -- ${stat##*) }
-  echo $((${12} + ${13} + ${14} + ${15}))
+  echo "$((${12} + ${13} + ${14} + ${15})) $ns $tids"
 }
 clock_ticks=$(getconf CLK_TCK)
+
+# CPU seconds between two cpu_read's. The ticks' difference is right but
+# coarse (1/100 s: 0.0013 CPU-s/s over 8 s); the nanoseconds' is taken
+# instead when it tells the same story: the same threads at both reads and
+# within a tick and a half of the ticks' difference, so no thread or child
+# that came and went in between is missed.
+cpu_between() {
+  local tk0 ns0 ids0 tk1 ns1 ids1
+  read -r tk0 ns0 ids0 <<<"$1"
+  read -r tk1 ns1 ids1 <<<"$2"
+  awk -v tk=$((tk1 - tk0)) -v ns=$((ns1 - ns0)) -v hz="$clock_ticks" -v same=$([[ $ids0 == "$ids1" ]] && echo 1 || echo 0) \
+    'BEGIN { s = tk / hz; n = ns / 1e9; d = s - n; if (same && d < 1.5 / hz && d > -1.5 / hz) s = n; printf "%.6f\n", s }'
+}
 
 # CPU-s/s of the game and of the X server over SECONDS.
 measure() {
   local game=$1 g0 x0 t0 g1 x1 t1
-  g0=$(cpu_ticks "$game") x0=$(cpu_ticks "$xpid") t0=$(date +%s%N)
+  g0=$(cpu_read "$game") x0=$(cpu_read "$xpid") t0=$(date +%s%N)
   sleep "$2"
-  g1=$(cpu_ticks "$game") x1=$(cpu_ticks "$xpid") t1=$(date +%s%N)
-  awk -v g=$((g1 - g0)) -v x=$((x1 - x0)) -v t=$((t1 - t0)) -v hz="$clock_ticks" \
-    'BEGIN { printf "%.4f %.4f\n", g / hz / (t / 1e9), x / hz / (t / 1e9) }'
+  g1=$(cpu_read "$game") x1=$(cpu_read "$xpid") t1=$(date +%s%N)
+  awk -v g="$(cpu_between "$g0" "$g1")" -v x="$(cpu_between "$x0" "$x1")" -v t=$((t1 - t0)) \
+    'BEGIN { printf "%.4f %.4f\n", g / (t / 1e9), x / (t / 1e9) }'
 }
 peak_kib() { sed -n 's/^VmHWM:[[:space:]]*\([0-9]*\).*/\1/p' "/proc/$1/status"; }
 # Ends a run; the game writes its --stats line as it closes.

@@ -18,6 +18,13 @@ default_cpus() {
   ((${#ids[@]} >= 2)) && echo "${ids[-2]},${ids[-1]}" || echo "${ids[0]}"
 }
 
+# Refuses a count that is not a whole number (at least MIN), naming it:
+# seq and sleep would fail later with less to say.
+check_count() { # script what value min
+  [[ $3 =~ ^[0-9]+$ ]] && (($3 >= $4)) ||
+    { echo "$1: $2 must be a whole number of at least $4, not '$3'" >&2; exit 2; }
+}
+
 # Checks that the cores can be pinned to at all, so that a wrong list is
 # said at once rather than as a game that never opens.
 check_cpus() {

@@ -40,18 +40,20 @@ for who in ours before; do
 done
 grep -q '^game CPU-s/s idle, 1080x1920 ' "$work/compare.log" || fail "compare-peer: no goals table"
 
-# What is missing is named, before anything starts.
-cases=(
-  "compare-peer|$work/no-build||no-build/brickbreaker is missing"
-  "bench-pacing|$work/no-build||no-build/brickbreaker is missing"
-  "compare-peer|$build|COMPARE_CPUS=99999|cannot pin to cores '99999'"
-  "bench-pacing|$build|PACING_CPUS=99999|cannot pin to cores '99999'"
+# What is missing or wrong is named, before anything starts.
+cases=( # script|build|seconds|setting|what it says
+  "compare-peer|$work/no-build|||no-build/brickbreaker is missing"
+  "bench-pacing|$work/no-build|||no-build/brickbreaker is missing"
+  "compare-peer|$build||COMPARE_CPUS=99999|cannot pin to cores '99999'"
+  "bench-pacing|$build||PACING_CPUS=99999|cannot pin to cores '99999'"
+  "compare-peer|$build||COMPARE_STARTS=two|COMPARE_STARTS must be a whole number of at least 0, not 'two'"
+  "bench-pacing|$build|0||SECONDS must be a whole number of at least 1, not '0'"
 )
 for c in "${cases[@]}"; do
-  IFS='|' read -r script dir setting want <<<"$c"
-  if env ${setting:+"$setting"} bash "$scripts/$script" "$dir" >"$work/bad.log" 2>&1; then
-    fail "$script $dir $setting: exit 0"
+  IFS='|' read -r script dir seconds setting want <<<"$c"
+  if env ${setting:+"$setting"} bash "$scripts/$script" "$dir" ${seconds:+"$seconds"} >"$work/bad.log" 2>&1; then
+    fail "$script $dir $seconds $setting: exit 0"
   fi
-  grep -qF "$want" "$work/bad.log" || fail "$script $dir $setting: not \"$want\": $(cat "$work/bad.log")"
+  grep -qF "$want" "$work/bad.log" || fail "$script $dir $seconds $setting: not \"$want\": $(cat "$work/bad.log")"
 done
 echo "measuring scripts: ok"

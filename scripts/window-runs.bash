@@ -70,7 +70,8 @@ cpu_read() {
   local stat ns=0 run t tids=""
   stat=$(<"/proc/$1/stat")
   for t in /proc/"$1"/task/*; do
-    read -r run _ <"$t/schedstat" 2>/dev/null || continue
+    # (a thread may end between the listing and the read)
+    read -r run _ 2>/dev/null <"$t/schedstat" || continue
     ns=$((ns + run)) tids+=${t##*/},
   done
   # Fields after the name, which is in parentheses and may hold spaces:

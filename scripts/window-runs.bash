@@ -157,7 +157,8 @@ first_frame() {
 }
 
 # bot_pacing GAME SECONDS -> "p50 p99 max over_25ms play_frames peak_kib
-# cpu_per_s": the bot plays the full field at 1080 x 1920 for SECONDS.
+# cpu_per_s": the bot plays the full field at 1080 x 1920 for SECONDS (the
+# first four are "-" when it had not pressed yet).
 # The intervals are the game's own (--stats, from the bot's first press);
 # the frames over 25 ms are counted from a recording of the same run,
 # whose steps each carry the interval the window measured before it.
@@ -179,7 +180,10 @@ bot_pacing() {
   if [[ $frames != "$(json "$work/stats.json" play_frames)" ]]; then
     echo "  note: recording has $frames steps of play, --stats $(json "$work/stats.json" play_frames)" >&2
   fi
-  echo "$(json "$work/stats.json" play_interval_p50_ms) $(json "$work/stats.json" play_interval_p99_ms)" \
-    "$(json "$work/stats.json" play_interval_max_ms) $over $frames" \
-    "$(json "$work/stats.json" peak_rss_kib) $(json "$work/stats.json" cpu_per_s)"
+  local intervals="- - - -" # no play yet: no figure, rather than a 0 that looks met
+  if ((frames > 0)); then
+    intervals="$(json "$work/stats.json" play_interval_p50_ms) $(json "$work/stats.json" play_interval_p99_ms)"
+    intervals+=" $(json "$work/stats.json" play_interval_max_ms) $over"
+  fi
+  echo "$intervals $frames $(json "$work/stats.json" peak_rss_kib) $(json "$work/stats.json" cpu_per_s)"
 }

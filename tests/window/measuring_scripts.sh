@@ -17,11 +17,20 @@ number='^[0-9]+(\.[0-9]+)?$'
 # The value of NAME in a "name value" summary file.
 value() { awk -v k="$2" '$1 == k { print $2 }' "$1"; }
 
-# The pacing benchmark: every figure a number.
-PACING_SUMMARY=$work/pacing.txt bash "$scripts/bench-pacing" "$build" 3 1 \
+# The pacing benchmark: every figure a number; the intervals' only when
+# the bot played some frames (it presses once the level is in), else "-".
+PACING_SUMMARY=$work/pacing.txt bash "$scripts/bench-pacing" "$build" 6 1 \
   >"$work/pacing.log" 2>&1 || fail "bench-pacing failed"
-for key in first540_ms first1080_ms p50_ms p99_ms max_ms over25 frames rss_kib; do
+for key in first540_ms first1080_ms frames rss_kib; do
   [[ $(value "$work/pacing.txt" "$key") =~ $number ]] || fail "bench-pacing: $key is not a number"
+done
+for key in p50_ms p99_ms max_ms over25; do
+  got=$(value "$work/pacing.txt" "$key")
+  if (($(value "$work/pacing.txt" frames) > 0)); then
+    [[ $got =~ $number ]] || fail "bench-pacing: $key is not a number"
+  else
+    [[ $got == - ]] || fail "bench-pacing: $key is $got after no frame of play"
+  fi
 done
 (($(value "$work/pacing.txt" rss_kib) > 1024)) || fail "bench-pacing: no peak memory"
 

@@ -181,6 +181,29 @@ TEST(Art, TheIconIsARoundedSquareOfTheSizeAskedForAtEverySizeTheDesktopUses) {
   }
 }
 
+TEST(Art, TheMaskableIconFillsItsSquareAndKeepsThePictureInTheCircleEveryMaskKeeps) {
+  for (int size : {192, 512}) {
+    const auto icon = platform::paintMaskableIcon(size);
+    ASSERT_EQ(icon.width(), size);
+    ASSERT_EQ(icon.height(), size);
+    // A launcher's mask may keep any shape down to the middle circle of
+    // radius 0.4: nothing may be see-through, no brick may reach past it.
+    const float centre = static_cast<float>(size) / 2, keep = 0.4f * static_cast<float>(size);
+    int colourful = 0;
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) {
+        const auto p = icon.at(x, y);
+        ASSERT_EQ(p[3], 255) << "opaque at " << x << "," << y << " of " << size;
+        if (std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}) <= 90) continue;
+        ++colourful;
+        const float dx = static_cast<float>(x) + 0.5f - centre,
+                    dy = static_cast<float>(y) + 0.5f - centre;
+        ASSERT_LE(std::sqrt(dx * dx + dy * dy), keep) << x << "," << y << " of " << size;
+      }
+    EXPECT_GT(colourful, size * size / 20) << "the bricks are there at " << size;
+  }
+}
+
 TEST(Synth, EveryClipTheSoundControllerPlaysIsShortAudibleAndUnclipped) {
   constexpr int rate = 22050;
   std::set<std::size_t> lengths;

@@ -51,12 +51,9 @@ void roundCorners(Bitmap& bm, float radius) {
     }
 }
 
-} // namespace
-
-paint::Bitmap paintAppIcon(int size) {
-  size = std::max(size, 16);
-  const float s = static_cast<float>(size);
-  Bitmap icon = paintArt("background", s, s, 0, 0);
+// The icon's picture on `icon`: a frame of side `s` with its top left at
+// (x0, y0), over the background already painted there.
+void composeIcon(Bitmap& icon, float x0, float y0, float s) {
   // Three rows of bricks with a gap the ball has broken.
   constexpr std::string_view rows[3][4] = {
       {"brick/red", "brick/yellow", "brick/green", "brick/blue"},
@@ -64,15 +61,37 @@ paint::Bitmap paintAppIcon(int size) {
       {"brick/blue", "", "", "brick/green"},
   };
   // Large and few, so that they still read at 48 pixels.
-  const float bw = s * 0.2f, bh = s * 0.125f, left = s * 0.5f - bw * 1.5f, top = s * 0.19f;
+  const float bw = s * 0.2f, bh = s * 0.125f, left = x0 + s * 0.5f - bw * 1.5f,
+              top = y0 + s * 0.19f;
   for (int r = 0; r < 3; ++r)
     for (int c = 0; c < 4; ++c)
       if (!rows[r][c].empty())
         sprite(icon, rows[r][c], left + bw * static_cast<float>(c),
                top + bh * 1.08f * static_cast<float>(r), bw * 0.95f, bh * 0.9f);
-  sprite(icon, "ball", s * 0.6f, s * 0.64f, s * 0.14f, s * 0.14f);
-  sprite(icon, "paddle", s * 0.46f, s * 0.83f, s * 0.5f, s * 0.09f);
+  sprite(icon, "ball", x0 + s * 0.6f, y0 + s * 0.64f, s * 0.14f, s * 0.14f);
+  sprite(icon, "paddle", x0 + s * 0.46f, y0 + s * 0.83f, s * 0.5f, s * 0.09f);
+}
+
+} // namespace
+
+paint::Bitmap paintAppIcon(int size) {
+  size = std::max(size, 16);
+  const float s = static_cast<float>(size);
+  Bitmap icon = paintArt("background", s, s, 0, 0);
+  composeIcon(icon, 0, 0, s);
   roundCorners(icon, s * 0.18f);
+  return icon;
+}
+
+paint::Bitmap paintMaskableIcon(int size) {
+  size = std::max(size, 16);
+  const float s = static_cast<float>(size);
+  Bitmap icon = paintArt("background", s, s, 0, 0);
+  // The picture reaches 0.54 of its side from the centre at its farthest
+  // brick corner; shrunk to 0.72 it stays inside the circle of 0.4 that
+  // every launcher's mask keeps.
+  constexpr float inner = 0.72f;
+  composeIcon(icon, s * (1 - inner) / 2, s * (1 - inner) / 2, s * inner);
   return icon;
 }
 

@@ -22,20 +22,20 @@ foreach(name index.html page.js page.css manifest.webmanifest)
   list(APPEND page_files "${site}/${name}")
 endforeach()
 
-# name | paint_icon's options
-set(page_icons "icon-192|192" "icon-512|512" "icon-maskable-512|--maskable;512")
-foreach(icon IN LISTS page_icons)
-  string(REPLACE "|" ";" icon "${icon}")
-  list(POP_FRONT icon name)
-  string(REPLACE ";" " " options "${icon}")
-  add_custom_command(OUTPUT "${site}/icons/${name}.png"
+# icons/NAME.png painted by paint_icon with OPTIONS (the size last).
+function(bb_page_icon name)
+  set(icon "${site}/icons/${name}.png")
+  add_custom_command(OUTPUT "${icon}"
     COMMAND "${CMAKE_COMMAND}" -E make_directory "${site}/icons"
-    COMMAND "${BB_PAINT_ICON}" ${icon} "${site}/icons/${name}.png"
+    COMMAND "${BB_PAINT_ICON}" ${ARGN} "${icon}"
     DEPENDS "${BB_PAINT_ICON}"
     COMMENT "Painting the web app's ${name}.png"
     VERBATIM)
-  list(APPEND page_files "${site}/icons/${name}.png")
-endforeach()
+  set(page_files ${page_files} "${icon}" PARENT_SCOPE)
+endfunction()
+bb_page_icon(icon-192 192)
+bb_page_icon(icon-512 512)
+bb_page_icon(icon-maskable-512 --maskable 512)
 
 # Every file the game needs, as the service worker keeps them ("./" is the
 # page as the home screen opens it).

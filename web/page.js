@@ -38,6 +38,12 @@
   }
   sideways.addEventListener('change', showOrientation);
   showOrientation();
+  // Installed, the manifest keeps the game upright; a browser that lets an
+  // app in full screen lock it is asked too (others refuse, which is fine).
+  if (matchMedia('(display-mode: fullscreen), (display-mode: standalone)').matches &&
+      screen.orientation && typeof screen.orientation.lock === 'function') {
+    screen.orientation.lock('portrait').catch(() => {});
+  }
 
   if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
     fail('This browser cannot run Brick Breaker',

@@ -39,6 +39,15 @@ export function phone(browser, size = phones.large, extra = {}) {
   return browser.newContext({ viewport: size, deviceScaleFactor: 3, hasTouch: true, isMobile: true, ...extra });
 }
 
+// A phone on a profile folder of its own, not a private window's: what a
+// player's browser is (it installs apps, which a private window does not).
+export function ownPhone(profile, size = phones.large) {
+  return chromium.launchPersistentContext(profile, {
+    executablePath: chromiumPath, args: browserArgs,
+    viewport: size, deviceScaleFactor: 3, hasTouch: true, isMobile: true,
+  });
+}
+
 // Serves `folder` (the build's site by default) on `port` (0: any free);
 // `extra` maps more paths (a test's script) to their text. Closing it ends
 // the browser's open connections too, as a server that went away does.

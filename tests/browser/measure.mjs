@@ -92,10 +92,11 @@ async function play(throttle) {
     return { task: of('TaskDuration'), at: of('Timestamp') };
   };
   await page.goto(server.url + '?level=1&seed=1&script=/test/win.script');
-  await page.evaluate(() => window.brickbreaker.ready);
+  await page.waitForFunction(() => window.__firstFrame !== undefined, null, { timeout: 60000 });
   const start = await busy();
   const framesFrom = await page.evaluate(() => window.__frames.length);
-  const code = await page.evaluate(() => window.brickbreaker.scriptDone);
+  const code = await page.evaluate(() => Promise.race([window.brickbreaker.scriptDone,
+    new Promise((resolve) => setTimeout(() => resolve('still running after 120 s'), 120000))]));
   const end = await busy();
   const times = await page.evaluate((from) => window.__frames.slice(from), framesFrom);
   const stats = await page.evaluate(() => window.brickbreaker.stats());

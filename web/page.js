@@ -15,14 +15,19 @@
   const failure = document.getElementById('failure');
   let failed = false;
 
-  function fail(title, text) {
+  // The first failure is the one shown: what the player can do in plain
+  // words, the browser's own words below it for whoever helps them.
+  function fail(title, text, detail) {
     if (failed) return;
     failed = true;
     document.getElementById('failure-title').textContent = title;
     document.getElementById('failure-text').textContent = text;
+    const small = document.getElementById('failure-detail');
+    small.textContent = detail || '';
+    small.hidden = !detail;
     loading.hidden = true;
     failure.hidden = false;
-    console.error('brickbreaker page: ' + title + ': ' + text);
+    console.error('brickbreaker page: ' + title + ': ' + text + (detail ? ' (' + detail + ')' : ''));
   }
   document.getElementById('retry').addEventListener('click', () => location.reload());
 
@@ -61,9 +66,9 @@
     try {
       response = await fetch(address, { cache: 'no-store' });
     } catch (error) {
-      throw new Error('the script ' + address + ' could not be fetched (' + error.message + ')');
+      throw new Error('The script ' + address + ' could not be fetched (' + error.message + ').');
     }
-    if (!response.ok) throw new Error('the script ' + address + ' could not be fetched (HTTP ' + response.status + ')');
+    if (!response.ok) throw new Error('The script ' + address + ' could not be fetched (HTTP ' + response.status + ').');
     return response.text();
   }
 
@@ -87,15 +92,17 @@
       setStatus: (text) => {
         if (text) loadingText.textContent = text;
       },
-      onAbort: (what) => fail('The game stopped', 'It met an error it cannot go on from (' + what + '). Reload to play again.'),
+      onAbort: (what) => fail('The game stopped',
+                              'Its files may have arrived broken. Try again; your progress is kept.', String(what)),
     };
     const code = document.createElement('script');
     code.src = 'brickbreaker.js';
-    code.onerror = () => fail('The game could not be loaded', 'brickbreaker.js did not arrive. Check the connection and try again.');
+    code.onerror = () => fail('The game could not be loaded',
+                              'Its code did not arrive. Check the connection and try again.', 'brickbreaker.js');
     code.onload = () => {
       const game = window.brickbreaker;
       if (!game || !game.ready) {
-        fail('The game could not be loaded', 'brickbreaker.js ran but did not start the game.');
+        fail('The game could not be loaded', 'Its code arrived incomplete. Try again.', 'brickbreaker.js set no window.brickbreaker');
         return;
       }
       // The game's own words when it cannot start (a `title` of its own,

@@ -56,10 +56,17 @@ await cases([
     const card = await page.locator('#turn').boundingBox();
     assert.deepEqual(card, { x: 0, y: 0, width: phones.large.height, height: phones.large.width });
     assert.match(await cardText(page), /\[turn\] Turn your phone/);
-    await page.waitForTimeout(500);
+    // The game steps no frame behind the card...
+    const frames = async () => (await page.evaluate(() => window.brickbreaker.stats())).frames;
+    await page.waitForTimeout(300);
+    const turned = await frames();
+    await page.waitForTimeout(1000);
+    assert.equal(await frames(), turned, 'no frame stepped while the card shows');
     await screenshot(page, 'landscape-915x412');
+    // ... and goes on once upright.
     await page.setViewportSize(phones.large);
     await until('the turn card gone', () => hidden(page, 'turn'), 5);
+    await until('frames again', async () => (await frames()) > turned, 5);
     await context.close();
   }],
 
@@ -94,7 +101,7 @@ await cases([
   // name | how the start fails | the card's title | words its text holds
   ...[
     ['a browser without WebAssembly', (page) => page.addInitScript(() => delete window.WebAssembly), '', 'This browser cannot run Brick Breaker', /WebAssembly/],
-    ['a module that does not arrive', (page) => page.route('**/brickbreaker.js', (route) => route.fulfill({ status: 404, body: 'gone' })), '', 'The game could not be loaded', /brickbreaker\.js/],
+    ['a module that does not arrive', (page) => page.route('**/brickbreaker.js', (route) => route.fulfill({ status: 404, body: 'gone' })), '', 'The game could not be loaded', /did not arrive.*brickbreaker\.js/],
     ['a broken download of the code', (page) => page.route('**/brickbreaker.wasm', (route) => route.fulfill({ status: 200, contentType: 'application/wasm', body: 'not wasm' })), '', /The game (stopped|could not start)/, /./],
     ['a script address that is not there', () => {}, '?level=1&script=/no/such.script', 'The game could not start', /\/no\/such\.script.*404/],
   ].map(([name, breakIt, query, title, text]) => [`${name}: a card says so`, async () => {
@@ -107,7 +114,7 @@ await cases([
       .catch((error) => assert.fail(`${error.message}\n${lines.join('\n')}`));
     const shown = await page.evaluate(() => ({
       title: document.getElementById('failure-title').textContent,
-      text: document.getElementById('failure-text').textContent,
+      text: document.getElementById('failure').innerText.replace(/\s+/g, ' '),
       loading: document.getElementById('loading').hidden,
     }));
     if (typeof title === 'string') assert.equal(shown.title, title);

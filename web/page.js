@@ -87,8 +87,6 @@
     window.Module = {
       canvas: canvas,
       bbScript: script,
-      print: (text) => console.log(text),
-      printErr: (text) => console.error(text),
       setStatus: (text) => {
         if (text) loadingText.textContent = text;
       },

@@ -12,7 +12,7 @@ FORMAT_DIRS := src tests bench fuzz tools
 # `make fuzz`: seconds to fuzz the level reader for (0: until stopped).
 FUZZ_SECONDS ?= 120
 
-.PHONY: all bootstrap bootstrap-test build play test test-web web bench fuzz package format format-check clean
+.PHONY: all bootstrap bootstrap-test build play test test-web web web-icon-painter serve-web web-browser-kit test-web-browser measure-web bench fuzz package format format-check clean
 
 all: build
 
@@ -49,12 +49,48 @@ test-web: bootstrap
 
 # The game for a phone's browser: build/web/ holds the page and the module
 # (brickbreaker.js, .wasm, and .data with the levels and scenes). Its
-# tools come from Debian and npm only, as the node suite's do.
+# tools come from Debian and npm only, as the node suite's do; its icons
+# are painted by the native paint_icon (web-icon-painter, below).
 WEB_PACKAGES := emscripten nodejs fonttools $(shell command -v npm >/dev/null || echo npm)
-web: bootstrap
+web: web-icon-painter
 	@bash scripts/bootstrap $(WEB_PACKAGES)
-	NODE_PATH=/usr/share/nodejs cmake --preset web
+	NODE_PATH=/usr/share/nodejs cmake --preset web -DBB_PAINT_ICON=$(CURDIR)/build/$(RELEASE_PRESET)/paint_icon
 	NODE_PATH=/usr/share/nodejs cmake --build --preset web -j $(JOBS)
+
+# The native icon painter the web build runs: the web app's icons are
+# painted by the game's own art code, as the desktop's are.
+web-icon-painter: bootstrap
+	cmake --preset $(RELEASE_PRESET)
+	cmake --build --preset $(RELEASE_PRESET) -j $(JOBS) --target paint_icon
+
+# build/web/ on http://localhost:8080/ (PORT=N for another), as a host
+# would serve it; a phone on the same network reaches it through an HTTPS
+# tunnel or proxy (a service worker needs HTTPS away from localhost).
+PORT ?= 8080
+serve-web: web
+	node web/serve.mjs build/web $(PORT)
+
+# The page in Debian's Chromium, headless, driven by npm's playwright-core
+# (pinned in tests/browser/; no browser is downloaded): phone shapes, the
+# turn card, level 1 by script and touch, the store over a reload and a
+# killed browser, a second tab, offline play and an update. Screenshots go
+# to build/web/browser-shots/ (SHOTS=DIR for another folder).
+BROWSER_TEST_PACKAGES := chromium xvfb xauth $(shell command -v npm >/dev/null || echo npm)
+SHOTS ?=
+web-browser-kit: web
+	@bash scripts/bootstrap $(BROWSER_TEST_PACKAGES)
+	cmake --preset web -DBB_BROWSER_TESTS=ON $(if $(SHOTS),-DBB_BROWSER_SHOTS=$(abspath $(SHOTS)))
+
+test-web-browser: web-browser-kit
+	ctest --test-dir build/web -R '^browser\.' --output-on-failure -j 2
+
+# The web build's figures (not a test): size gzip'd, first frame from a
+# cold cache, frame time and main-thread CPU in play, frames per second at
+# 412x915 x3 under a 4x CPU throttle, and the desktop window's --stats of
+# the same play beside them (under Xvfb).
+measure-web: web-browser-kit build
+	BB_SITE=build/web BB_NODE_MODULES=build/web/browser-npm/node_modules \
+	  BB_DESKTOP=build/$(RELEASE_PRESET)/brickbreaker node tests/browser/measure.mjs
 
 # The Debian package of the release build, with the metadata's screenshots
 # taken and the package checked by lintian as Debian checks its own:

@@ -98,9 +98,13 @@ export const hook = (page, call) => page.evaluate((name) => window.brickbreaker[
 export const store = (page) => hook(page, 'store');
 export const scene = (page) => hook(page, 'scene');
 
-// Resolves with the exit code of the page's ?script.
-export function scriptDone(page) {
-  return page.evaluate(() => window.brickbreaker.scriptDone);
+// Resolves with the exit code of the page's ?script (a script that never
+// ends fails the test after `seconds`, with the game's console lines).
+export async function scriptDone(page, lines = [], seconds = 150) {
+  const code = await page.evaluate((limit) => Promise.race([window.brickbreaker.scriptDone,
+    new Promise((resolve) => setTimeout(() => resolve(null), limit * 1000))]), seconds);
+  if (code === null) throw new Error(`the script still ran after ${seconds} s\n${lines.join('\n')}`);
+  return code;
 }
 
 // Waits until fn(page) is truthy (polling; the game runs in real time).

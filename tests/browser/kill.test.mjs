@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { promises as fs, readFileSync } from 'node:fs';
 
-import { cases, host, openGame, scratch, scriptDone, startOwnChromium, store } from './harness.mjs';
+import { cases, host, openGame, scene, scratch, startOwnChromium, store, until } from './harness.mjs';
 
 const script = readFileSync(new URL('./next_level.script', import.meta.url), 'utf8');
 const site = await host(undefined, { '/test/next_level.script': script });
@@ -15,7 +15,12 @@ await cases([
     let chromium = await startOwnChromium(profile);
     let page = await chromium.browser.contexts()[0].newPage();
     const lines = await openGame(page, site.url + '?level=1&seed=1&script=/test/next_level.script');
-    assert.equal(await scriptDone(page), 0, lines.filter((l) => l.includes('brickbreaker:')).join('\n'));
+    // Level 1 won (level 2 unlocked), then the script's last 6 s: level 2
+    // opened by NextLevel and its ball launched.
+    await until('level 1 won', async () => (await store(page))['2'] !== undefined, 150)
+      .catch((error) => assert.fail(`${error.message}\n${lines.join('\n')}`));
+    await page.waitForTimeout(8000);
+    assert.equal(await scene(page), 'Game');
     // What the game saved, once the browser's storage holds it (the copy
     // to IndexedDB follows each save by a few milliseconds).
     await page.evaluate(() => window.brickbreaker.synced());

@@ -23,7 +23,7 @@ await cases([
     const context = await phone(browser);
     const page = await context.newPage();
     const lines = await openGame(page, site.url + '?level=1&seed=1&script=/test/win.script');
-    const code = await scriptDone(page);
+    const code = await scriptDone(page, lines);
     assert.equal(code, 0, `the script passed\n${lines.filter((l) => l.includes('brickbreaker:')).join('\n')}`);
     assert.equal(await shown(page, 'WinPopup'), true);
     await page.waitForTimeout(1500); // the stars light up

@@ -6,19 +6,8 @@ enable_testing()
 find_program(BB_NODE node REQUIRED)
 find_program(BB_CHROMIUM chromium PATHS /usr/bin REQUIRED)
 
-set(browser_npm "${CMAKE_BINARY_DIR}/browser-npm")
-if(NOT EXISTS "${browser_npm}/node_modules/playwright-core/package.json"
-   OR "${CMAKE_SOURCE_DIR}/tests/browser/package-lock.json" IS_NEWER_THAN "${browser_npm}/package-lock.json")
-  file(MAKE_DIRECTORY "${browser_npm}")
-  file(COPY "${CMAKE_SOURCE_DIR}/tests/browser/package.json" "${CMAKE_SOURCE_DIR}/tests/browser/package-lock.json"
-       DESTINATION "${browser_npm}")
-  execute_process(COMMAND "${CMAKE_COMMAND}" -E env PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1
-                          npm ci --ignore-scripts --no-audit --no-fund --loglevel=error
-                  WORKING_DIRECTORY "${browser_npm}" RESULT_VARIABLE npm_result)
-  if(NOT npm_result EQUAL 0)
-    message(FATAL_ERROR "npm ci in ${browser_npm} did not install playwright-core")
-  endif()
-endif()
+include("${CMAKE_CURRENT_LIST_DIR}/playwright.cmake")
+bb_playwright_core(REQUIRED)
 
 set(BB_BROWSER_SHOTS "${CMAKE_BINARY_DIR}/browser-shots" CACHE PATH
     "Where the browser tests leave their screenshots")
@@ -29,5 +18,5 @@ foreach(test IN LISTS browser_tests)
   add_test(NAME browser.${name} COMMAND "${BB_NODE}" "${test}")
   set_tests_properties(browser.${name} PROPERTIES
     TIMEOUT 300
-    ENVIRONMENT "BB_SITE=${CMAKE_BINARY_DIR};BB_NODE_MODULES=${browser_npm}/node_modules;BB_CHROMIUM=${BB_CHROMIUM};BB_SHOTS=${BB_BROWSER_SHOTS};PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1")
+    ENVIRONMENT "BB_SITE=${CMAKE_BINARY_DIR};BB_NODE_MODULES=${BB_BROWSER_MODULES};BB_CHROMIUM=${BB_CHROMIUM};BB_SHOTS=${BB_BROWSER_SHOTS};PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1")
 endforeach()

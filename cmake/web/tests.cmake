@@ -68,23 +68,15 @@ set_property(TARGET bb_browser_pieces PROPERTY LINK_OPTIONS
 include(cmake/web/fonts.cmake)
 bb_web_pack_fonts(bb_browser_pieces)
 find_program(BB_CHROMIUM chromium)
-set(browser_modules "${CMAKE_BINARY_DIR}/browser-npm/node_modules")
-if(EXISTS "${CMAKE_SOURCE_DIR}/tests/browser/package-lock.json"
-   AND NOT EXISTS "${browser_modules}/playwright-core/package.json")
-  file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/browser-npm")
-  file(COPY "${CMAKE_SOURCE_DIR}/tests/browser/package.json" "${CMAKE_SOURCE_DIR}/tests/browser/package-lock.json"
-       DESTINATION "${CMAKE_BINARY_DIR}/browser-npm")
-  execute_process(COMMAND "${CMAKE_COMMAND}" -E env PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1
-                          npm ci --ignore-scripts --no-audit --no-fund --loglevel=error
-                  WORKING_DIRECTORY "${CMAKE_BINARY_DIR}/browser-npm")
-endif()
+include(cmake/web/playwright.cmake)
+bb_playwright_core()
 add_test(NAME web.browser_pieces
          COMMAND "${NODE}" "${CMAKE_SOURCE_DIR}/tests/web/browser_pieces.test.mjs"
                  "$<TARGET_FILE_DIR:bb_browser_pieces>")
 set_tests_properties(web.browser_pieces PROPERTIES
   SKIP_RETURN_CODE 77
   TIMEOUT 180
-  ENVIRONMENT "BB_CHROMIUM=${BB_CHROMIUM};BB_NODE_MODULES=${browser_modules};PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1")
+  ENVIRONMENT "BB_CHROMIUM=${BB_CHROMIUM};BB_NODE_MODULES=${BB_BROWSER_MODULES};PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1")
 
 # One physics: the program itself as WebAssembly under node plays the bot's
 # levels and proves them as the native program does, to the last frame

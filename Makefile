@@ -79,7 +79,7 @@ BROWSER_TEST_PACKAGES := chromium xvfb xauth $(shell command -v npm >/dev/null |
 SHOTS ?=
 web-browser-kit: web
 	@bash scripts/bootstrap $(BROWSER_TEST_PACKAGES)
-	cmake --preset web -DBB_BROWSER_TESTS=ON $(if $(SHOTS),-DBB_BROWSER_SHOTS=$(abspath $(SHOTS)))
+	NODE_PATH=/usr/share/nodejs cmake --preset web -DBB_BROWSER_TESTS=ON $(if $(SHOTS),-DBB_BROWSER_SHOTS=$(abspath $(SHOTS)))
 
 test-web-browser: web-browser-kit
 	ctest --test-dir build/web -R '^browser\.' --output-on-failure -j 2

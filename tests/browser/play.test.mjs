@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 
-import { Finger, cases, host, launch, openGame, phone, scene, screenshot, scriptDone, store, until } from './harness.mjs';
+import { Finger, cases, host, launch, openGame, phone, scene, screenshot, store, until } from './harness.mjs';
 
 const win = readFileSync(new URL('./win.script', import.meta.url), 'utf8');
 const site = await host(undefined, { '/test/win.script': win });
@@ -22,10 +22,10 @@ await cases([
   ['level 1 won by script, the next level opened by touch, the stars kept over a reload', async () => {
     const context = await phone(browser);
     const page = await context.newPage();
+    // The script ends at the popup and leaves the game running, as in a window.
     const lines = await openGame(page, site.url + '?level=1&seed=1&script=/test/win.script');
-    const code = await scriptDone(page, lines);
-    assert.equal(code, 0, `the script passed\n${lines.filter((l) => l.includes('brickbreaker:')).join('\n')}`);
-    assert.equal(await shown(page, 'WinPopup'), true);
+    await until('the win popup', () => shown(page, 'WinPopup'), 150)
+      .catch((error) => assert.fail(`${error.message}\n${lines.join('\n')}`));
     await page.waitForTimeout(1500); // the stars light up
     await screenshot(page, 'win-popup-412x915');
     const won = await store(page);
@@ -57,6 +57,8 @@ await cases([
     await press(page, finger, 'AgainLevel');
     await until('the level again', async () => !(await shown(page, 'LosePopup')), 10);
     await page.waitForTimeout(2500);
+    await finger.tap(0.5, 0.6); // a level pauses once its ball is in play
+    await page.waitForTimeout(500);
     await press(page, finger, 'ShowPause');
     await until('the pause panel', () => shown(page, 'PausePopup'), 10);
     await press(page, finger, 'GoMap');

@@ -58,6 +58,15 @@ if(TARGET brickbreaker)
   add_dependencies(bb_service_worker brickbreaker)
 endif()
 
+# The site alone, for a host: `cmake --install build/web --prefix DIR`
+# copies the files above and sw.js into DIR, without the build's own.
+foreach(name IN LISTS page_kept ITEMS sw.js)
+  if(NOT name STREQUAL "./")
+    get_filename_component(folder "${name}" DIRECTORY)
+    install(FILES "${site}/${name}" DESTINATION "./${folder}")
+  endif()
+endforeach()
+
 # The page in a real browser (make test-web-browser turns them on).
 option(BB_BROWSER_TESTS "The web build's tests in Debian's Chromium" OFF)
 if(BB_BROWSER_TESTS)

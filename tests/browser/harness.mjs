@@ -20,7 +20,7 @@ const needed = (name) => {
 export const site = path.resolve(process.env.BB_SITE || path.join(here, '../../build/web'));
 export const shots = process.env.BB_SHOTS || path.join(site, 'browser-shots');
 const chromiumPath = process.env.BB_CHROMIUM || '/usr/bin/chromium';
-const require = createRequire(path.join(needed('BB_NODE_MODULES'), 'x.js'));
+const require = createRequire(path.join(path.resolve(needed('BB_NODE_MODULES')), 'x.js'));
 export const { chromium } = require('playwright-core');
 
 // The sandbox needs user namespaces, which a root account in a container has not.

@@ -95,8 +95,9 @@ async function play(throttle) {
   await page.waitForFunction(() => window.__firstFrame !== undefined, null, { timeout: 60000 });
   const start = await busy();
   const framesFrom = await page.evaluate(() => window.__frames.length);
-  const code = await page.evaluate(() => Promise.race([window.brickbreaker.scriptDone,
-    new Promise((resolve) => setTimeout(() => resolve('still running after 120 s'), 120000))]));
+  // The script ends at the win popup and leaves the game running there.
+  const code = await page.waitForFunction(() => window.brickbreaker.shown('WinPopup'), null, { timeout: 180000, polling: 250 })
+    .then(() => 'the win popup', () => 'no win popup after 180 s');
   const end = await busy();
   const times = await page.evaluate((from) => window.__frames.slice(from), framesFrom);
   const stats = await page.evaluate(() => window.brickbreaker.stats());
@@ -112,7 +113,7 @@ async function play(throttle) {
 }
 for (const [name, throttle] of [['Play (412x915 x3)', 1], ['Play under a 4x CPU throttle (412x915 x3)', 4]]) {
   const r = await play(throttle);
-  console.log(`== ${name}: level 1 by script to its win popup (script exit ${r.code}, ${round(r.seconds)} s)`);
+  console.log(`== ${name}: level 1 by script to its win popup (${r.code}, ${round(r.seconds)} s)`);
   console.log(`  ${round(r.fps)} fps; animation frame intervals p50 ${round(r.p50)} ms, p99 ${round(r.p99)} ms, max ${round(r.max)} ms`);
   console.log(`  main thread busy ${round(r.cpu, 3)} s per s (DevTools' TaskDuration)`);
   console.log(`  the game's stats(): ${JSON.stringify(r.stats)}`);

@@ -68,6 +68,8 @@ export function listen(page) {
   const lines = [];
   page.on('console', (message) => lines.push(`${message.type()}: ${message.text()}`));
   page.on('pageerror', (error) => lines.push(`pageerror: ${error.message}`));
+  page.on('crash', () => lines.push('the page crashed (its renderer ended)'));
+  page.on('close', () => lines.push('the page closed'));
   return lines;
 }
 

@@ -26,9 +26,15 @@ await cases([
 
     await first.close();
     await second.bringToFront();
-    await second.tap('#retry');
-    await second.waitForURL(site.url);
-    await openGame(second, site.url);
+    // Try again, as a player would, until the browser has let the closed
+    // tab's lock go (it does so a moment after the tab is gone).
+    let started;
+    for (let attempt = 0; attempt < 10 && started !== true; ++attempt) {
+      await Promise.all([second.waitForNavigation(), second.tap('#retry')]);
+      await second.waitForFunction(() => window.brickbreaker, null, { timeout: 30000 });
+      started = await second.evaluate(() => window.brickbreaker.ready.then(() => true, (error) => error.message));
+    }
+    assert.equal(started, true, 'the second tab plays once the first is closed');
     await context.close();
   }],
 ]);

@@ -181,7 +181,10 @@ export async function scratch(prefix) {
 export async function startOwnChromium(profile) {
   const child = spawn(chromiumPath, [...browserArgs, '--headless', '--remote-debugging-port=0',
     `--user-data-dir=${profile}`, '--no-first-run', '--no-default-browser-check', 'about:blank'],
-  { stdio: ['ignore', 'ignore', 'pipe'] });
+  // A process group of its own, so that the kill takes the browser's helper
+  // processes too, as a phone's system does, and none is left writing into
+  // the profile afterwards.
+  { stdio: ['ignore', 'ignore', 'pipe'], detached: true });
   const endpoint = await new Promise((resolve, reject) => {
     let text = '';
     const timer = setTimeout(() => reject(new Error(`chromium gave no DevTools address:\n${text}`)), 30000);
@@ -201,7 +204,7 @@ export async function startOwnChromium(profile) {
   return {
     browser,
     kill: async () => {
-      child.kill('SIGKILL');
+      process.kill(-child.pid, 'SIGKILL');
       await exited;
     },
   };

@@ -40,4 +40,5 @@ await cases([
 ]);
 
 await site.close();
-await fs.rm(profile, { recursive: true, force: true });
+// A helper process of the killed browser may still be letting go of its files.
+await fs.rm(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });

@@ -45,7 +45,7 @@ TEST_P(BannerLayout, ThePlayAreaSitsOnTheBannersStripAsLargeAsFits) {
   EXPECT_EQ(frame.strip(), IRect{}); // no strip, as without a banner
 
   // The banner as the overlay draws it: across the frame's bottom.
-  const SDL_Rect banner = platform::AdOverlay::bannerRect(frame);
+  const compositor::Rect banner = platform::AdOverlay::bannerRect(frame);
   EXPECT_EQ(b.pixelStrip().y + b.pixelStrip().h, bottom(frame.pixelArea()));
   EXPECT_LE(b.pixelStrip().y, banner.y);
   // The play area: above it, touching it, inside the window, 9:16.
@@ -76,7 +76,7 @@ float lowestDrawn(const GameObject& o) {
 
 TEST_P(BannerLayout, TheLevelIsDrawnAboveTheBanner) {
   const Letterbox b = box();
-  const SDL_Rect banner = platform::AdOverlay::bannerRect(b.frameOnly());
+  const compositor::Rect banner = platform::AdOverlay::bannerRect(b.frameOnly());
   play_test::PlayGame g;
   g.rt.screen() = b.screen();
   g.load();

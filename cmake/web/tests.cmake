@@ -11,9 +11,10 @@ set(web_left_out
   platform_voice_mixer_test
   # the browser's letters measured against SDL_ttf's
   platform_stb_text_vs_sdl_ttf_test
-  # the window: its pointer input, geometry, the ad views over it
+  # the window: its pointer input (SDL's events), geometry, the ad views
+  # drawn with SDL_ttf's letters
   platform_pointer_input_test platform_window_geometry_test
-  platform_ad_input_test platform_ad_overlay_test platform_banner_layout_test)
+  platform_ad_input_test platform_ad_overlay_test)
 bb_sources(web_test_sources tests tests/support)
 foreach(name IN LISTS web_left_out)
   list(FILTER web_test_sources EXCLUDE REGEX "/tests/${name}\\.cpp$")

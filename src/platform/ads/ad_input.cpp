@@ -1,6 +1,7 @@
 #include "platform/ads/ad_input.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 
@@ -18,12 +19,12 @@ bool AdInput::offer(float x, float y) {
                     (y - static_cast<float>(a.y)) / static_cast<float>(std::max(a.h, 1)));
 }
 
-bool AdInput::holds(SDL_FingerID id) const {
+bool AdInput::holds(std::int64_t id) const {
   return std::find(fingers_.begin(), fingers_.begin() + fingerCount_, id) !=
          fingers_.begin() + fingerCount_;
 }
 
-bool AdInput::release(SDL_FingerID id) {
+bool AdInput::release(std::int64_t id) {
   auto end = fingers_.begin() + fingerCount_;
   auto it = std::find(fingers_.begin(), end, id);
   if (it == end) return false;
@@ -32,34 +33,25 @@ bool AdInput::release(SDL_FingerID id) {
   return true;
 }
 
-bool AdInput::take(const SDL_Event& e) {
-  switch (e.type) {
-  case SDL_MOUSEBUTTONDOWN:
-    if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && !mouse_ &&
-        offer(static_cast<float>(e.button.x), static_cast<float>(e.button.y))) {
-      mouse_ = true;
-      return true;
-    }
-    return ads_.fullScreen();
-  case SDL_MOUSEMOTION: return (mouse_ && e.motion.which != SDL_TOUCH_MOUSEID) || ads_.fullScreen();
-  case SDL_MOUSEBUTTONUP:
-    if (mouse_ && e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
-      mouse_ = false;
-      return true;
-    }
-    return ads_.fullScreen();
-  case SDL_FINGERDOWN:
-    if (fingerCount_ < fingers_.size() && !holds(e.tfinger.fingerId) &&
-        offer(e.tfinger.x * static_cast<float>(windowW_),
-              e.tfinger.y * static_cast<float>(windowH_))) {
-      fingers_[fingerCount_++] = e.tfinger.fingerId;
-      return true;
-    }
-    return ads_.fullScreen();
-  case SDL_FINGERMOTION: return holds(e.tfinger.fingerId) || ads_.fullScreen();
-  case SDL_FINGERUP: return release(e.tfinger.fingerId) || ads_.fullScreen();
-  default: return false;
+bool AdInput::mouseDown(float x, float y) {
+  if (!mouse_ && offer(x, y)) {
+    mouse_ = true;
+    return true;
   }
+  return ads_.fullScreen();
+}
+
+bool AdInput::mouseUp() {
+  if (std::exchange(mouse_, false)) return true;
+  return ads_.fullScreen();
+}
+
+bool AdInput::fingerDown(std::int64_t id, float x, float y) {
+  if (fingerCount_ < fingers_.size() && !holds(id) && offer(x, y)) {
+    fingers_[fingerCount_++] = id;
+    return true;
+  }
+  return ads_.fullScreen();
 }
 
 } // namespace platform

@@ -8,7 +8,7 @@ namespace {
 
 using Screen = AdView::Screen;
 
-SDL_Rect pixels(const SDL_FRect& r) {
+compositor::Rect pixels(const compositor::Area& r) {
   const int x = static_cast<int>(std::lround(r.x)), y = static_cast<int>(std::lround(r.y));
   return {x, y, static_cast<int>(std::lround(r.x + r.w)) - x,
           static_cast<int>(std::lround(r.y + r.h)) - y};
@@ -44,7 +44,7 @@ void AdOverlay::draw(const AdView& v, const compositor::Canvas& target) {
   const compositor::Rect all = target.bounds();
   if (v.screen == Screen::None) {
     if (v.bannerShown) {
-      const SDL_Rect r = bannerRect();
+      const compositor::Rect r = bannerRect();
       if (banner_.width() > 0 || bake(banner_, r.x, r.y, r.w, r.h, [this] { paintBanner(); }))
         compositor::copy(target, all, banner_.view(), r.x, r.y);
     }
@@ -86,8 +86,8 @@ bool AdOverlay::bake(compositor::Image& image, int x, int y, int w, int h, Paint
 }
 
 void AdOverlay::drawVideoPicture(double progress) {
-  const SDL_Color tint = videoTint(progress);
-  const SDL_Rect r = videoRect();
+  const Colour tint = videoTint(progress);
+  const compositor::Rect r = videoRect();
   // Painted once in white and greys, tinted as the video plays.
   if (picture_.width() > 0 || bake(picture_, r.x, r.y, r.w, r.h, [this] {
         paintVideoPicture({255, 255, 255, 255});
@@ -98,20 +98,20 @@ void AdOverlay::drawVideoPicture(double progress) {
     paintVideoPicture(tint);
 }
 
-void AdOverlay::clear(SDL_Color c) {
+void AdOverlay::clear(Colour c) {
   const compositor::Canvas& t = shapes_.canvas();
   compositor::fill(t, t.bounds(), t.bounds(), compositor::premultiplied(c.r, c.g, c.b, 255));
 }
 
 // --- Where things go --------------------------------------------------------------
 
-SDL_FRect AdOverlay::place(float x, float y, float w, float h) const {
+compositor::Area AdOverlay::place(float x, float y, float w, float h) const {
   const IRect& a = box_.pixelArea();
   return {static_cast<float>(a.x) - origin_.x + across(x),
           static_cast<float>(a.y) - origin_.y + down(y), across(w), down(h)};
 }
 
-SDL_Rect AdOverlay::bannerRect(const Letterbox& frame) {
+compositor::Rect AdOverlay::bannerRect(const Letterbox& frame) {
   const IRect& a = frame.pixelArea();
   const auto w = static_cast<float>(a.w), h = static_cast<float>(a.h);
   return pixels({static_cast<float>(a.x) + ad_layout::kBanner.x * w,
@@ -119,13 +119,13 @@ SDL_Rect AdOverlay::bannerRect(const Letterbox& frame) {
                  ad_layout::kBanner.h * h});
 }
 
-SDL_Rect AdOverlay::videoRect() const {
+compositor::Rect AdOverlay::videoRect() const {
   const IRect& a = box_.pixelArea();
   return pixels({static_cast<float>(a.x) + across(0.04f), static_cast<float>(a.y) + down(0.125f),
                  across(0.92f), down(0.39f)});
 }
 
-void AdOverlay::backdrop(SDL_Color top, SDL_Color bottom) {
+void AdOverlay::backdrop(Colour top, Colour bottom) {
   const compositor::Canvas& t = shapes_.canvas();
   // Solid first: what the last frame left is covered whatever the shapes
   // leave at their edges.
@@ -133,7 +133,7 @@ void AdOverlay::backdrop(SDL_Color top, SDL_Color bottom) {
   shapes_.gradientRect({0, 0, static_cast<float>(t.w), static_cast<float>(t.h)}, top, bottom);
 }
 
-float AdOverlay::text(std::string_view s, float x, float y, float height, bool bold, SDL_Color c,
+float AdOverlay::text(std::string_view s, float x, float y, float height, bool bold, Colour c,
                       Align align, bool shadow) {
   const int px = std::max(1, static_cast<int>(std::lround(down(height))));
   const std::uint32_t rgb = (std::uint32_t{c.r} << 16) | (c.g << 8) | c.b;

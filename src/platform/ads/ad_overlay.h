@@ -8,8 +8,6 @@
 // frame copies them and draws only what moves, so it costs little and
 // allocates nothing once its texts are laid out. Everything is drawn by
 // the game's compositor into the picture the window shows.
-#include <SDL.h>
-
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
@@ -38,8 +36,8 @@ public:
   void draw(const AdView& view, const compositor::Canvas& target);
   // Where the banner strip lies, in drawable pixels: at the bottom of the
   // frame the overlay was sized to (of `frame`, for the layout's tests).
-  SDL_Rect bannerRect() const { return bannerRect(box_); }
-  static SDL_Rect bannerRect(const Letterbox& frame);
+  compositor::Rect bannerRect() const { return bannerRect(box_); }
+  static compositor::Rect bannerRect(const Letterbox& frame);
 
 private:
   enum class Align { Left, Center, Right };
@@ -50,7 +48,7 @@ private:
   template <class Paint>
   bool bake(compositor::Image& image, int x, int y, int w, int h, Paint&& paint);
   // Fills the whole of what is drawn into.
-  void clear(SDL_Color c);
+  void clear(Colour c);
 
   // The screens (ad_screens.cpp): what stands still, then what moves.
   void paintVideoPage(bool watched);
@@ -59,31 +57,31 @@ private:
   void paintBannerPage();
   void paintBanner();
   // The video's picture, a rounded panel shaded down from `top`.
-  void paintVideoPicture(SDL_Color top);
-  static SDL_Color videoTint(double progress);
+  void paintVideoPicture(Colour top);
+  static Colour videoTint(double progress);
   void drawVideoPicture(double progress);
 
   // Pieces in play-area fractions, in pixels of where drawing lands.
-  SDL_FRect place(float x, float y, float w, float h) const;
-  SDL_FRect place(const AdRect& r) const { return place(r.x, r.y, r.w, r.h); }
+  compositor::Area place(float x, float y, float w, float h) const;
+  compositor::Area place(const AdRect& r) const { return place(r.x, r.y, r.w, r.h); }
   float across(float f) const { return f * static_cast<float>(box_.pixelArea().w); }
   float down(float f) const { return f * static_cast<float>(box_.pixelArea().h); }
-  SDL_Rect videoRect() const;
-  void backdrop(SDL_Color top, SDL_Color bottom);
+  compositor::Rect videoRect() const;
+  void backdrop(Colour top, Colour bottom);
   void closeControl(bool onLight, bool subdued);
-  void actionButton(const char* label, SDL_Color top, SDL_Color bottom);
-  void appIcon(const SDL_FRect& r);
+  void actionButton(const char* label, Colour top, Colour bottom);
+  void appIcon(const compositor::Area& r);
   void stars(float x, float y, float height);
   // Text whose glyph box is `height` (fraction of the play area's height)
   // tall with its middle at pixel row y; the drawn width in pixels.
-  float text(std::string_view s, float x, float y, float height, bool bold, SDL_Color c,
+  float text(std::string_view s, float x, float y, float height, bool bold, Colour c,
              Align align = Align::Center, bool shadow = false);
   float textWidth(std::string_view s, float height, bool bold);
 
   TextImages texts_;
   AdShapes shapes_; // and the picture drawn into
   Letterbox box_;
-  SDL_FPoint origin_{}; // the window pixel drawing lands on the target's corner
+  engine::Vec2 origin_{}; // the window pixel drawing lands on the target's corner
   compositor::Image page_, banner_, picture_;
   int pageKey_ = -1; // the page `page_` holds
 };

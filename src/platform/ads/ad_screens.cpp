@@ -13,27 +13,27 @@ namespace {
 
 using Screen = AdView::Screen;
 
-constexpr SDL_Color rgb(std::uint32_t hex, Uint8 a = 255) {
-  return {static_cast<Uint8>(hex >> 16), static_cast<Uint8>((hex >> 8) & 0xFF),
-          static_cast<Uint8>(hex & 0xFF), a};
+constexpr Colour rgb(std::uint32_t hex, std::uint8_t a = 255) {
+  return {static_cast<std::uint8_t>(hex >> 16), static_cast<std::uint8_t>((hex >> 8) & 0xFF),
+          static_cast<std::uint8_t>(hex & 0xFF), a};
 }
 
-SDL_Color shade(SDL_Color c, float f) {
-  auto ch = [f](Uint8 x) {
-    return static_cast<Uint8>(std::clamp(std::lround(static_cast<float>(x) * f), 0L, 255L));
+Colour shade(Colour c, float f) {
+  auto ch = [f](std::uint8_t x) {
+    return static_cast<std::uint8_t>(std::clamp(std::lround(static_cast<float>(x) * f), 0L, 255L));
   };
   return {ch(c.r), ch(c.g), ch(c.b), c.a};
 }
 
 // Hue, saturation and value all 0..1.
-SDL_Color hsv(float h, float s, float v) {
+Colour hsv(float h, float s, float v) {
   h = (h - std::floor(h)) * 6;
   const int i = static_cast<int>(h) % 6;
   const float f = h - std::floor(h);
   const float p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
   const float rgbs[6][3] = {{v, t, p}, {q, v, p}, {p, v, t}, {p, q, v}, {t, p, v}, {v, p, q}};
   auto ch = [](float x) {
-    return static_cast<Uint8>(std::lround(std::clamp(x, 0.0f, 1.0f) * 255));
+    return static_cast<std::uint8_t>(std::lround(std::clamp(x, 0.0f, 1.0f) * 255));
   };
   return {ch(rgbs[i][0]), ch(rgbs[i][1]), ch(rgbs[i][2]), 255};
 }
@@ -53,11 +53,11 @@ std::string_view withNumber(char (&buf)[40], std::string_view before, long n,
 constexpr std::string_view kGame = "Brick Blast Deluxe";
 constexpr std::string_view kStars = "\xE2\x98\x85\xE2\x98\x85\xE2\x98\x85\xE2\x98\x85\xE2\x98\x85";
 
-constexpr SDL_Color kWhite = rgb(0xffffff);
-constexpr SDL_Color kInk = rgb(0x1d1f33);   // dark text on light cards
-constexpr SDL_Color kMuted = rgb(0x626884); // secondary text on light cards
-constexpr SDL_Color kGold = rgb(0xffc93a);
-constexpr SDL_Color kIconTop = rgb(0xffa23d), kIconBottom = rgb(0xff3d7f);
+constexpr Colour kWhite = rgb(0xffffff);
+constexpr Colour kInk = rgb(0x1d1f33);   // dark text on light cards
+constexpr Colour kMuted = rgb(0x626884); // secondary text on light cards
+constexpr Colour kGold = rgb(0xffc93a);
+constexpr Colour kIconTop = rgb(0xffa23d), kIconBottom = rgb(0xff3d7f);
 
 // The video's countdown, progress bar and status line.
 constexpr float kCountdownX = 0.5f, kCountdownY = 0.585f, kCountdownR = 0.075f;
@@ -74,7 +74,7 @@ constexpr float kHeroBricks[][3] = {
 // --- Pieces -----------------------------------------------------------------------
 
 void AdOverlay::closeControl(bool onLight, bool subdued) {
-  const SDL_FRect r = place(ad_layout::kClose);
+  const compositor::Area r = place(ad_layout::kClose);
   const float cx = r.x + r.w / 2, cy = r.y + r.h / 2;
   const float radius = std::min(r.w, r.h) * 0.5f * 0.8f;
   if (onLight) {
@@ -84,15 +84,15 @@ void AdOverlay::closeControl(bool onLight, bool subdued) {
     shapes_.disc(cx, cy, radius - std::max(1.5f, radius * 0.09f), rgb(0x1c1f2e, 240));
   }
   const float k = radius * 0.36f, width = std::max(2.0f, radius * 0.15f);
-  const SDL_Color ink = onLight ? rgb(0x2e3247) : subdued ? rgb(0xb4b8c8) : kWhite;
+  const Colour ink = onLight ? rgb(0x2e3247) : subdued ? rgb(0xb4b8c8) : kWhite;
   shapes_.stroke({cx - k, cy - k}, {cx + k, cy + k}, width, ink);
   shapes_.stroke({cx - k, cy + k}, {cx + k, cy - k}, width, ink);
 }
 
-void AdOverlay::actionButton(const char* label, SDL_Color top, SDL_Color bottom) {
-  const SDL_FRect r = place(ad_layout::kAction);
+void AdOverlay::actionButton(const char* label, Colour top, Colour bottom) {
+  const compositor::Area r = place(ad_layout::kAction);
   const float lip = std::max(2.0f, down(0.007f));
-  const SDL_FRect face{r.x, r.y, r.w, r.h - lip};
+  const compositor::Area face{r.x, r.y, r.w, r.h - lip};
   const float radius = face.h / 2;
   shapes_.roundRect({r.x, r.y + lip, r.w, r.h - lip}, radius, shade(bottom, 0.62f));
   shapes_.roundRect(face, radius, top, bottom);
@@ -102,16 +102,16 @@ void AdOverlay::actionButton(const char* label, SDL_Color top, SDL_Color bottom)
   text(label, face.x + face.w / 2, face.y + face.h / 2, 0.03f, true, kWhite);
 }
 
-void AdOverlay::appIcon(const SDL_FRect& r) {
+void AdOverlay::appIcon(const compositor::Area& r) {
   shapes_.roundRect(r, r.w * 0.22f, kIconTop, kIconBottom);
   const float margin = r.w * 0.16f, gap = r.w * 0.05f;
   const float bw = (r.w - 2 * margin - 2 * gap) / 3, bh = r.h * 0.1f;
-  constexpr SDL_Color rows[3] = {rgb(0xfff176), rgb(0xffffff), rgb(0x7ff5ff)};
+  constexpr Colour rows[3] = {rgb(0xfff176), rgb(0xffffff), rgb(0x7ff5ff)};
   for (int row = 0; row < 3; ++row)
     for (int col = 0; col < 3; ++col) {
       if (row == 2 && col == 1) continue; // the one just broken
-      const SDL_FRect b{r.x + margin + static_cast<float>(col) * (bw + gap),
-                        r.y + r.h * 0.17f + static_cast<float>(row) * (bh + gap), bw, bh};
+      const compositor::Area b{r.x + margin + static_cast<float>(col) * (bw + gap),
+                               r.y + r.h * 0.17f + static_cast<float>(row) * (bh + gap), bw, bh};
       shapes_.roundRect(b, bh * 0.3f, rows[row]);
     }
   shapes_.disc(r.x + r.w * 0.58f, r.y + r.h * 0.63f, r.w * 0.07f, kWhite);
@@ -130,8 +130,8 @@ void AdOverlay::stars(float x, float y, float height) {
 void AdOverlay::paintVideoPage(bool watched) {
   backdrop(rgb(0x090a12), rgb(0x161a2b));
   const float row = place(ad_layout::kClose).y + place(ad_layout::kClose).h / 2;
-  const SDL_FRect badge = place(0.05f, 0, 0.075f, 0.03f);
-  const SDL_FRect tag{badge.x, row - badge.h / 2, badge.w, badge.h};
+  const compositor::Area badge = place(0.05f, 0, 0.075f, 0.03f);
+  const compositor::Area tag{badge.x, row - badge.h / 2, badge.w, badge.h};
   shapes_.roundRect(tag, tag.h * 0.28f, kGold);
   text("AD", tag.x + tag.w / 2, row, 0.019f, true, rgb(0x3b2c00));
   text("Rewarded video", tag.x + tag.w + across(0.03f), row, 0.027f, true, kWhite, Align::Left);
@@ -142,7 +142,7 @@ void AdOverlay::paintVideoPage(bool watched) {
   if (watched) {
     shapes_.roundRect({cx - r, cy - r, 2 * r, 2 * r}, r, rgb(0x5be38a), rgb(0x1fae55));
     const float w = r * 0.17f;
-    const SDL_FPoint a{cx - r * 0.42f, cy + r * 0.02f}, b{cx - r * 0.12f, cy + r * 0.32f},
+    const engine::Vec2 a{cx - r * 0.42f, cy + r * 0.02f}, b{cx - r * 0.12f, cy + r * 0.32f},
         c{cx + r * 0.45f, cy - r * 0.3f};
     shapes_.stroke(a, b, w, kWhite);
     shapes_.stroke(b, c, w, kWhite);
@@ -151,7 +151,7 @@ void AdOverlay::paintVideoPage(bool watched) {
     shapes_.disc(cx, cy, r, kGold);
     shapes_.disc(cx, cy, r - std::max(2.0f, r * 0.1f), rgb(0x1c2033));
   }
-  const SDL_FRect track = place(kTrack.x, kTrack.y, kTrack.w, kTrack.h);
+  const compositor::Area track = place(kTrack.x, kTrack.y, kTrack.w, kTrack.h);
   shapes_.roundRect(track, track.h / 2, rgb(0x2a2e40));
 
   const float mid = place(0.5f, 0, 0, 0).x;
@@ -164,7 +164,7 @@ void AdOverlay::paintVideoPage(bool watched) {
   }
   actionButton("Learn more", rgb(0x4aa3ff), rgb(0x1f6fe0));
 
-  const SDL_FRect icon = place(0.06f, 0.884f, 0, 0);
+  const compositor::Area icon = place(0.06f, 0.884f, 0, 0);
   const float side = across(0.13f);
   appIcon({icon.x, icon.y, side, side});
   const float tx = icon.x + side + across(0.035f);
@@ -174,13 +174,13 @@ void AdOverlay::paintVideoPage(bool watched) {
        Align::Right);
 }
 
-SDL_Color AdOverlay::videoTint(double progress) {
+Colour AdOverlay::videoTint(double progress) {
   // The picture's colours drift as it plays.
   return hsv(0.56f + 0.42f * static_cast<float>(std::clamp(progress, 0.0, 1.0)), 0.62f, 0.92f);
 }
 
-void AdOverlay::paintVideoPicture(SDL_Color top) {
-  const SDL_Rect r = videoRect();
+void AdOverlay::paintVideoPicture(Colour top) {
+  const compositor::Rect r = videoRect();
   shapes_.roundRect({static_cast<float>(r.x) - origin_.x, static_cast<float>(r.y) - origin_.y,
                      static_cast<float>(r.w), static_cast<float>(r.h)},
                     across(0.035f), top, shade(top, 0.42f));
@@ -188,9 +188,9 @@ void AdOverlay::paintVideoPicture(SDL_Color top) {
 
 // What moves over the page: the game in the picture, the count, the bar.
 void AdOverlay::paintVideoMotion(const AdView& v) {
-  const SDL_Rect area = videoRect();
-  const SDL_FRect panel{static_cast<float>(area.x), static_cast<float>(area.y),
-                        static_cast<float>(area.w), static_cast<float>(area.h)};
+  const compositor::Rect area = videoRect();
+  const compositor::Area panel{static_cast<float>(area.x), static_cast<float>(area.y),
+                               static_cast<float>(area.w), static_cast<float>(area.h)};
   const float p = static_cast<float>(std::clamp(v.progress, 0.0, 1.0));
   const float margin = panel.w * 0.06f, gap = panel.w * 0.014f;
   constexpr int kRows = 4, kCols = 7;
@@ -202,9 +202,9 @@ void AdOverlay::paintVideoMotion(const AdView& v) {
       // Each brick breaks at its own moment of the video.
       const float at = static_cast<float>(r * kCols + c) * 0.618034f + 0.137f;
       if (p >= 0.04f + 0.92f * (at - std::floor(at))) continue;
-      const SDL_Color col = rgb(rowColours[r]);
-      const SDL_FRect b{panel.x + margin + static_cast<float>(c) * (bw + gap),
-                        top + static_cast<float>(r) * (bh + gap), bw, bh};
+      const Colour col = rgb(rowColours[r]);
+      const compositor::Area b{panel.x + margin + static_cast<float>(c) * (bw + gap),
+                               top + static_cast<float>(r) * (bh + gap), bw, bh};
       shapes_.roundRect(b, bh * 0.28f, shade(col, 1.15f), shade(col, 0.8f));
     }
   const float ball = panel.w * 0.022f;
@@ -223,8 +223,8 @@ void AdOverlay::paintVideoMotion(const AdView& v) {
     text("Level clear!", panel.x + panel.w / 2, panel.y + panel.h * 0.42f, 0.042f, true, kGold,
          Align::Center, true);
 
-  const SDL_FRect track = place(kTrack.x, kTrack.y, kTrack.w, kTrack.h);
-  SDL_FRect done = track;
+  const compositor::Area track = place(kTrack.x, kTrack.y, kTrack.w, kTrack.h);
+  compositor::Area done = track;
   done.w = std::max(track.h, track.w * p);
   shapes_.roundRect(done, track.h / 2, rgb(0xffe066), rgb(0xffa41b));
   if (v.watched) return;
@@ -247,7 +247,7 @@ void AdOverlay::paintInterstitial() {
        Align::Left);
   closeControl(false, false);
 
-  const SDL_FRect card = place(0.06f, 0.125f, 0.88f, 0.56f);
+  const compositor::Area card = place(0.06f, 0.125f, 0.88f, 0.56f);
   const float radius = across(0.05f);
   // A soft shadow: a few faint layers, each a little wider.
   for (int i = 1; i <= 4; ++i) {
@@ -257,14 +257,15 @@ void AdOverlay::paintInterstitial() {
         radius + grow, rgb(0x000000, 34));
   }
   shapes_.roundRect(card, radius, kWhite, rgb(0xeef0f8));
-  const SDL_FRect hero{card.x, card.y, card.w, down(0.3f)};
+  const compositor::Area hero{card.x, card.y, card.w, down(0.3f)};
   shapes_.roundRect(hero, radius, 0, rgb(0xff8a3d), rgb(0xff3d7f));
   for (const auto& b : kHeroBricks)
     shapes_.roundRect(
         {hero.x + b[0] * hero.w, hero.y + b[1] * hero.h, b[2] * hero.w, b[2] * hero.w * 0.38f},
         b[2] * hero.w * 0.1f, rgb(0xffffff, 60));
   const float side = across(0.27f), ring = across(0.014f);
-  const SDL_FRect icon{hero.x + (hero.w - side) / 2, hero.y + (hero.h - side) / 2, side, side};
+  const compositor::Area icon{hero.x + (hero.w - side) / 2, hero.y + (hero.h - side) / 2, side,
+                              side};
   shapes_.roundRect({icon.x - ring, icon.y - ring + ring, side + 2 * ring, side + 2 * ring},
                     side * 0.22f + ring, rgb(0x000000, 60));
   shapes_.roundRect({icon.x - ring, icon.y - ring, side + 2 * ring, side + 2 * ring},
@@ -272,7 +273,7 @@ void AdOverlay::paintInterstitial() {
   appIcon(icon);
   const float ribbonH = down(0.032f);
   const float ribbonW = textWidth("PLAY FREE", 0.018f, true) + ribbonH * 1.2f;
-  const SDL_FRect ribbon{hero.x + across(0.04f), hero.y + down(0.02f), ribbonW, ribbonH};
+  const compositor::Area ribbon{hero.x + across(0.04f), hero.y + down(0.02f), ribbonW, ribbonH};
   shapes_.roundRect(ribbon, ribbon.h / 2, rgb(0xfff0a8), kGold);
   text("PLAY FREE", ribbon.x + ribbon.w / 2, ribbon.y + ribbon.h / 2, 0.018f, true, rgb(0x5a3b00));
 
@@ -308,10 +309,10 @@ void AdOverlay::paintInterstitial() {
 
 void AdOverlay::paintBannerPage() {
   backdrop(rgb(0xf4f6fb), rgb(0xe4e8f1));
-  const SDL_FRect bar = place(0, 0, 1, 0.125f);
+  const compositor::Area bar = place(0, 0, 1, 0.125f);
   shapes_.gradientRect(bar, kWhite, rgb(0xf8f9fc));
-  const SDL_FRect rule{bar.x, bar.y + bar.h - std::max(1.0f, down(0.0015f)), bar.w,
-                       std::max(1.0f, down(0.0015f))};
+  const compositor::Area rule{bar.x, bar.y + bar.h - std::max(1.0f, down(0.0015f)), bar.w,
+                              std::max(1.0f, down(0.0015f))};
   shapes_.gradientRect(rule, rgb(0xd5d9e4), rgb(0xd5d9e4));
   const float row = place(ad_layout::kClose).y + place(ad_layout::kClose).h / 2;
   const float left = place(0.06f, 0, 0, 0).x;
@@ -319,7 +320,7 @@ void AdOverlay::paintBannerPage() {
   text("brickblast.example", left, row + down(0.017f), 0.018f, false, kMuted, Align::Left);
   closeControl(true, false);
 
-  const SDL_FRect hero = place(0.06f, 0.155f, 0.88f, 0.25f);
+  const compositor::Area hero = place(0.06f, 0.155f, 0.88f, 0.25f);
   shapes_.roundRect(hero, across(0.045f), rgb(0x2fd4d6), rgb(0x3d5afe));
   for (const auto& b : kHeroBricks)
     shapes_.roundRect(
@@ -330,7 +331,7 @@ void AdOverlay::paintBannerPage() {
   text("DELUXE", hx, hero.y + hero.h * 0.64f, 0.032f, true, kGold, Align::Center, true);
 
   const float side = across(0.17f);
-  const SDL_FRect icon{left, place(0, 0.44f, 0, 0).y, side, side};
+  const compositor::Area icon{left, place(0, 0.44f, 0, 0).y, side, side};
   appIcon(icon);
   const float tx = icon.x + side + across(0.04f);
   text(kGame, tx, icon.y + side * 0.2f, 0.03f, true, kInk, Align::Left);
@@ -353,29 +354,29 @@ void AdOverlay::paintBannerPage() {
 // --- The banner strip -------------------------------------------------------------
 
 void AdOverlay::paintBanner() {
-  const SDL_FRect b = place(ad_layout::kBanner);
-  SDL_Rect all = bannerRect();
+  const compositor::Area b = place(ad_layout::kBanner);
+  compositor::Rect all = bannerRect();
   all.x -= static_cast<int>(origin_.x);
   all.y -= static_cast<int>(origin_.y);
   // Opaque all over: it goes over whatever the game's frame left there.
   shapes_.fill(all, rgb(0xf1f3f8));
   shapes_.gradientRect(b, kWhite, rgb(0xe8ebf3));
-  const SDL_Rect rule{all.x, all.y, all.w, std::max(1, static_cast<int>(down(0.002f)))};
+  const compositor::Rect rule{all.x, all.y, all.w, std::max(1, static_cast<int>(down(0.002f)))};
   shapes_.fill(rule, rgb(0xc9cedc));
 
   const float h = b.h, cy = b.y + h / 2;
-  const SDL_FRect tag{b.x + across(0.03f), cy - h * 0.19f, across(0.07f), h * 0.38f};
+  const compositor::Area tag{b.x + across(0.03f), cy - h * 0.19f, across(0.07f), h * 0.38f};
   shapes_.roundRect(tag, tag.h * 0.25f, rgb(0xffc400));
   text("AD", tag.x + tag.w / 2, cy, 0.017f, true, rgb(0x3b2c00));
   const float side = h * 0.74f;
-  const SDL_FRect icon{tag.x + tag.w + across(0.03f), cy - side / 2, side, side};
+  const compositor::Area icon{tag.x + tag.w + across(0.03f), cy - side / 2, side, side};
   appIcon(icon);
   const float tx = icon.x + side + across(0.03f);
   text(kGame, tx, cy - h * 0.17f, 0.023f, true, kInk, Align::Left);
   const float w = text("Play free", tx, cy + h * 0.2f, 0.018f, false, kMuted, Align::Left);
   stars(tx + w + across(0.02f), cy + h * 0.2f, 0.015f);
-  const SDL_FRect play{b.x + b.w - across(0.05f) - across(0.19f), cy - h * 0.26f, across(0.19f),
-                       h * 0.52f};
+  const compositor::Area play{b.x + b.w - across(0.05f) - across(0.19f), cy - h * 0.26f,
+                              across(0.19f), h * 0.52f};
   shapes_.roundRect(play, play.h / 2, rgb(0x4be07f), rgb(0x18a84c));
   text("PLAY", play.x + play.w / 2, cy, 0.02f, true, kWhite);
 }

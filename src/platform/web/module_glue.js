@@ -35,9 +35,6 @@
   });
   if (handed)
     fetched.push(['--script', '/tmp/script', {text: Module.bbScript}]);
-  // Until the ad network's screens are drawn in the page, no ad fills
-  // there: a full-screen ad nobody sees would stand the game still.
-  if (!query.has('ads') && !query.has('replay')) args.push('--ads', 'off');
   fetched.forEach(function (f) { args.push(f[0], f[1]); });
   Module.arguments = args;
 
@@ -127,6 +124,11 @@
       if (!page) return null;
       return JSON.parse(UTF8ToString(ccall('bb_page_button', 'number', ['number', 'string', 'string'],
                                            [page, handler, arg || ''])));
+    },
+    // What the ad network shows: {screen, banner, close, bannerAt} (the
+    // points a tap reaches, in fractions of the canvas), or null.
+    ad: function () {
+      return page ? JSON.parse(UTF8ToString(ccall('bb_page_ad', 'number', ['number'], [page]))) : null;
     },
     // Resolves once what was saved so far is in the browser's storage.
     synced: function () {

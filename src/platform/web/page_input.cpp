@@ -4,8 +4,28 @@
 
 namespace platform {
 
+bool PageInput::adTouch(Phase phase, std::int64_t id, engine::Vec2 at) {
+  if (!ads_) return false;
+  switch (phase) {
+  case Phase::Down: return ads_->fingerDown(id, at.x, at.y);
+  case Phase::Move: return ads_->fingerMove(id);
+  // A cancelled press on the network's views ends there all the same.
+  case Phase::Up:
+  case Phase::Cancel: return ads_->fingerUp(id);
+  }
+  return false;
+}
+
+bool PageInput::adMouse(Phase phase, bool leftButton, engine::Vec2 at) {
+  if (!ads_) return false;
+  if (phase == Phase::Move) return ads_->mouseMove();
+  if (!leftButton) return false;
+  return phase == Phase::Down ? ads_->mouseDown(at.x, at.y) : ads_->mouseUp();
+}
+
 bool PageInput::touch(Phase phase, std::int64_t id, engine::Vec2 at) {
   using K = PointerEvent::Kind;
+  if (adTouch(phase, id, at)) return false;
   if (phase == Phase::Down) {
     if (finger_) return false;
     finger_ = id;
@@ -33,6 +53,7 @@ bool PageInput::touch(Phase phase, std::int64_t id, engine::Vec2 at) {
 
 void PageInput::mouse(Phase phase, bool leftButton, engine::Vec2 at) {
   using K = PointerEvent::Kind;
+  if (adMouse(phase, leftButton, at)) return;
   PointerEvent e;
   e.kind = phase == Phase::Down ? K::MouseDown : phase == Phase::Up ? K::MouseUp : K::MouseMove;
   e.leftButton = leftButton;

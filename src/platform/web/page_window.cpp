@@ -3,7 +3,9 @@
 // loop is the browser's animation frame; each one steps the game with the
 // window's stepper and pacing, draws the changed rects and hands them to
 // the canvas. The page's touches and mouse are the finger, its visibility
-// is the window's focus, its data folder is synced after every save.
+// is the window's focus, its data folder is synced after every save. The
+// ad network's views are drawn over the game and take their presses first,
+// as in the window.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -12,11 +14,14 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <ostream>
+#include <span>
 #include <sstream>
 #include <utility>
 
 #include "engine/tap_layer.h"
 #include "engine/widgets.h"
+#include "platform/ads/ad_input.h"
+#include "platform/ads/ad_overlay.h"
 #include "platform/render/frame_renderer.h"
 #include "platform/run/stepper.h"
 #include "platform/store/sqlite_store.h"
@@ -65,6 +70,12 @@ public:
     auto input = std::make_unique<PageInput>();
     input_ = input.get();
     rt.setInputSource(std::move(input));
+    if (opt.ads) {
+      adInput_ = std::make_unique<AdInput>(*opt.ads);
+      overlay_ = std::make_unique<AdOverlay>(text_);
+      input_->setAds(adInput_.get());
+    }
+    steps_.onAdChange = [this](bool up) { adChanged(up); };
     port_ = std::make_unique<PagePort>(rt, *input_, steps_, opt.ads);
     driving_ = std::make_unique<WindowDriving>(rt, opt, *port_, input_->tracker(), steps_);
     rt.setDrawHook([this] { drawGame(); });
@@ -123,6 +134,30 @@ public:
     }
     return answer_.c_str();
   }
+  // What the ad network shows: {screen, banner, close, bannerAt}, the
+  // points a tap reaches (a full-screen view's close, the banner's middle)
+  // in fractions of the canvas from its top left, or null; null without a
+  // network.
+  const char* adJson() {
+    answer_ = "null";
+    if (!opt_.ads || cssW_ < 1 || cssH_ < 1) return answer_.c_str();
+    const AdView& v = opt_.ads->view();
+    const IRect a = box_.frameOnly().area();
+    auto at = [&](const AdRect& r) {
+      return nlohmann::json{
+          {"x", (static_cast<float>(a.x) + (r.x + r.w / 2) * static_cast<float>(a.w)) / cssW_},
+          {"y", (static_cast<float>(a.y) + (r.y + r.h / 2) * static_cast<float>(a.h)) / cssH_}};
+    };
+    constexpr const char* kScreens[] = {"None", "RewardedVideo", "Interstitial", "BannerPage"};
+    const bool full = v.screen != AdView::Screen::None;
+    answer_ =
+        nlohmann::json{{"screen", kScreens[static_cast<int>(v.screen)]},
+                       {"banner", v.bannerShown},
+                       {"close", full ? at(ad_layout::kClose) : nlohmann::json()},
+                       {"bannerAt", v.bannerShown ? at(ad_layout::kBanner) : nlohmann::json()}}
+            .dump();
+    return answer_.c_str();
+  }
   // The page shows its "turn your phone" card (a phone held sideways):
   // the game stops as when the page is hidden.
   void setTurned(bool turned) {
@@ -171,7 +206,10 @@ private:
     dt = driving_->before(std::exchange(firstStep_, false) ? 0.0f : dt);
     driving_->stepping(dt);
     drew_ = false;
-    if (steps_.step(dt) && drew_) present();
+    adShown_ = false;
+    if (steps_.step(dt) && drew_ && !steps_.adUp()) present();
+    // A view opened in the game's frame covers it at once.
+    if (steps_.adUp()) drawAd();
     if (!driving_->after()) end();
     // A script that ran to its end without quit leaves the game to the
     // player, as in a window; the page hears its result all the same.
@@ -208,7 +246,7 @@ private:
   // A game in the background (hidden, or turned away) is silent, as on a
   // phone.
   void pauseAudio() {
-    if (audio_) audio_->setPaused(!visible_ || !shown_);
+    if (audio_) audio_->setPaused(!visible_ || !shown_ || adUp_);
   }
 
   // On the level map, with the game calm, the browser may ask the player
@@ -221,8 +259,17 @@ private:
   // How long the loop may rest now (as the window's): 0 while anything
   // moves or a driver runs the game, else until the next thing falls due.
   double restFor() const {
-    if (opt_.driver || !rt_.resting() || renderer_.animating()) return 0;
-    const double wait = std::min(kLongestRest, rt_.dueIn());
+    if (opt_.driver) return 0;
+    double wait = kLongestRest;
+    if (steps_.adUp()) {
+      // The network's views are not the runtime's: one more look after a
+      // present of theirs before resting.
+      if (adShown_) return 0;
+      wait = std::min(wait, opt_.ads->secondsToNext());
+    } else {
+      if (!rt_.resting() || renderer_.animating()) return 0;
+      wait = std::min(wait, rt_.dueIn());
+    }
     return wait >= kShortestRest ? wait : 0;
   }
 
@@ -275,9 +322,14 @@ private:
   // canvas's pixels, letterboxed): recorded touches are points of it.
   void relayout() {
     const bool recorded = opt_.recorder || opt_.replay;
-    box_ = Letterbox(recorded ? opt_.width : cssW_, recorded ? opt_.height : cssH_,
-                     picture_.width(), picture_.height(), 0, filling_);
+    box_ =
+        Letterbox(recorded ? opt_.width : cssW_, recorded ? opt_.height : cssH_, picture_.width(),
+                  picture_.height(), bannerStrip_ ? ad_layout::kBanner.h : 0, filling_);
     input_->setLetterbox(box_);
+    // The ad network lays its views out in the whole frame, banner included.
+    const Letterbox frame = box_.frameOnly();
+    if (adInput_) adInput_->setLayout(frame, cssW_, cssH_);
+    if (overlay_) overlay_->resize(frame);
     port_->setLetterbox(box_);
     rt_.screen() = box_.screen();
     renderer_.resize(box_);
@@ -295,11 +347,60 @@ private:
     relayout();
   }
 
-  // The game's frame into the canvas's picture: only what changed.
+  // While a banner is up the play area sits above its strip. A recording
+  // or a replay keeps one screen size from start to end, so there the
+  // banner stays over the game.
+  void followBanner() {
+    const bool up = opt_.ads && opt_.ads->bannerUp() && !opt_.recorder && !opt_.replay;
+    if (up == bannerStrip_) return;
+    bannerStrip_ = up;
+    relayout();
+  }
+
+  // The game's frame into the canvas's picture: only what changed; the
+  // banner on top where the frame drew over it (a change of the banner's
+  // state redraws everything, so nothing kept holds a stale one).
   void drawGame() {
     if (!shown_ || !visible_) return;
-    followFill(); // the frame may have loaded a scene of the other kind
-    drew_ = renderer_.draw(rt_, picture_.canvas(), std::exchange(force_, false));
+    followFill();   // the frame may have loaded a scene of the other kind
+    followBanner(); // the frame may have asked for the banner or put it away
+    const bool banner = opt_.ads && opt_.ads->view().bannerShown && !opt_.ads->fullScreen();
+    const compositor::Canvas target = picture_.canvas();
+    drew_ = renderer_.draw(rt_, target, std::exchange(force_, false) || banner != bannerDrawn_);
+    if (!drew_) return;
+    bannerDrawn_ = banner;
+    if (banner &&
+        (renderer_.presentsWhole() || overlaps(renderer_.presented(), overlay_->bannerRect())))
+      overlay_->draw(opt_.ads->view(), target);
+  }
+
+  static bool overlaps(std::span<const compositor::Rect> rects, const compositor::Rect& r) {
+    for (const compositor::Rect& q : rects)
+      if (!q.intersect(r).empty()) return true;
+    return false;
+  }
+
+  // The ad network's full-screen view opened or closed.
+  void adChanged(bool up) {
+    adUp_ = up;
+    force_ = true;
+    woken_ = true;
+    // As a phone app under an ad's own screen: no finger stays down.
+    if (up) input_->cancelAll();
+    pauseAudio();
+  }
+
+  // The full-screen view over all of the canvas, shown when it changed.
+  void drawAd() {
+    if (!shown_ || !visible_) return;
+    const AdView& view = opt_.ads->view();
+    const std::uint64_t look = AdOverlay::look(view);
+    if (!force_ && look == adLook_) return;
+    overlay_->draw(view, picture_.canvas());
+    adLook_ = look;
+    force_ = false;
+    adShown_ = true;
+    stats_.present(picture_.presentWhole());
   }
 
   void present() {
@@ -381,6 +482,9 @@ private:
   static EM_BOOL onKey(int, const EmscriptenKeyboardEvent* e, void* self) {
     auto& page = *static_cast<PageWindow*>(self);
     if (!page.takesInput() || e->repeat) return false;
+    // The game's keys wait for no one while an ad covers it: a back press
+    // then would reach the game only after the ad.
+    if (page.opt_.ads && page.opt_.ads->fullScreen()) return true;
     if (!page.input_->key(e->code)) return false;
     page.stats_.playBegins();
     return true;
@@ -413,10 +517,13 @@ private:
   FrameStats stats_;
   Stepper steps_;
   PageInput* input_ = nullptr;
+  // Ads (only with a network): the press routing and the overlay.
+  std::unique_ptr<AdInput> adInput_;
   std::unique_ptr<PagePort> port_;
   std::unique_ptr<WindowDriving> driving_;
   StbTextRaster text_;
   FrameRenderer renderer_;
+  std::unique_ptr<AdOverlay> overlay_;    // draws with text_'s letters
   BrowserAudio* audio_ = nullptr;         // the sound, once open (the runtime owns it)
   std::unique_ptr<engine::Audio> silent_; // the start-up audio it replaced
   CanvasPicture picture_;
@@ -426,6 +533,9 @@ private:
   bool filling_ = false, shown_ = false, visible_ = true, turned_ = false, force_ = true;
   bool drew_ = false, firstStep_ = true, ended_ = false, settledTold_ = false;
   bool woken_ = false, afterGap_ = true, syncDue_ = true;
+  bool bannerStrip_ = false, bannerDrawn_ = false; // the layout reserves the banner's strip
+  bool adUp_ = false, adShown_ = false;            // a full-screen view is up; this frame showed it
+  std::uint64_t adLook_ = ~0ull;                   // what the canvas shows of the view
   double last_ = 0, due_ = 0, restUntil_ = 0;
   double firstFrameAt_ = 0, busyMs_ = 0; // the main thread's time in frames since the first
   std::uint64_t warmedFor_ = ~0ull;      // the scene load the art was warmed for
@@ -479,6 +589,9 @@ EMSCRIPTEN_KEEPALIVE int bb_page_shown(void* page, const char* name) {
 }
 EMSCRIPTEN_KEEPALIVE const char* bb_page_button(void* page, const char* handler, const char* arg) {
   return static_cast<platform::PageWindow*>(page)->buttonJson(handler, arg);
+}
+EMSCRIPTEN_KEEPALIVE const char* bb_page_ad(void* page) {
+  return static_cast<platform::PageWindow*>(page)->adJson();
 }
 EMSCRIPTEN_KEEPALIVE void bb_page_landscape(void* page, int turned) {
   static_cast<platform::PageWindow*>(page)->setTurned(turned != 0);

@@ -436,9 +436,9 @@ private:
     handOver(renderer_.presentsWhole());
   }
 
-  static bool overlaps(std::span<const compositor::Rect> rects, const SDL_Rect& r) {
+  static bool overlaps(std::span<const compositor::Rect> rects, const compositor::Rect& r) {
     for (const compositor::Rect& q : rects)
-      if (!q.intersect({r.x, r.y, r.w, r.h}).empty()) return true;
+      if (!q.intersect(r).empty()) return true;
     return false;
   }
 

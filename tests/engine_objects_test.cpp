@@ -113,6 +113,20 @@ TEST(EngineHierarchy, AnObjectCannotBecomeItsOwnDescendant) {
   expectNear(c.position(), {0, 0}); // no loop to walk forever
 }
 
+TEST(EngineSprites, ANameSeenAsAViewStaysWhereItIsAsMoreNamesAreGiven) {
+  // The renderer keeps views of sprite names across scene changes, which
+  // give new names; short names live inside their string, so storage that
+  // moves its strings would leave such a view pointing at freed memory.
+  engine::Runtime rt;
+  const engine::SpriteId ball = rt.sprite("ball");
+  const std::string_view view = rt.spriteName(ball);
+  const char* where = view.data();
+  for (int i = 0; i < 1000; ++i) rt.sprite("sprite" + std::to_string(i));
+  EXPECT_EQ(rt.spriteName(ball).data(), where);
+  EXPECT_EQ(view, "ball");
+  EXPECT_EQ(rt.sprite("ball"), ball);
+}
+
 TEST(EngineHierarchy, NameTagAndLayerAreKept) {
   engine::Runtime rt;
   GameObject& o = rt.create("brick");

@@ -44,6 +44,7 @@
 // update never waits for time to pass by watching the clock: it uses a
 // delayed call, a sequence or a tween, or reports animating() meanwhile.
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <span>
@@ -101,6 +102,8 @@ public:
   void setInputSource(std::unique_ptr<InputSource> src) { inputSource_ = std::move(src); }
   InputSource* inputSource() const { return inputSource_.get(); }
   // Sprite names to ids (0 is "no sprite"); the renderer draws by name.
+  // A name, once given, stays where it is for the runtime's life: views of
+  // it (the renderer's, on its painting threads too) survive new names.
   SpriteId sprite(std::string_view name);
   const std::string& spriteName(SpriteId id) const { return spriteNames_[id]; }
   std::size_t spriteCount() const { return spriteNames_.size(); }
@@ -301,7 +304,7 @@ private:
   Services services_;
   InputState input_;
   std::unique_ptr<InputSource> inputSource_;
-  std::vector<std::string> spriteNames_{""};
+  std::deque<std::string> spriteNames_{""};
   Tweens tweens_;
   std::unique_ptr<Physics> physics_;
 

@@ -78,13 +78,21 @@ press ShowPause"
 grep -qx "$work/covered.script:5: expected a shown, interactable button that runs ShowPause within 5 s, found it covered by PausePopup" \
   "$work/covered.err" || fail "covered: $(cat "$work/covered.err")"
 
-# Without quit the game stays up for the player.
-printf 'wait 0.5\nexpect scene Start\n' >"$work/open.script"
+# Without quit the game stays up for the player. The script's last line
+# takes a picture, so the test knows it ran to its end however slowly the
+# machine goes (a sanitizer build on a busy machine takes seconds).
+printf 'wait 0.5\nexpect scene Start\nscreenshot %s\n' "$work/open_end.png" >"$work/open.script"
 "$bin" --script "$work/open.script" --data-dir "$work/open" --no-audio --ads off \
   2>"$work/play.log" &
 game=$!
 wid=$(xdotool search --sync --onlyvisible --name "Brick Breaker" | head -1)
-sleep 3
+for _ in $(seq 600); do
+  [[ -s $work/open_end.png ]] && break
+  kill -0 "$game" 2>/dev/null || break
+  sleep 0.1
+done
+[[ -s $work/open_end.png ]] || fail "the script did not reach its end: $(tail -5 "$work/play.log")"
+sleep 1
 kill -0 "$game" 2>/dev/null || fail "the window closed when the script ended"
 stop_game
 

@@ -46,43 +46,51 @@ int clampIndex(std::int64_t i, const Axis& a) {
   return a.flip ? a.size - 1 - c : c;
 }
 
-// Between two premultiplied pixels, `f` of the way (0..255) to `b`.
-std::uint32_t lerp(std::uint32_t a, std::uint32_t b, std::uint32_t f) {
-  const std::uint32_t g = 256 - f;
-  const std::uint32_t rb = (((a & 0x00FF00FFu) * g + (b & 0x00FF00FFu) * f) >> 8) & 0x00FF00FFu;
-  const std::uint32_t ag =
-      (((a >> 8) & 0x00FF00FFu) * g + ((b >> 8) & 0x00FF00FFu) * f) & 0xFF00FF00u;
-  return rb | ag;
-}
-
 constexpr int kChunk = 256;
 using Samples = std::array<std::uint32_t, kChunk>;
 
-// Samples `n` source pixels for target columns from `i` on, of row `v`.
-void sampleRow(const ImageView& src, const Axis& ax, const Axis& ay, std::int64_t v, int i, int n,
-               Filter filter, Samples& out) {
-  std::int64_t u = ax.start + ax.step * i;
+// Where the target columns of one run sample the source: the same for
+// every row of the run, so found once.
+struct Columns {
+  std::array<int, kChunk> c0, c1;
+  std::array<std::uint32_t, kChunk> fx;
+
+  void find(const Axis& ax, int i, int n, Filter filter) {
+    std::int64_t u = ax.start + ax.step * i;
+    for (int k = 0; k < n; ++k, u += ax.step) {
+      const std::int64_t ux = u >> 16;
+      if (filter == Filter::Nearest) {
+        c0[k] = clampIndex(ux, ax);
+        continue;
+      }
+      c0[k] = clampIndex(ux, ax);
+      c1[k] = clampIndex(ux + 1, ax);
+      fx[k] = static_cast<std::uint32_t>((u >> 8) & 0xFF);
+    }
+  }
+};
+
+// Samples `n` source pixels at the found columns, of row `v`.
+void sampleRow(const Rows& k, const ImageView& src, const Axis& ay, const Columns& cols,
+               std::int64_t v, int n, Filter filter, Samples& out) {
   if (filter == Filter::Nearest) {
     const std::uint32_t* row = src.row(clampIndex(v >> 16, ay));
-    for (int k = 0; k < n; ++k, u += ax.step) out[k] = row[clampIndex(u >> 16, ax)];
+    for (int k = 0; k < n; ++k) out[k] = row[cols.c0[k]];
     return;
   }
   const std::int64_t vy = v >> 16;
   const std::uint32_t fy = static_cast<std::uint32_t>((v >> 8) & 0xFF);
   const std::uint32_t* r0 = src.row(clampIndex(vy, ay));
   const std::uint32_t* r1 = src.row(clampIndex(vy + 1, ay));
-  for (int k = 0; k < n; ++k, u += ax.step) {
-    const std::int64_t ux = u >> 16;
-    const std::uint32_t fx = static_cast<std::uint32_t>((u >> 8) & 0xFF);
-    const int c0 = clampIndex(ux, ax), c1 = clampIndex(ux + 1, ax);
-    out[k] = lerp(lerp(r0[c0], r0[c1], fx), lerp(r1[c0], r1[c1], fx), fy);
-  }
+  k.bilinear(out.data(), r0, r1, cols.c0.data(), cols.c1.data(), cols.fx.data(), fy, n);
 }
 
-// Calls `draw(row, samples, n)` for every stretched run of the target.
+// Calls `draw(row, samples, n)` for every stretched run of the target
+// (a run of columns at a time, down all rows: each pixel is drawn alone,
+// so the order changes nothing).
 template <class Draw>
-void stretched(const Canvas& dst, const Rect& clip, const ImageView& src, const Area& where,
-               const Stretch& how, Draw&& draw) {
+void stretched(const Rows& k, const Canvas& dst, const Rect& clip, const ImageView& src,
+               const Area& where, const Stretch& how, Draw&& draw) {
   if (src.empty() || !(where.w > 0) || !(where.h > 0)) return;
   const Rect c = clip.intersect(dst.bounds());
   int x0, x1, y0, y1;
@@ -92,13 +100,14 @@ void stretched(const Canvas& dst, const Rect& clip, const ImageView& src, const 
   const Axis ax = axis(x0, where.x, where.w, src.w, how.flip.x, how.filter);
   const Axis ay = axis(y0, where.y, where.h, src.h, how.flip.y, how.filter);
   Samples samples;
-  for (int y = y0; y < y1; ++y) {
-    const std::int64_t v = ay.start + ay.step * (y - y0);
-    std::uint32_t* out = dst.row(y);
-    for (int x = x0; x < x1; x += kChunk) {
-      const int n = std::min(kChunk, x1 - x);
-      sampleRow(src, ax, ay, v, x - x0, n, how.filter, samples);
-      draw(out + x, samples.data(), n);
+  Columns cols;
+  for (int x = x0; x < x1; x += kChunk) {
+    const int n = std::min(kChunk, x1 - x);
+    cols.find(ax, x - x0, n, how.filter);
+    for (int y = y0; y < y1; ++y) {
+      const std::int64_t v = ay.start + ay.step * (y - y0);
+      sampleRow(k, src, ay, cols, v, n, how.filter, samples);
+      draw(dst.row(y) + x, samples.data(), n);
     }
   }
 }
@@ -146,7 +155,7 @@ void blendScaled(const Canvas& dst, const Rect& clip, const ImageView& src, cons
   const Rows& k = rows(path);
   const std::uint32_t factors = paint.factors();
   const bool plain = paint.plain();
-  stretched(dst, clip, src, where, how, [&](std::uint32_t* d, const std::uint32_t* s, int n) {
+  stretched(k, dst, clip, src, where, how, [&](std::uint32_t* d, const std::uint32_t* s, int n) {
     k.over(d, s, n, factors, plain);
   });
 }
@@ -155,7 +164,7 @@ void addScaled(const Canvas& dst, const Rect& clip, const ImageView& src, const 
                std::uint8_t fade, Stretch how, Path path) {
   if (fade == 0) return;
   const Rows& k = rows(path);
-  stretched(dst, clip, src, where, how,
+  stretched(k, dst, clip, src, where, how,
             [&](std::uint32_t* d, const std::uint32_t* s, int n) { k.add(d, s, n, fade); });
 }
 
@@ -185,7 +194,7 @@ void blendSwept(const Canvas& dst, const Rect& clip, const ImageView& src, const
   const float end = amount * kTurn;
   int row = -1, col = 0;
   const Canvas& c = dst;
-  stretched(dst, clip, src, where, {Filter::Bilinear, {}},
+  stretched(k, dst, clip, src, where, {Filter::Bilinear, {}},
             [&](std::uint32_t* d, const std::uint32_t* s, int n) {
               // Which pixel this run starts at, from its place in the canvas.
               const std::ptrdiff_t at = d - c.pixels;
@@ -250,17 +259,24 @@ void turnedRuns(const Canvas& dst, const Rect& clip, const ImageView& src, const
           static_cast<std::int64_t>(std::floor(((dx * s + dy * c) / t.sy + icy - 0.5f) * kOne));
       for (int k = 0; k < n; ++k, fx += dxStep, fy += dyStep) {
         const auto x0 = static_cast<int>(fx >> 16), y0 = static_cast<int>(fy >> 16);
+        std::uint32_t& out = samples[static_cast<std::size_t>(k)];
         if (x0 < -1 || y0 < -1 || x0 >= src.w || y0 >= src.h) {
-          samples[static_cast<std::size_t>(k)] = 0;
+          out = 0;
+          continue;
+        }
+        const auto tx = static_cast<std::uint32_t>((fx >> 8) & 0xFF);
+        const auto ty = static_cast<std::uint32_t>((fy >> 8) & 0xFF);
+        if (x0 >= 0 && y0 >= 0 && x0 + 1 < src.w && y0 + 1 < src.h) {
+          // All four inside: no edge to test.
+          const std::uint32_t* r0 = src.row(y0) + x0;
+          const std::uint32_t* r1 = r0 + src.stride;
+          out = bilinear(r0[0], r0[1], r1[0], r1[1], tx, ty);
           continue;
         }
         auto at = [&](int px, int py) -> std::uint32_t {
           return px < 0 || py < 0 || px >= src.w || py >= src.h ? 0u : src.row(py)[px];
         };
-        const auto tx = static_cast<std::uint32_t>((fx >> 8) & 0xFF);
-        const auto ty = static_cast<std::uint32_t>((fy >> 8) & 0xFF);
-        samples[static_cast<std::size_t>(k)] = lerp(
-            lerp(at(x0, y0), at(x0 + 1, y0), tx), lerp(at(x0, y0 + 1), at(x0 + 1, y0 + 1), tx), ty);
+        out = bilinear(at(x0, y0), at(x0 + 1, y0), at(x0, y0 + 1), at(x0 + 1, y0 + 1), tx, ty);
       }
       draw(dst.row(y) + x, samples.data(), n);
     }

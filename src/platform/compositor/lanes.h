@@ -41,6 +41,14 @@ inline bool allZero(V x) {
 inline bool allOpaque(V x) {
   return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(x, 24), splat32(255))) == 0xFFFF;
 }
+inline V make4(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
+  return _mm_set_epi32(static_cast<int>(d), static_cast<int>(c), static_cast<int>(b),
+                       static_cast<int>(a));
+}
+// Lanes 0 0 1 1 and 2 2 3 3 of four 32-bit lanes.
+inline V pairsLow(V x) { return _mm_unpacklo_epi32(x, x); }
+inline V pairsHigh(V x) { return _mm_unpackhi_epi32(x, x); }
+inline bool allEqual(V a, V b) { return _mm_movemask_epi8(_mm_cmpeq_epi32(a, b)) == 0xFFFF; }
 #else
 using V = v128_t;
 inline V load(const std::uint32_t* p) { return wasm_v128_load(p); }
@@ -60,6 +68,12 @@ inline bool allZero(V x) { return !wasm_v128_any_true(x); }
 inline bool allOpaque(V x) {
   return wasm_i32x4_all_true(wasm_i32x4_eq(wasm_u32x4_shr(x, 24), splat32(255)));
 }
+inline V make4(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
+  return wasm_u32x4_make(a, b, c, d);
+}
+inline V pairsLow(V x) { return wasm_i32x4_shuffle(x, x, 0, 0, 1, 1); }
+inline V pairsHigh(V x) { return wasm_i32x4_shuffle(x, x, 2, 2, 3, 3); }
+inline bool allEqual(V a, V b) { return wasm_i32x4_all_true(wasm_i32x4_eq(a, b)); }
 #endif
 
 } // namespace compositor::lanes

@@ -59,4 +59,22 @@ constexpr std::uint32_t addSaturated(std::uint32_t s, std::uint32_t d) {
   return out;
 }
 
+// Between two premultiplied pixels, `f` of the way (0..255) to `b`.
+constexpr std::uint32_t lerp(std::uint32_t a, std::uint32_t b, std::uint32_t f) {
+  const std::uint32_t g = 256 - f;
+  const std::uint32_t rb = (((a & 0x00FF00FFu) * g + (b & 0x00FF00FFu) * f) >> 8) & 0x00FF00FFu;
+  const std::uint32_t ag =
+      (((a >> 8) & 0x00FF00FFu) * g + ((b >> 8) & 0x00FF00FFu) * f) & 0xFF00FF00u;
+  return rb | ag;
+}
+
+// The four pixels around a point, weighed: `fx` of the way across, `fy`
+// down. Where they are all one pixel (a sprite's empty margin, its solid
+// inside) that pixel is the answer, as the weighing would give exactly.
+constexpr std::uint32_t bilinear(std::uint32_t p00, std::uint32_t p01, std::uint32_t p10,
+                                 std::uint32_t p11, std::uint32_t fx, std::uint32_t fy) {
+  if (p00 == p01 && p10 == p11 && p00 == p10) return p00;
+  return lerp(lerp(p00, p01, fx), lerp(p10, p11, fx), fy);
+}
+
 } // namespace compositor

@@ -16,6 +16,11 @@ struct Rows {
   void (*over)(std::uint32_t* d, const std::uint32_t* s, int n, std::uint32_t factors, bool plain);
   // Light: `s` times `fade` (0..255) added onto `d`, saturating.
   void (*add)(std::uint32_t* d, const std::uint32_t* s, int n, std::uint32_t fade);
+  // Smooth samples of two source rows: `out[i]` the pixels at columns
+  // `c0[i]` and `c1[i]` of `r0` and `r1`, `fx[i]` (0..255) of the way
+  // across and `fy` down.
+  void (*bilinear)(std::uint32_t* out, const std::uint32_t* r0, const std::uint32_t* r1,
+                   const int* c0, const int* c1, const std::uint32_t* fx, std::uint32_t fy, int n);
 };
 
 const Rows& rows(Path path);

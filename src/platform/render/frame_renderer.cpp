@@ -101,9 +101,13 @@ struct FrameRenderer::Impl {
                 const compositor::Rect& clip, float ox, float oy);
   void warnUnknown(engine::Runtime& rt, engine::SpriteId id);
   void prepaint(engine::Runtime& rt);
-  void prepareLevel(engine::Runtime& rt, bool inBackground);
+  enum class Ahead { Now, InBackground, InSteps };
+  void prepareLevel(engine::Runtime& rt, Ahead how);
   void takeAhead(bool wait);
+  bool paintSomeAhead(std::chrono::steady_clock::duration budget);
   std::future<std::vector<PaintedArt>> ahead;
+  std::vector<SpriteCache::Request> inSteps; // what prepareLevelInSteps left to paint
+  std::size_t nextStep = 0;
   void warmSteps(engine::Runtime& rt);
   void prepareLetters();
   void prepareWorldLetters(engine::Runtime& rt, float ppu);
@@ -121,6 +125,8 @@ struct FrameRenderer::Impl {
 
 void FrameRenderer::Impl::resize(const Letterbox& b) {
   if (ahead.valid()) ahead.get(); // painted for the old size: of no use
+  inSteps.clear();
+  nextStep = 0;
   box = b;
   sprites.clear();
   texts.clear();
@@ -469,8 +475,10 @@ void FrameRenderer::Impl::takeAhead(bool wait) {
   sprites.setInPlay(true);
 }
 
-void FrameRenderer::Impl::prepareLevel(engine::Runtime& rt, bool inBackground) {
+void FrameRenderer::Impl::prepareLevel(engine::Runtime& rt, Ahead how) {
   takeAhead(true);
+  inSteps.clear(); // what the scene before did not paint yet, it will not show
+  nextStep = 0;
   // Everything the scene holds, shown or waiting as a template (pickups,
   // extra balls, flames, shards, explosions), is painted now for the sizes
   // play shows it at: a still sprite in the size steps it grows in, pulses
@@ -557,7 +565,7 @@ void FrameRenderer::Impl::prepareLevel(engine::Runtime& rt, bool inBackground) {
   sprites.takeWanted(requests);
   withinBudget(requests);
   prepareWorldLetters(rt, m.ppu);
-  if (!inBackground) {
+  if (how == Ahead::Now) {
     sprites.prepaint(requests);
     sprites.setInPlay(true);
     return;
@@ -565,10 +573,34 @@ void FrameRenderer::Impl::prepareLevel(engine::Runtime& rt, bool inBackground) {
   std::vector<SpriteCache::Request> missing;
   for (const SpriteCache::Request& r : requests)
     if (!sprites.has(r.id, r.w, r.h, r.degrees, r.frame, r.region, r.tint)) missing.push_back(r);
+  if (how == Ahead::InSteps) {
+    inSteps = std::move(missing);
+    if (inSteps.empty()) sprites.setInPlay(true);
+    return;
+  }
   // The names are the runtime's, which outlives the renderer's draws.
   ahead = std::async(std::launch::async, [missing = std::move(missing)] {
     return SpriteCache::paintAhead(missing, 4);
   });
+}
+
+bool FrameRenderer::Impl::paintSomeAhead(std::chrono::steady_clock::duration budget) {
+  const auto until = std::chrono::steady_clock::now() + budget;
+  std::vector<SpriteCache::Request> one;
+  while (nextStep < inSteps.size()) {
+    const SpriteCache::Request& r = inSteps[nextStep++];
+    // A frame may have needed it already.
+    if (sprites.has(r.id, r.w, r.h, r.degrees, r.frame, r.region, r.tint)) continue;
+    one.assign(1, r);
+    std::vector<PaintedArt> painted = SpriteCache::paintAhead(one, 1);
+    sprites.adopt(painted);
+    if (std::chrono::steady_clock::now() >= until) break;
+  }
+  if (nextStep < inSteps.size()) return true;
+  if (!inSteps.empty()) sprites.setInPlay(true);
+  inSteps.clear();
+  nextStep = 0;
+  return false;
 }
 
 void FrameRenderer::Impl::withinBudget(std::vector<SpriteCache::Request>& list) const {
@@ -660,10 +692,21 @@ void FrameRenderer::invalidate(const compositor::Rect& r) {
 }
 bool FrameRenderer::animating() const { return impl_->world.animating(); }
 void FrameRenderer::prepareLevel(engine::Runtime& rt, bool inBackground) {
-  impl_->prepareLevel(rt, inBackground);
+  impl_->prepareLevel(rt, inBackground ? Impl::Ahead::InBackground : Impl::Ahead::Now);
 }
-bool FrameRenderer::preparing() const { return impl_->ahead.valid(); }
-void FrameRenderer::finishPreparing() { impl_->takeAhead(true); }
+void FrameRenderer::prepareLevelInSteps(engine::Runtime& rt) {
+  impl_->prepareLevel(rt, Impl::Ahead::InSteps);
+}
+bool FrameRenderer::paintSomeAhead(std::chrono::microseconds budget) {
+  return impl_->paintSomeAhead(budget);
+}
+bool FrameRenderer::preparing() const {
+  return impl_->ahead.valid() || impl_->nextStep < impl_->inSteps.size();
+}
+void FrameRenderer::finishPreparing() {
+  impl_->takeAhead(true);
+  impl_->paintSomeAhead(std::chrono::steady_clock::duration::max() / 2);
+}
 void FrameRenderer::warmSteps(engine::Runtime& rt) { impl_->warmSteps(rt); }
 void FrameRenderer::adopt(std::vector<PaintedArt>& painted) { impl_->sprites.adopt(painted); }
 

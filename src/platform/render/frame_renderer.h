@@ -26,6 +26,7 @@
 // return true from its behaviour's animating() (engine/behaviour.h) until
 // it has settled; otherwise the window rests (engine/runtime.h) and the
 // effect freezes until input comes.
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <iosfwd>
@@ -84,8 +85,15 @@ public:
   // first draw after they are done; until then frames paint what they show
   // as they need it.
   void prepareLevel(engine::Runtime& rt, bool inBackground = false);
-  // Whether art painted ahead in the background is still to come, and
-  // waiting for it (taken in at once).
+  // The same for a page, which has no threads: the sprites are painted a
+  // few at a time by paintSomeAhead, between frames, so that no frame goes
+  // long; until all are, frames paint what they show as they need it.
+  void prepareLevelInSteps(engine::Runtime& rt);
+  // Paints what prepareLevelInSteps left for about `budget` (one sprite at
+  // least); false once nothing is left.
+  bool paintSomeAhead(std::chrono::microseconds budget);
+  // Whether art painted ahead (in the background or in steps) is still to
+  // come, and waiting for it (taken in at once).
   bool preparing() const;
   void finishPreparing();
   // The size steps of what is on screen and stands still, for the squashes

@@ -51,6 +51,9 @@ constexpr double kEarlyFraction = 0.4;
 // browser carries the whole backing store to the screen: at 2 that is
 // 2.25 times fewer pixels than at 3, and the page scales it up.
 constexpr double kDensestCanvas = 2.0;
+// The art painted ahead after a frame: about a quarter of a frame at 60 Hz
+// (on a phone's speed a frame's own work takes about as much).
+constexpr std::chrono::microseconds kPaintAheadPerFrame{4000};
 EM_JS(void, pageAttach, (void* page), { Module.bbAttach(page); });
 EM_JS(void, pageFirstFrame, (), { Module.bbFirstFrame(); });
 EM_JS(void, pageRunEnded, (int code), { Module.bbRunEnded(code); });
@@ -174,6 +177,7 @@ private:
   void tick() {
     const double now = emscripten_get_now();
     frame(now);
+    paintAhead();
     if (stats_.firstFrameShown()) busyMs_ += emscripten_get_now() - now;
   }
 
@@ -229,10 +233,19 @@ private:
       // The first frame is up: now the slower set-up (sound, the art of
       // what appears later).
       if (opt_.audio) openAudio();
-      // The first frame is up: now the slower set-up (sound, the art of
-      // what appears later).
-      renderer_.prepareLevel(rt_);
     }
+    // Each scene's first frame is up: what it shows later is painted
+    // ahead, a little after each frame (paintAhead).
+    if (drew_ && std::exchange(preparedFor_, rt_.sceneLoads()) != rt_.sceneLoads())
+      renderer_.prepareLevelInSteps(rt_);
+  }
+
+  // The art painted ahead, for what is left of a frame's time: the page has
+  // no threads, and all of a level's at once held a phone's frame up for
+  // most of a second.
+  void paintAhead() {
+    if (!ended_ && shown_ && visible_ && renderer_.preparing())
+      renderer_.paintSomeAhead(kPaintAheadPerFrame);
   }
 
   // The sound replaces the silent start-up audio (kept alive: whoever
@@ -339,6 +352,7 @@ private:
     rt_.screen() = box_.screen();
     renderer_.resize(box_);
     warmedFor_ = ~0ull; // art is painted again for the new size
+    preparedFor_ = ~0ull;
     force_ = true;
   }
 
@@ -544,6 +558,7 @@ private:
   double last_ = 0, due_ = 0, restUntil_ = 0;
   double firstFrameAt_ = 0, busyMs_ = 0; // the main thread's time in frames since the first
   std::uint64_t warmedFor_ = ~0ull;      // the scene load the art was warmed for
+  std::uint64_t preparedFor_ = ~0ull;    // the scene load the art was painted ahead for
   std::uint64_t sceneSeen_ = ~0ull;      // the scene load followScene saw last
   std::string answer_;                   // the last answer handed to the test hook
 };

@@ -27,6 +27,13 @@ void AdOverlay::resize(const Letterbox& box) {
   pageKey_ = -1;
 }
 
+void AdOverlay::closed() {
+  texts_.clear();
+  page_ = {};
+  picture_ = {};
+  pageKey_ = -1;
+}
+
 std::uint64_t AdOverlay::look(const AdView& v) {
   if (v.screen == Screen::None) return v.bannerShown ? 1 : 0;
   std::uint64_t h = 2 + static_cast<std::uint64_t>(v.screen);

@@ -34,6 +34,9 @@ public:
   // The view's full-screen page, else the banner strip when it is shown,
   // else nothing, into `target` (the window's picture).
   void draw(const AdView& view, const compositor::Canvas& target);
+  // The full-screen view closed: its pictures (each of the window's size)
+  // and their texts go until one opens again; the banner's strip stays.
+  void closed();
   // Where the banner strip lies, in drawable pixels: at the bottom of the
   // frame the overlay was sized to (of `frame`, for the layout's tests).
   compositor::Rect bannerRect() const { return bannerRect(box_); }

@@ -354,9 +354,13 @@ bool FrameRenderer::Impl::draw(engine::Runtime& rt, const compositor::Canvas& to
   invalidated.clear();
   lastSignature = signature;
   drawnOnce = true;
-  // The art of the scene before that this one does not show goes once its
-  // first frame is drawn (what it shows next is painted ahead after it).
-  if (std::exchange(sceneBegins, 0) != 0) sprites.forgetUnusedSince(sprites.frame());
+  // The art and texts of the scene before that this one does not show go
+  // once its first frame is drawn (what it shows next is painted ahead
+  // after it).
+  if (std::exchange(sceneBegins, 0) != 0) {
+    sprites.forgetUnusedSince(sprites.frame());
+    texts.forgetUnusedSince(texts.frame());
+  }
   return true;
 }
 

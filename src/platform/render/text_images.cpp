@@ -47,6 +47,10 @@ void TextImages::clear() {
   glyphs_.clear();
 }
 
+void TextImages::forgetUnusedSince(std::uint64_t since) {
+  std::erase_if(entries_, [&](const Entry& e) { return e.used < since; });
+}
+
 const GlyphPicture& TextImages::glyph(char32_t cp, int px, bool bold) {
   const std::uint64_t key = glyphKey(cp, px, bold);
   if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;

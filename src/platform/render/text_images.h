@@ -45,6 +45,10 @@ public:
   void prepare(std::string_view chars, int px, bool bold);
   void clear();
   void nextFrame() { ++frame_; }
+  std::uint64_t frame() const { return frame_; }
+  // Forgets the texts not drawn since frame `since` (what a scene left
+  // behind shows no more); the glyphs stay, for the texts to come.
+  void forgetUnusedSince(std::uint64_t since);
   std::size_t size() const { return entries_.size(); }
   std::size_t glyphsRasterized() const { return rasterized_; }
   std::size_t textsLaidOut() const { return laidOut_; }

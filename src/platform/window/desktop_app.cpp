@@ -447,6 +447,7 @@ private:
     force_ = true;
     // As a phone app under an ad's own screen: no finger stays down.
     if (up) input_->cancelAll();
+    if (!up && overlay_) overlay_->closed();
     audio_.setPaused(!visible_ || up);
   }
 

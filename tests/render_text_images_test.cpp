@@ -70,4 +70,32 @@ TEST(TextImages, AGlyphIsRasterizedOncePerSizeAndWeight) {
   EXPECT_EQ(texts.glyphsRasterized(), 12u);
 }
 
+TEST(TextImages, KeepsWithinItsPixelsAllButWhatThisFrameDrawsAndForgetsAScenesTexts) {
+  // A counter stepping through values leaves one text per value: past the
+  // budget the oldest go, never one drawn in the frame under way.
+  render_test::BoxRaster raster;
+  TextImages texts(raster);
+  const platform::TextImage* one = texts.get("10", 20, true, false);
+  ASSERT_NE(one, nullptr);
+  const std::size_t each = static_cast<std::size_t>(one->texW()) * one->texH();
+  texts.setBudget(each * 3);
+  for (int v = 11; v <= 40; ++v) {
+    texts.nextFrame();
+    ASSERT_NE(texts.get(std::to_string(v), 20, true, false), nullptr) << v;
+    EXPECT_LE(texts.pixels(), each * 3) << v;
+  }
+  EXPECT_EQ(texts.size(), 3u);
+  // Within one frame what it draws stays, over the budget.
+  texts.nextFrame();
+  for (int v = 100; v < 106; ++v) ASSERT_NE(texts.get(std::to_string(v), 20, true, false), nullptr);
+  EXPECT_EQ(texts.size(), 6u);
+  // A new scene's first frame draws one of them: the rest go.
+  texts.nextFrame();
+  texts.get("105", 20, true, false);
+  texts.forgetUnusedSince(texts.frame());
+  EXPECT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts.pixels(), static_cast<std::size_t>(texts.get("105", 20, true, false)->texW()) *
+                                texts.get("105", 20, true, false)->texH());
+}
+
 } // namespace

@@ -28,6 +28,9 @@ constexpr std::uint32_t kBars = 0xFF000000u;
 // does not shrink with the window, which a small window needs more of than its share.
 constexpr std::size_t kArtScreens = 3;
 constexpr std::size_t kArtExtraPixels = std::size_t{1} << 20;
+// The texts kept at once, in a share of the play area's pixels: what one
+// screen shows, with room to spare (a score counter's past values go).
+constexpr std::size_t kTextShare = 2;
 // How far past its size a sprite is painted ahead for: the pulses and
 // squashes of play overshoot by up to a fifth (a caught pickup, a brick
 // hit); anything bigger is drawn from the nearest painting, scaled.
@@ -132,6 +135,7 @@ void FrameRenderer::Impl::resize(const Letterbox& b) {
   texts.clear();
   const IRect& a = box.pixelArea();
   sprites.setBudget(static_cast<std::size_t>(a.w) * a.h * kArtScreens + kArtExtraPixels);
+  texts.setBudget(static_cast<std::size_t>(a.w) * a.h / kTextShare);
   layer = compositor::Image(a.w, a.h);
   world.invalidateCache();
   drawnOnce = false;

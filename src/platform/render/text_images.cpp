@@ -44,11 +44,26 @@ TextImages::TextImages(TextRaster& raster) : raster_(raster) { entries_.reserve(
 
 void TextImages::clear() {
   entries_.clear();
+  pixels_ = 0;
   glyphs_.clear();
 }
 
 void TextImages::forgetUnusedSince(std::uint64_t since) {
-  std::erase_if(entries_, [&](const Entry& e) { return e.used < since; });
+  std::erase_if(entries_, [&](const Entry& e) {
+    if (e.used >= since) return false;
+    pixels_ -= pixelsOf(e.tex);
+    return true;
+  });
+}
+
+bool TextImages::dropOldest(bool notThisFrame) {
+  auto oldest = std::min_element(entries_.begin(), entries_.end(),
+                                 [](const Entry& a, const Entry& b) { return a.used < b.used; });
+  if (oldest == entries_.end() || (notThisFrame && oldest->used >= frame_)) return false;
+  pixels_ -= pixelsOf(oldest->tex);
+  if (&*oldest != &entries_.back()) *oldest = std::move(entries_.back());
+  entries_.pop_back();
+  return true;
 }
 
 const GlyphPicture& TextImages::glyph(char32_t cp, int px, bool bold) {
@@ -208,14 +223,15 @@ const TextImage* TextImages::get(std::string_view text, int px, bool bold, bool 
       e.used = frame_;
       return e.drawable ? &e.tex : nullptr;
     }
-  if (entries_.size() >= kMaxEntries) {
-    auto oldest = std::min_element(entries_.begin(), entries_.end(),
-                                   [](const Entry& a, const Entry& b) { return a.used < b.used; });
-    if (&*oldest != &entries_.back()) *oldest = std::move(entries_.back());
-    entries_.pop_back();
-  }
   TextImage made = render(text, px, bold, shadow, rgb);
   const bool drawable = made.image.width() > 0;
+  const std::size_t size = pixelsOf(made);
+  // Past the count, the least recently used goes; past the pixels, those
+  // not drawn in this frame (a counter leaves one text per value behind).
+  while (entries_.size() >= kMaxEntries) dropOldest(false);
+  while (pixels_ + size > budget_ && dropOldest(true)) {
+  }
+  pixels_ += size;
   entries_.push_back(
       {h, std::string(text), px, bold, shadow, rgb, std::move(made), drawable, frame_});
   return drawable ? &entries_.back().tex : nullptr;

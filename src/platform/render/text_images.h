@@ -5,7 +5,8 @@
 // when it is drawn. A line break starts a new line, centred under the one
 // before. Glyphs are rasterized once per size and weight (ahead of play,
 // see prepare()), so a new string in play, a score going up, only lays out
-// pictures it has. The least recently used texts go past a fixed count.
+// pictures it has. The least recently used texts go past a fixed count or
+// past a budget of pixels.
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -44,6 +45,9 @@ public:
   // that texts made of them later rasterize nothing.
   void prepare(std::string_view chars, int px, bool bold);
   void clear();
+  // The pixels the texts may hold at once beyond those drawn in this frame.
+  void setBudget(std::size_t pixels) { budget_ = pixels; }
+  std::size_t pixels() const { return pixels_; }
   void nextFrame() { ++frame_; }
   std::uint64_t frame() const { return frame_; }
   // Forgets the texts not drawn since frame `since` (what a scene left
@@ -64,6 +68,12 @@ private:
     bool drawable;
     std::uint64_t used;
   };
+  static std::size_t pixelsOf(const TextImage& t) {
+    return static_cast<std::size_t>(t.texW()) * static_cast<std::size_t>(t.texH());
+  }
+  // Drops the least recently used text (not one drawn in this frame when
+  // `notThisFrame`); false when there is none to drop.
+  bool dropOldest(bool notThisFrame);
   const GlyphPicture& glyph(char32_t cp, int px, bool bold);
   // The glyphs' coverage for `text`, laid out in lines; false when empty.
   bool layout(std::string_view text, int px, bool bold, int& w, int& h);
@@ -77,6 +87,7 @@ private:
   std::vector<char32_t> chars_;
   std::uint64_t frame_ = 0;
   std::size_t rasterized_ = 0, laidOut_ = 0;
+  std::size_t pixels_ = 0, budget_ = std::size_t{1} << 20;
 };
 
 // The next code point of UTF-8 `s` from `i` (moved past it); U+FFFD for a

@@ -27,18 +27,16 @@ const shapes = [
 ];
 
 await cases([
-  ...shapes.map(([name, size, insets]) => [`fills the ${name} phone inside its safe area, its 3 pixels a point drawn at 2`, async () => {
+  ...shapes.map(([name, size, insets]) => [`fills the ${name} phone inside its safe area, at 3 pixels a point`, async () => {
     const context = await phone(browser, size);
     const page = await context.newPage();
     if (insets) await (await context.newCDPSession(page)).send('Emulation.setSafeAreaInsetsOverride', { insets });
     await openGame(page, site.url + '?level=1');
     const top = insets ? insets.top : 0, bottom = insets ? insets.bottom : 0;
     const expected = { x: 0, y: top, width: size.width, height: size.height - top - bottom };
-    // The canvas's pixels are 2 a point at most: finer is more than the art
-    // shows, and the page scales them up to the screen's 3.
-    const shown = await until('the canvas drawn at 2 pixels a point', async () => {
+    const shown = await until('the canvas drawn at 3 pixels a point', async () => {
       const c = await canvasOf(page);
-      return c.pixels[0] === Math.round(c.width * 2) && c.pixels[1] === Math.round(c.height * 2) ? c : null;
+      return c.pixels[0] === c.width * 3 && c.pixels[1] === Math.round(c.height * 3) ? c : null;
     }, 10).catch(async (error) => assert.fail(`${error.message}; canvas ${JSON.stringify(await canvasOf(page))}`));
     assert.deepEqual({ x: shown.x, y: shown.y, width: shown.width, height: shown.height }, expected);
     assert.equal(await hidden(page, 'loading'), true, 'the loading card is gone');

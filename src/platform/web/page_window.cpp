@@ -46,11 +46,6 @@ constexpr double kLongestRest = 5.0;
 // An animation frame this much early for the next game frame still runs
 // it (the display's own rate jitters around the game's).
 constexpr double kEarlyFraction = 0.4;
-// The canvas's pixels per CSS pixel at most. A phone's screen at 3 (or
-// more) is finer than the art shows a difference at, and every frame the
-// browser carries the whole backing store to the screen: at 2 that is
-// 2.25 times fewer pixels than at 3, and the page scales it up.
-constexpr double kDensestCanvas = 2.0;
 // The art painted ahead after a frame: about a quarter of a frame at 60 Hz
 // (on a phone's speed a frame's own work takes about as much).
 constexpr std::chrono::microseconds kPaintAheadPerFrame{4000};
@@ -314,7 +309,7 @@ private:
     canvasLeft_ = box[0];
     canvasTop_ = box[1];
     const double w = box[2], h = box[3];
-    const double ratio = std::min(emscripten_get_device_pixel_ratio(), kDensestCanvas);
+    const double ratio = emscripten_get_device_pixel_ratio();
     const bool shown = !turned_ && w >= 1 && h >= 1;
     if (shown != shown_) {
       shown_ = shown;

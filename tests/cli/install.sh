@@ -119,11 +119,17 @@ done
 # The notices of the code built into the program travel with it (Box2D's among them).
 dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/doc/brickbreaker/built-in-libraries \
   >"$work/built-in" || fail "cannot read built-in-libraries"
+# Each package's part is its Debian copyright file as it stands.
+section() { # PACKAGE: its part of built-in-libraries, less the blank line before the next
+  awk -v head="==== $1 " 'index($0, head) == 1 { on = 1; getline; next }
+    on && /^==== / { exit } on' "$work/built-in" | sed '${/^$/d}'
+}
 for package in juce-modules-source-data libcli11-dev libtomlplusplus-dev nlohmann-json3-dev \
   libfmt-dev; do
   grep -q "^==== $package " "$work/built-in" || fail "built-in-libraries lacks $package"
+  cmp -s <(section "$package") "/usr/share/doc/$package/copyright" ||
+    fail "built-in-libraries does not hold $package's copyright file as it stands"
 done
-grep -q "Erin Catto" "$work/built-in" || fail "Box2D's notice is not in built-in-libraries"
 [[ $(grep -c '/Levels/[0-9]' "$work/contents") == $(ls "$src/Levels" | wc -l) ]] ||
   fail "the package does not hold every level"
 depends=$(dpkg-deb -f "$deb" Depends)

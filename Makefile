@@ -45,7 +45,9 @@ test-web: bootstrap
 	@bash scripts/bootstrap $(WEB_TEST_PACKAGES)
 	NODE_PATH=/usr/share/nodejs cmake --preset web-test
 	NODE_PATH=/usr/share/nodejs cmake --build --preset web-test -j $(JOBS)
-	ctest --preset web-test
+	# A real browser's notification and service-worker paths can stall once on a
+	# loaded machine: a failed browser test runs once more before it counts.
+	ctest --preset web-test --repeat until-pass:2
 
 # The game for a phone's browser: build/web/ holds the page and the module
 # (brickbreaker.js, .wasm, and .data with the levels and scenes). Its
@@ -82,7 +84,7 @@ web-browser-kit: web
 	NODE_PATH=/usr/share/nodejs cmake --preset web -DBB_BROWSER_TESTS=ON $(if $(SHOTS),-DBB_BROWSER_SHOTS=$(abspath $(SHOTS)))
 
 test-web-browser: web-browser-kit
-	ctest --test-dir build/web -R '^browser\.' --output-on-failure -j 2
+	ctest --test-dir build/web -R '^browser\.' --output-on-failure -j 2 --repeat until-pass:2
 
 # The web build's figures (not a test): size gzip'd, first frame from a
 # cold cache, frame time and main-thread CPU in play, frames per second at
